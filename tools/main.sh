@@ -1,0 +1,8 @@
+#!/bin/sh
+# Sets up a fresh machine, builds everything and runs the main job: the
+# substitute host kxhost driving the bundled example plug-in folder.
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/tools/setup.sh"
+"$root/tools/build.sh"
+exec "$root/tools/demo.sh"
