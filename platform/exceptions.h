@@ -1,0 +1,49 @@
+// The platform's exception classes. Every error that a script may catch is
+// a kx::Exception with a message and a class name; a script's try/except
+// sees both ("ExceptionClassName", "ExceptionMessage").
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kx {
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+  // The class name a script sees, e.g. "EVariantError".
+  virtual const char* ClassName() const { return "Exception"; }
+};
+
+#define KX_DECLARE_EXCEPTION(Name, Base)                                  \
+  class Name : public Base {                                               \
+   public:                                                                 \
+    using Base::Base;                                                      \
+    const char* ClassName() const override { return #Name; }               \
+  }
+
+KX_DECLARE_EXCEPTION(EConvertError, Exception);        // text that is no number or date
+KX_DECLARE_EXCEPTION(EVariantError, Exception);        // Variant kinds that do not fit
+KX_DECLARE_EXCEPTION(EVariantBadIndexError, EVariantError);  // array index out of bounds
+KX_DECLARE_EXCEPTION(EMathError, Exception);
+KX_DECLARE_EXCEPTION(EZeroDivide, EMathError);         // floating-point division by zero
+KX_DECLARE_EXCEPTION(EOverflow, EMathError);
+KX_DECLARE_EXCEPTION(EInvalidOp, EMathError);
+KX_DECLARE_EXCEPTION(EIntError, Exception);
+KX_DECLARE_EXCEPTION(EDivByZero, EIntError);           // integer division by zero
+KX_DECLARE_EXCEPTION(ERangeError, EIntError);
+KX_DECLARE_EXCEPTION(EIntOverflow, EIntError);
+KX_DECLARE_EXCEPTION(EOleError, Exception);            // automation call failures
+KX_DECLARE_EXCEPTION(EOleSysError, EOleError);
+KX_DECLARE_EXCEPTION(EStackOverflow, Exception);
+KX_DECLARE_EXCEPTION(EInOutError, Exception);          // file errors
+KX_DECLARE_EXCEPTION(EStreamError, Exception);
+KX_DECLARE_EXCEPTION(EFOpenError, EStreamError);
+KX_DECLARE_EXCEPTION(EFCreateError, EStreamError);
+KX_DECLARE_EXCEPTION(EListError, Exception);
+KX_DECLARE_EXCEPTION(EStringListError, Exception);
+KX_DECLARE_EXCEPTION(EInvalidCast, Exception);
+KX_DECLARE_EXCEPTION(EAbort, Exception);
+
+}  // namespace kx
