@@ -26,6 +26,12 @@ class Exception : public std::runtime_error {
 KX_DECLARE_EXCEPTION(EConvertError, Exception);        // text that is no number or date
 KX_DECLARE_EXCEPTION(EVariantError, Exception);        // Variant kinds that do not fit
 KX_DECLARE_EXCEPTION(EVariantBadIndexError, EVariantError);  // array index out of bounds
+KX_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);  // a kind that cannot become another
+KX_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError);  // a value outside the target kind's range
+KX_DECLARE_EXCEPTION(EVariantInvalidOpError, EVariantError);  // an operator that does not apply
+KX_DECLARE_EXCEPTION(EVariantInvalidArgError, EVariantError);  // e.g. array queries on a non-array
+KX_DECLARE_EXCEPTION(EVariantArrayCreateError, EVariantError);  // bad bounds or element kind
+KX_DECLARE_EXCEPTION(EVariantBadVarTypeError, EVariantError);  // a kind code that does not exist
 KX_DECLARE_EXCEPTION(EMathError, Exception);
 KX_DECLARE_EXCEPTION(EZeroDivide, EMathError);         // floating-point division by zero
 KX_DECLARE_EXCEPTION(EOverflow, EMathError);
@@ -45,5 +51,6 @@ KX_DECLARE_EXCEPTION(EListError, Exception);
 KX_DECLARE_EXCEPTION(EStringListError, Exception);
 KX_DECLARE_EXCEPTION(EInvalidCast, Exception);
 KX_DECLARE_EXCEPTION(EAbort, Exception);
+KX_DECLARE_EXCEPTION(EAccessViolation, Exception);  // an object handle that names no live object
 
 }  // namespace kx

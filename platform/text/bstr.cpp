@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace kx {
 
@@ -13,6 +14,8 @@ std::uint32_t* Header(BSTR text) { return reinterpret_cast<std::uint32_t*>(text)
 }  // namespace
 
 BSTR SysAllocStringLen(const OLECHAR* text, std::uint32_t length) {
+  // The header counts bytes in 32 bits: longer text cannot be a BSTR.
+  if (length > kMaxBstrLength) throw std::length_error("string too long for a BSTR");
   const std::size_t bytes = sizeof(std::uint32_t) + (std::size_t{length} + 1) * sizeof(OLECHAR);
   void* block = std::malloc(bytes);
   if (!block) throw std::bad_alloc();
@@ -31,6 +34,7 @@ BSTR SysAllocString(const OLECHAR* text) {
 }
 
 BSTR SysAllocString(std::u16string_view text) {
+  if (text.size() > kMaxBstrLength) throw std::length_error("string too long for a BSTR");
   return SysAllocStringLen(text.data(), static_cast<std::uint32_t>(text.size()));
 }
 

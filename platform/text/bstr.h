@@ -18,6 +18,10 @@ namespace kx {
 using OLECHAR = char16_t;
 using BSTR = OLECHAR*;
 
+// The longest BSTR, in code units (its byte length must fit the header).
+// Allocating a longer one throws std::length_error.
+inline constexpr std::uint32_t kMaxBstrLength = 0x7FFFFFFE;
+
 BSTR SysAllocString(const OLECHAR* text);  // up to the first NUL; null gives null
 BSTR SysAllocStringLen(const OLECHAR* text, std::uint32_t length);  // text may be null
 BSTR SysAllocString(std::u16string_view text);

@@ -1,0 +1,76 @@
+// A grammar document seen as a graph of rule elements, built once per
+// LoadGrammar so that matching never searches attribute texts or rule
+// names. Private to the parser.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kx {
+
+class TfsXMLItem;
+
+enum class TfsGrammarKind : std::uint8_t {
+  kRule,            // a direct child of the grammar root
+  kChar,            // one punctuation character
+  kKeyword,         // a word, reserved or not
+  kIdent,           // a word that is not reserved
+  kNumber,
+  kString,
+  kFrString,        // raw text up to the matching ">"
+  kEol,             // a line end
+  kSequence,
+  kSwitch,
+  kOptionalSwitch,
+  kOptional,
+  kLoop,
+  kOptionalLoop,
+  kReference,       // any other name: the rule of that name
+};
+
+struct TfsGrammarElement {
+  TfsGrammarKind kind = TfsGrammarKind::kSequence;
+  bool IsTerminal() const { return kind >= TfsGrammarKind::kChar && kind <= TfsGrammarKind::kFrString; }
+
+  std::string name;     // element name, lower case
+  std::string text;     // "text", lower case: the expected token, or a loop's separator
+  std::string node;     // "node", lower case
+  std::string add;      // "add" as written
+  std::string addtext;  // "addtext" as written
+  std::string error;    // message of the errors entry that "err" names; empty: none
+  bool term = false;         // term="1": the failure may end an enclosing loop
+  bool skip_blanks = true;   // char: skip="0" reads the character right at the position
+  bool loop_forgives = false;  // loop: skip="1"
+
+  std::vector<const TfsGrammarElement*> children;
+  // For a reference: the rule it names, or none when the grammar lacks it
+  // (reported when the parse reaches the reference).
+  const TfsGrammarElement* rule = nullptr;
+};
+
+class TfsGrammar {
+ public:
+  // Builds the view of a grammar root (the language element). The root is
+  // only read.
+  explicit TfsGrammar(const TfsXMLItem& root);
+  TfsGrammar(const TfsGrammar&) = delete;
+  TfsGrammar& operator=(const TfsGrammar&) = delete;
+
+  // The start rule, or none when the grammar has no program element.
+  const TfsGrammarElement* Program() const { return program_; }
+
+ private:
+  TfsGrammarElement& Build(const TfsXMLItem& item, bool is_rule);
+  void ResolveReferences(const TfsXMLItem& root);
+
+  const TfsXMLItem* errors_ = nullptr;  // the parser's errors element, if any
+  std::deque<TfsGrammarElement> elements_;  // deque: addresses stay put
+  std::vector<TfsGrammarElement*> rules_;   // the root's children, in order
+  std::vector<TfsGrammarElement*> references_;
+  std::vector<std::string> reference_names_;
+  const TfsGrammarElement* program_ = nullptr;
+};
+
+}  // namespace kx

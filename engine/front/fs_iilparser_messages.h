@@ -1,0 +1,22 @@
+// The texts that the grammar-driven parser and the language registry show
+// to users. Syntax errors themselves come from the grammar's errors table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kx::fs_messages {
+
+inline constexpr std::string_view kInvalidLanguageDefinition = "Invalid language definition";
+inline constexpr std::string_view kLanguageNotFound = "Language '%s' not found";
+// Recorded as a syntax error when constructs nest deeper than the parser's
+// recursion allows (see TfsILParser::kMaxNesting).
+inline constexpr std::string_view kNestingTooDeep = "Nesting too deep";
+
+// kLanguageNotFound with its %s replaced by the name.
+inline std::string LanguageNotFound(std::string_view name) {
+  std::string text(kLanguageNotFound);
+  return text.replace(text.find("%s"), 2, name);
+}
+
+}  // namespace kx::fs_messages

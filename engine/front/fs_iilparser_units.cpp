@@ -1,0 +1,112 @@
+// Used units: every name of a uses clause is parsed by a nested parser for
+// the same host and language, and its tree is spliced in place of the
+// clause (TfsILParser::Run).
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/front/fs_iilparser_run.h"
+#include "platform/classes/stream.h"
+#include "platform/exceptions.h"
+
+namespace kx {
+namespace {
+
+// The unit name that a clause line names: the value of its text attribute
+// (a string token) without its quotes.
+std::string UnitNameOf(const std::string& line) {
+  static constexpr std::string_view kText = " text=\"";
+  const std::size_t from = line.find(kText);
+  if (from == std::string::npos) return std::string();
+  const std::size_t begin = from + kText.size();
+  const std::size_t end = line.find('"', begin);
+  if (end == std::string::npos || end - begin < 2) return std::string();
+  return UnescapeXmlText(std::string_view(line).substr(begin + 1, end - begin - 2));
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+  TFileStream file(path, fmOpenRead | fmShareDenyWrite);
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const std::int64_t count = file.Read(buffer, sizeof buffer);
+    if (count <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  return text;
+}
+
+}  // namespace
+
+// The clause's lines name the units; they are replaced by one block per
+// unit, handled from the last name to the first, so the blocks stand in the
+// reverse order of the clause.
+void TfsILParser::Run::LoadUsedUnits(std::size_t start_line) {
+  std::vector<std::string> names;
+  for (std::size_t i = start_line; i < lines_.size(); ++i) names.push_back(UnitNameOf(lines_[i]));
+  lines_.resize(start_line);
+  for (auto name = names.rbegin(); name != names.rend(); ++name) LoadUnit(*name);
+}
+
+// A unit is included once per main text, at its first use; a unit that
+// uses itself or an including unit finds its name in the uses list.
+void TfsILParser::Run::LoadUnit(const std::string& name) {
+  if (parser_.InUsesList(name)) return;
+  parser_.uses_.push_back(name);
+  const std::string source = UnitSource(name);
+  std::string tree;
+  if (!source.empty()) {
+    TfsILParser nested(parser_.host_);
+    nested.unit_name_ = name;
+    nested.nesting_base_ = depth_;
+    nested.LoadGrammar(parser_.language_name_);
+    nested.uses_ = parser_.uses_;
+    if (nested.BuildSyntaxTree(source)) {
+      parser_.uses_ = nested.uses_;
+      TMemoryStream stream;
+      nested.SyntaxTree().SaveToStream(stream);
+      const std::string& written = stream.Bytes();
+      const std::size_t header_end = written.find("?>");
+      tree = header_end == std::string::npos ? written : written.substr(header_end + 2);
+    } else {
+      message_ = parser_.host_.ErrorText;
+      position_ = parser_.host_.ErrorLocation;
+      error_unit_ = nested.failed_unit_.empty() ? name : nested.failed_unit_;
+      term_ = false;
+      too_deep_ = nested.failed_too_deep_;
+    }
+  }
+  lines_.push_back("<uses unit=\"" + EscapeXmlText(name) + "\">");
+  if (!tree.empty()) lines_.push_back(std::move(tree));
+  lines_.push_back("</uses>");
+}
+
+// The unit's text: from the host's OnGetUnit when it has one, else from the
+// first include folder that holds a file of that name.
+std::string TfsILParser::Run::UnitSource(const std::string& name) {
+  TfsParserHost& host = parser_.host_;
+  if (host.OnGetUnit) {
+    std::string text;
+    host.OnGetUnit(host, name, text);
+    return text;
+  }
+  std::string path = name;
+  for (const std::string& folder : host.IncludePaths) {
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
+    path = prefix + name;
+    if (IsFile(path)) break;
+  }
+  return ReadTextFile(path);
+}
+
+}  // namespace kx

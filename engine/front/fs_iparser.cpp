@@ -1,0 +1,408 @@
+#include "engine/front/fs_iparser.h"
+
+#include <algorithm>
+
+#include "platform/text/ansi.h"
+
+namespace kx {
+
+namespace {
+
+constexpr char kCR = 13;
+constexpr char kLF = 10;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool IsHexDigit(unsigned char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int HexValue(unsigned char c) {
+  if (IsDigit(c)) return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+bool IsPunct(unsigned char c) {
+  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
+         (c >= 123 && c <= 126);
+}
+
+}  // namespace
+
+TfsParser::TfsParser() {
+  LoadText({});
+  ResetSettings();
+}
+
+void TfsParser::ResetSettings() {
+  ClearReservedWords();
+  commentline1 = "//";
+  DefineCommentBlock(1, "{,}");
+  DefineCommentBlock(2, "(*,*)");
+  hexsequence = "$";
+  DefineIdentChars("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
+  skipchar.clear();
+  skipeol = true;
+  stringquotes = "'";
+}
+
+void TfsParser::DefineIdentChars(std::string_view chars) {
+  identchars.reset();
+  for (const char c : chars) identchars.set(static_cast<unsigned char>(c));
+}
+
+void TfsParser::DefineCommentBlock(int pair_number, std::string_view pair_text) {
+  if (pair_number != 1 && pair_number != 2) return;
+  TfsCommentBlock& block = pair_number == 1 ? commentblock1 : commentblock2;
+  block.pair = pair_text;
+  const std::size_t comma = pair_text.find(',');
+  block.open = pair_text.substr(0, comma);
+  block.close = comma == std::string_view::npos ? std::string() : std::string(pair_text.substr(comma + 1));
+  // Only the first two items of the list count.
+  if (const std::size_t next = block.close.find(','); next != std::string::npos) block.close.resize(next);
+}
+
+// --- reserved words ---
+
+std::string TfsParser::FoldCase(std::string_view word) const { return AnsiUpperCase(word); }
+
+void TfsParser::AddReservedWord(std::string_view word) {
+  std::string key = FoldCase(word);
+  const auto at = std::lower_bound(reserved_keys_.begin(), reserved_keys_.end(), key);
+  if (at != reserved_keys_.end() && *at == key) return;
+  const auto index = at - reserved_keys_.begin();
+  reserved_keys_.insert(at, std::move(key));
+  reserved_.insert(reserved_.begin() + index, std::string(word));
+}
+
+void TfsParser::ClearReservedWords() {
+  reserved_.clear();
+  reserved_keys_.clear();
+}
+
+bool TfsParser::IsReservedWord(std::string_view word) const {
+  if (reserved_keys_.empty()) return false;
+  const std::string key = FoldCase(word);
+  const auto at = std::lower_bound(reserved_keys_.begin(), reserved_keys_.end(), key);
+  if (at == reserved_keys_.end() || *at != key) return false;
+  // The list holds one spelling per folded key, so the exact comparison
+  // needs to look at that one entry only.
+  return !casesensitive || reserved_[static_cast<std::size_t>(at - reserved_keys_.begin())] == word;
+}
+
+// --- text and positions ---
+
+void TfsParser::LoadText(std::string_view text) {
+  text_.assign(text);
+  text_.push_back('\0');
+  size_ = static_cast<int>(text.size());
+  position_ = 1;
+  token_start_ = 1;
+  line_starts_.assign(1, 0);
+  for (int i = 0; i < size_; ++i)
+    if (text_[static_cast<std::size_t>(i)] == kLF) line_starts_.push_back(i + 1);
+}
+
+void TfsParser::SetPosition(int position) {
+  // Clamped to the text and its sentinel so that no reader looks outside.
+  position_ = std::clamp(position, 1, size_ + 1);
+  token_start_ = position_;
+}
+
+bool TfsParser::StartsWithAt(int position, std::string_view marker) const {
+  if (marker.empty() || position < 1 || position > size_) return false;
+  const auto from = static_cast<std::size_t>(position - 1);
+  return std::string_view(text_).substr(from, marker.size()) == marker &&
+         from + marker.size() <= static_cast<std::size_t>(size_);
+}
+
+TfsParser::TLineColumn TfsParser::LineColumnOf(int position) const {
+  // The first line start at or behind the position is the LF that ends its
+  // line; its index is the line number.
+  const auto at = std::lower_bound(line_starts_.begin(), line_starts_.end(), position);
+  const int line = std::max(1, static_cast<int>(at - line_starts_.begin()));
+  return {line, position - line_starts_[static_cast<std::size_t>(line - 1)]};
+}
+
+std::string TfsParser::LineColumnText(int position) const {
+  const TLineColumn lc = LineColumnOf(position);
+  return std::to_string(lc.line) + ":" + std::to_string(lc.column);
+}
+
+std::string TfsParser::LineColumnText() const { return LineColumnText(position_); }
+
+int TfsParser::OffsetOfLineColumn(int column, int line) const {
+  if (line < 1 || line > static_cast<int>(line_starts_.size())) return -1;
+  return line_starts_[static_cast<std::size_t>(line - 1)] + column;
+}
+
+// --- blanks and comments ---
+
+bool TfsParser::IsBlank(unsigned char c) const {
+  if (c > 32) return false;
+  return skipeol || c != kCR;
+}
+
+void TfsParser::SkipPlainBlanks() {
+  while (position_ <= size_ && IsBlank(ByteAt(position_))) ++position_;
+}
+
+// A line comment runs to the LF, which stays. With significant line ends a
+// comment behind code also leaves the CR, so that the line end still ends
+// the line; a comment that starts a line is swallowed with its line end.
+bool TfsParser::SkipLineComment() {
+  if (!StartsWithAt(position_, commentline1) && !StartsWithAt(position_, commentline2)) return false;
+  const bool keep_line_end = position_ > 1 && At(position_ - 1) != kLF && !skipeol;
+  while (position_ <= size_ && At(position_) != kLF && !(keep_line_end && At(position_) == kCR))
+    ++position_;
+  return true;
+}
+
+// Block comments do not nest: an opening delimiter inside is plain text.
+bool TfsParser::SkipBlockComment() {
+  const TfsCommentBlock* block = nullptr;
+  for (const TfsCommentBlock* candidate : {&commentblock1, &commentblock2}) {
+    if (!candidate->close.empty() && StartsWithAt(position_, candidate->open)) {
+      block = candidate;
+      break;
+    }
+  }
+  if (block == nullptr) return false;
+  const int close_length = static_cast<int>(block->close.size());
+  position_ += close_length;
+  while (position_ <= size_ && !StartsWithAt(position_, block->close)) ++position_;
+  // An unterminated comment runs to the end of the text.
+  position_ = position_ <= size_ ? position_ + close_length : size_ + 1;
+  return true;
+}
+
+void TfsParser::SkipLineEndRun() {
+  while (position_ <= size_ && (At(position_) == kCR || At(position_) == kLF)) ++position_;
+}
+
+// A continuation character swallows the blanks, comments and the run of line
+// ends behind it. Kept as a loop with a count of pending line-end runs so
+// that long runs of comments or continuations cannot exhaust the stack.
+void TfsParser::SkipBlanks() {
+  int pending_line_ends = 0;
+  for (;;) {
+    SkipPlainBlanks();
+    if (position_ <= size_ && !skipchar.empty() && At(position_) == skipchar.front()) {
+      ++position_;
+      ++pending_line_ends;
+      continue;
+    }
+    if (position_ < size_ && (SkipLineComment() || SkipBlockComment())) continue;
+    if (pending_line_ends == 0) break;
+    --pending_line_ends;
+    SkipLineEndRun();
+  }
+  token_start_ = position_;
+}
+
+bool TfsParser::TakeLineEnd() {
+  SkipBlanks();
+  if (position_ > size_ || (At(position_) != kCR && At(position_) != kLF)) return false;
+  SkipLineEndRun();
+  return true;
+}
+
+// --- words and punctuation ---
+
+std::string_view TfsParser::TakeWord() {
+  SkipBlanks();
+  if (position_ > size_ || !identchars.test(ByteAt(position_)) || IsDigit(ByteAt(position_))) return {};
+  while (position_ <= size_ && identchars.test(ByteAt(position_))) ++position_;
+  return std::string_view(text_).substr(static_cast<std::size_t>(token_start_ - 1),
+                                        static_cast<std::size_t>(position_ - token_start_));
+}
+
+std::string_view TfsParser::TakeIdentifier() {
+  const std::string_view word = TakeWord();
+  return IsReservedWord(word) ? std::string_view() : word;
+}
+
+std::string_view TfsParser::TakeKeyword() { return TakeWord(); }
+
+std::string_view TfsParser::TakePunct() {
+  if (position_ > size_ || !IsPunct(ByteAt(position_))) return {};
+  ++position_;
+  return std::string_view(text_).substr(static_cast<std::size_t>(position_ - 2), 1);
+}
+
+// --- numbers ---
+
+bool TfsParser::ReadDigits(bool hex) {
+  const int start = position_;
+  while (position_ <= size_ && (hex ? IsHexDigit(ByteAt(position_)) : IsDigit(ByteAt(position_))))
+    ++position_;
+  return position_ > start;
+}
+
+// integer: hexsequence hexdigit {hexdigit} | digit {digit}
+bool TfsParser::ReadIntegerForm() {
+  const int start = position_;
+  bool ok;
+  if (StartsWithAt(position_, hexsequence)) {
+    position_ += static_cast<int>(hexsequence.size());
+    ok = ReadDigits(true);
+  } else {
+    ok = ReadDigits(false);
+  }
+  if (!ok) position_ = start;
+  return ok;
+}
+
+// real: integer "." digit {digit} [("E"|"e") ["+"|"-"] digit {digit}]
+// An incomplete exponent is left for the next read.
+bool TfsParser::ReadRealForm() {
+  const int start = position_;
+  if (!ReadIntegerForm()) return false;
+  if (position_ > size_ || At(position_) != '.') {
+    position_ = start;
+    return false;
+  }
+  ++position_;
+  if (!ReadDigits(false)) {
+    position_ = start;
+    return false;
+  }
+  if (position_ <= size_ && (At(position_) == 'E' || At(position_) == 'e')) {
+    const int exponent = position_++;
+    if (position_ <= size_ && (At(position_) == '+' || At(position_) == '-')) ++position_;
+    if (!ReadDigits(false)) position_ = exponent;
+  }
+  return true;
+}
+
+std::string TfsParser::TakeNumber() {
+  SkipBlanks();
+  const int start = position_;
+  if (!ReadRealForm() && !ReadIntegerForm()) {
+    position_ = start;
+    return {};
+  }
+  std::string token = text_.substr(static_cast<std::size_t>(token_start_ - 1),
+                                   static_cast<std::size_t>(position_ - token_start_));
+  if (!hexsequence.empty() && hexsequence != "$") {
+    std::string replaced;
+    for (std::size_t i = 0; i < token.size();) {
+      if (token.compare(i, hexsequence.size(), hexsequence) == 0) {
+        replaced += '$';
+        i += hexsequence.size();
+      } else {
+        replaced += token[i++];
+      }
+    }
+    token = std::move(replaced);
+  }
+  return token;
+}
+
+// --- strings ---
+
+// quoted part: quote {char | quote quote | "\" escape} quote
+// Only tabs and characters from code 32 keep the scan going: a line end,
+// another control character or the end of the text is an unterminated
+// part, and the position goes back to its opening quote.
+bool TfsParser::ReadQuotedPart(std::string& out) {
+  if (stringquotes.empty() || position_ > size_ || At(position_) != stringquotes.front()) return false;
+  const char quote = stringquotes.front();
+  const bool escapes = stringquotes == "\"";
+  const int start = position_;
+  const std::size_t kept = out.size();
+  auto keeps_going = [](unsigned char c) { return c == '\t' || c >= 32; };
+  ++position_;
+  for (;;) {
+    if (position_ > size_ || !keeps_going(ByteAt(position_))) break;
+    const char c = At(position_);
+    if (escapes && c == '\\') {
+      ++position_;
+      if (position_ > size_ || !keeps_going(ByteAt(position_))) break;
+      const char e = At(position_++);
+      if (e == 'n' || e == 'N') {
+        out += kLF;
+      } else if (e == 'r' || e == 'R') {
+        out += kCR;
+      } else if (e == 'x' || e == 'X') {
+        unsigned value = 0;
+        bool any = false;
+        while (position_ <= size_ && IsHexDigit(ByteAt(position_))) {
+          value = (value * 16 + static_cast<unsigned>(HexValue(ByteAt(position_++)))) & 0xFF;
+          any = true;
+        }
+        if (any) out += static_cast<char>(value);
+      } else {
+        out += e;
+      }
+      continue;
+    }
+    ++position_;
+    if (c == quote) {
+      if (!escapes && position_ <= size_ && At(position_) == quote) {
+        out += quote;
+        ++position_;
+        continue;
+      }
+      return true;
+    }
+    out += c;
+  }
+  out.resize(kept);
+  position_ = start;
+  return false;
+}
+
+// character code: "#" integer   (the character with the low 8 bits)
+bool TfsParser::ReadCharCode(std::string& out) {
+  if (position_ > size_ || At(position_) != '#') return false;
+  const int start = position_++;
+  const int digits = position_;
+  if (!ReadIntegerForm()) {
+    position_ = start;
+    return false;
+  }
+  unsigned value = 0;
+  int from = digits;
+  const bool hex = StartsWithAt(from, hexsequence);
+  if (hex) from += static_cast<int>(hexsequence.size());
+  for (int i = from; i < position_; ++i)
+    value = (value * (hex ? 16 : 10) + static_cast<unsigned>(HexValue(ByteAt(i)))) & 0xFF;
+  out += static_cast<char>(value);
+  return true;
+}
+
+std::string TfsParser::TakeString() {
+  SkipBlanks();
+  std::string result = "'";
+  bool any = false;
+  while (ReadQuotedPart(result) || ReadCharCode(result)) any = true;
+  if (!any) return {};
+  result += '\'';
+  return result;
+}
+
+// --- bracketed text ---
+
+// Scans to the ">" or "]" that closes the level opened before the position;
+// brackets inside single or double quotes do not count.
+std::string_view TfsParser::TakeBracketText() {
+  const int start = position_;
+  int depth = 1;
+  bool in_single = false;
+  bool in_double = false;
+  for (; position_ <= size_; ++position_) {
+    const char c = At(position_);
+    if (!in_single && !in_double) {
+      if (c == '<' || c == '[') ++depth;
+      if (c == '>' || c == ']') --depth;
+      if (depth == 0) break;
+    }
+    if (c == '"' && !in_single) in_double = !in_double;
+    if (c == '\'' && !in_double) in_single = !in_single;
+  }
+  return std::string_view(text_).substr(static_cast<std::size_t>(start - 1),
+                                        static_cast<std::size_t>(position_ - start));
+}
+
+}  // namespace kx

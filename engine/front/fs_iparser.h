@@ -1,0 +1,121 @@
+// TfsParser: the character-level reader of the script engine.
+//
+// It is not a stream lexer. The grammar-driven parser decides at every step
+// which kind of terminal it expects and asks for exactly that kind at the
+// current position; each Take* either returns the token and advances, or
+// returns an empty text. Positions are 1-based byte offsets into the text;
+// columns count bytes (a tab is one column).
+//
+// Views returned by the readers point into the loaded text and stay valid
+// until the next LoadText or the parser's destruction.
+#pragma once
+
+#include <bitset>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+// One block-comment pair, e.g. "(*,*)": the pair text as given and its two
+// delimiters. A pair is in use only when both delimiters are non-empty.
+struct TfsCommentBlock {
+  std::string pair;
+  std::string open;
+  std::string close;
+};
+
+using TfsCharSet = std::bitset<256>;
+
+class TfsParser {
+ public:
+  TfsParser();
+
+  // Settings. Plain fields: a grammar assigns them directly.
+  TfsCharSet identchars;
+  std::string commentline1;
+  std::string commentline2;
+  TfsCommentBlock commentblock1;
+  TfsCommentBlock commentblock2;
+  std::string stringquotes;  // only the first character is used
+  std::string hexsequence;   // prefix of hexadecimal numbers
+  std::string skipchar;      // line continuation; only the first character is used
+  bool skipeol = true;       // true: line ends are blanks
+  bool casesensitive = false;  // reserved words compared exactly
+
+  // Empties the reserved words and restores the default settings; leaves
+  // commentline2 and casesensitive as they are.
+  void ResetSettings();
+  void DefineIdentChars(std::string_view chars);
+  // pair_number 1 or 2 (others are ignored); pair text "open,close".
+  void DefineCommentBlock(int pair_number, std::string_view pair_text);
+
+  // Reserved words. Duplicates (under the case-insensitive comparison) are
+  // kept once.
+  void AddReservedWord(std::string_view word);
+  void ClearReservedWords();
+  bool IsReservedWord(std::string_view word) const;
+  // The words in sorted (case-insensitive) order.
+  const std::vector<std::string>& ReservedWords() const { return reserved_; }
+
+  // Starts a new text: position and token start 1, line starts rebuilt.
+  void LoadText(std::string_view text);
+  // The loaded text without the end sentinel.
+  std::string_view Text() const { return std::string_view(text_).substr(0, size_); }
+  int Size() const { return size_; }
+
+  int Position() const { return position_; }
+  void SetPosition(int position);
+  int TokenStart() const { return token_start_; }
+
+  void SkipBlanks();
+  bool TakeLineEnd();
+  std::string_view TakeWord();
+  std::string_view TakeIdentifier();  // a word that is not reserved
+  std::string_view TakeKeyword();     // any word, reserved ones too
+  std::string_view TakePunct();       // one printable non-alphanumeric character
+  // The number as written; a custom hexsequence is replaced by "$".
+  std::string TakeNumber();
+  // The literal's content between single quotes, quotes inside not doubled.
+  std::string TakeString();
+  // Raw text up to the character that closes the bracket level (not consumed).
+  std::string_view TakeBracketText();
+
+  // "line:column" of the current position (or of a given one).
+  std::string LineColumnText() const;
+  std::string LineColumnText(int position) const;
+  struct TLineColumn {
+    int line;
+    int column;
+  };
+  TLineColumn LineColumnOf(int position) const;
+  // Position of column on line (both 1-based), or -1 for a line that does
+  // not exist.
+  int OffsetOfLineColumn(int column, int line) const;
+
+ private:
+  char At(int position) const { return text_[static_cast<std::size_t>(position - 1)]; }
+  unsigned char ByteAt(int position) const { return static_cast<unsigned char>(At(position)); }
+  bool StartsWithAt(int position, std::string_view marker) const;
+  bool IsBlank(unsigned char c) const;
+  void SkipPlainBlanks();
+  bool SkipLineComment();
+  bool SkipBlockComment();
+  void SkipLineEndRun();
+  bool ReadDigits(bool hex);
+  bool ReadIntegerForm();
+  bool ReadRealForm();
+  bool ReadQuotedPart(std::string& out);
+  bool ReadCharCode(std::string& out);
+  std::string FoldCase(std::string_view word) const;
+
+  std::string text_;  // source text plus a 0 byte as end sentinel
+  int size_ = 0;
+  int position_ = 1;
+  int token_start_ = 1;
+  std::vector<int> line_starts_;      // 0, then the position of every LF
+  std::vector<std::string> reserved_;  // sorted by folded key
+  std::vector<std::string> reserved_keys_;  // folded, same order
+};
+
+}  // namespace kx

@@ -1,0 +1,19 @@
+#include "engine/front/fs_ipascal.h"
+
+#include <cstddef>
+
+#include "engine/front/fs_languages.h"
+
+namespace kx {
+
+// Defined by the source that the build generates from the .xml file.
+extern const char kPascalScriptGrammarXml[];
+extern const std::size_t kPascalScriptGrammarXmlSize;
+
+std::string_view PascalScriptGrammar() {
+  return std::string_view(kPascalScriptGrammarXml, kPascalScriptGrammarXmlSize);
+}
+
+void RegisterPascalScript() { RegisterLanguage(kPascalScriptLanguage, PascalScriptGrammar()); }
+
+}  // namespace kx

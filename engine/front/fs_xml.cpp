@@ -1,0 +1,466 @@
+#include "engine/front/fs_xml.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/exceptions.h"
+#include "platform/text/ansi.h"
+
+namespace kx {
+
+namespace {
+
+// The messages this component shows.
+constexpr const char* kInvalidFileFormat = "Invalid file format";
+constexpr const char* kListIndexError = "List index out of bounds (%d)";
+constexpr const char* kCannotAdopt = "Element cannot be added here";
+
+constexpr std::size_t kBufferSize = 4096;
+
+[[noreturn]] void ThrowFormatError() { throw Exception(kInvalidFileFormat); }
+
+[[noreturn]] void ThrowIndexError(int index) {
+  std::string message = kListIndexError;
+  message.replace(message.find("%d"), 2, std::to_string(index));
+  throw EListError(message);
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Where an attribute stands in an element's raw attribute text.
+struct AttributeSpan {
+  std::size_t name = std::string::npos;  // first character of the name
+  std::size_t value = 0;                 // first character of the raw value
+  std::size_t end = 0;                   // the closing quote (or the text's end)
+  bool found() const { return name != std::string::npos; }
+};
+
+// Looks for  name="  in " " + text, ignoring case; the first match wins.
+// The attribute must be written exactly as name="value".
+AttributeSpan FindAttribute(std::string_view text, std::string_view name) {
+  AttributeSpan span;
+  const std::size_t pattern_length = name.size() + 3;  // space, name, =, quote
+  auto pattern_at = [&](std::size_t i) {
+    if (i == 0) return ' ';
+    if (i <= name.size()) return name[i - 1];
+    return i == name.size() + 1 ? '=' : '"';
+  };
+  auto virtual_at = [&](std::size_t k) { return k == 0 ? ' ' : text[k - 1]; };
+  const std::size_t virtual_size = text.size() + 1;
+  for (std::size_t k = 0; k + pattern_length <= virtual_size; ++k) {
+    std::size_t i = 0;
+    while (i < pattern_length && AsciiLower(virtual_at(k + i)) == AsciiLower(pattern_at(i))) ++i;
+    if (i < pattern_length) continue;
+    span.name = k;  // the virtual space at k stands before text[k]
+    span.value = k + name.size() + 2;
+    const std::size_t quote = text.find('"', span.value);
+    span.end = quote == std::string_view::npos ? text.size() : quote;
+    break;
+  }
+  return span;
+}
+
+bool EndsWithSlash(const std::string& s) { return !s.empty() && s.back() == '/'; }
+
+}  // namespace
+
+// --- EscapeXmlText / UnescapeXmlText ---
+
+std::string EscapeXmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      case '"': out += "&#34;"; break;
+      case '&': out += "&#38;"; break;
+      case '<': out += "&#60;"; break;
+      case '>': out += "&#62;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// "&#N;" with N one or more decimal digits gives the character with N's low
+// 8 bits, "&quot;" a double quote. Any other "&" stays as it is: also "&#"
+// without a ";" behind it and "&#...;" whose code is not all digits.
+std::string UnescapeXmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (c == '&' && i + 1 < n) {
+      if (i + 3 < n && text[i + 1] == '#') {
+        std::size_t j = i + 2;
+        unsigned code = 0;
+        while (j < n && text[j] >= '0' && text[j] <= '9') code = (code * 10 + unsigned(text[j++] - '0')) & 0xFF;
+        if (j > i + 2 && j < n && text[j] == ';') {
+          out += static_cast<char>(code);
+          i = j + 1;
+          continue;
+        }
+      } else if (text.substr(i + 1, 5) == "quot;") {
+        out += '"';
+        i += 6;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+// --- TfsXMLItem ---
+
+TfsXMLItem::TfsXMLItem() = default;
+
+TfsXMLItem::~TfsXMLItem() {
+  Clear();
+  if (parent_ != nullptr) (void)parent_->Detach(this).release();
+}
+
+TfsXMLItem* TfsXMLItem::Root() {
+  TfsXMLItem* item = this;
+  while (item->parent_ != nullptr) item = item->parent_;
+  return item;
+}
+
+TfsXMLItem* TfsXMLItem::Items(int index) const {
+  if (index < 0 || index >= Count()) ThrowIndexError(index);
+  return children_[static_cast<std::size_t>(index)].get();
+}
+
+// Destroys the subtree without recursion, so that no depth of nesting can
+// exhaust the stack: every element is emptied before it is destroyed.
+void TfsXMLItem::Clear() {
+  std::vector<std::unique_ptr<TfsXMLItem>> doomed = std::move(children_);
+  children_.clear();
+  while (!doomed.empty()) {
+    std::unique_ptr<TfsXMLItem> item = std::move(doomed.back());
+    doomed.pop_back();
+    item->parent_ = nullptr;
+    for (auto& child : item->children_) doomed.push_back(std::move(child));
+    item->children_.clear();
+  }
+}
+
+std::unique_ptr<TfsXMLItem> TfsXMLItem::Detach(TfsXMLItem* child) {
+  // Searched from the end: Clear and moves mostly take the last children.
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    if (it->get() != child) continue;
+    std::unique_ptr<TfsXMLItem> owned = std::move(*it);
+    children_.erase(std::next(it).base());
+    owned->parent_ = nullptr;
+    return owned;
+  }
+  return nullptr;
+}
+
+void TfsXMLItem::CheckAdoptable(const TfsXMLItem* item) const {
+  if (item == nullptr || item->is_document_root_ || item == this) throw EListError(kCannotAdopt);
+  // Only an element with children can be an ancestor; fresh elements skip
+  // the walk, so building deep trees stays linear.
+  if (item->children_.empty()) return;
+  for (const TfsXMLItem* a = parent_; a != nullptr; a = a->parent_)
+    if (a == item) throw EListError(kCannotAdopt);
+}
+
+TfsXMLItem* TfsXMLItem::Add() { return AddItem(std::make_unique<TfsXMLItem>()); }
+
+TfsXMLItem* TfsXMLItem::AddItem(TfsXMLItem* item) {
+  CheckAdoptable(item);
+  if (item->parent_ != nullptr) return AddItem(item->parent_->Detach(item));
+  return AddItem(std::unique_ptr<TfsXMLItem>(item));
+}
+
+TfsXMLItem* TfsXMLItem::AddItem(std::unique_ptr<TfsXMLItem> item) {
+  CheckAdoptable(item.get());
+  if (item->parent_ != nullptr) {
+    // Already owned by a tree: the tree's owner stays the only owner.
+    TfsXMLItem* raw = item.release();
+    return AddItem(raw);
+  }
+  item->parent_ = this;
+  children_.push_back(std::move(item));
+  return children_.back().get();
+}
+
+TfsXMLItem* TfsXMLItem::InsertItem(int index, TfsXMLItem* item) {
+  CheckAdoptable(item);
+  const int count_after = Count() + (item->parent_ == this ? 0 : 1);
+  if (index < 0 || index >= count_after) ThrowIndexError(index);
+  AddItem(item);
+  std::rotate(children_.begin() + index, children_.end() - 1, children_.end());
+  return item;
+}
+
+TfsXMLItem* TfsXMLItem::InsertItem(int index, std::unique_ptr<TfsXMLItem> item) {
+  CheckAdoptable(item.get());
+  if (item->parent_ != nullptr) return InsertItem(index, item.release());
+  if (index < 0 || index > Count()) ThrowIndexError(index);
+  TfsXMLItem* raw = AddItem(std::move(item));
+  std::rotate(children_.begin() + index, children_.end() - 1, children_.end());
+  return raw;
+}
+
+int TfsXMLItem::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (AnsiSameText(children_[i]->Name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+TfsXMLItem* TfsXMLItem::FindItem(std::string_view name) {
+  const int index = Find(name);
+  if (index >= 0) return children_[static_cast<std::size_t>(index)].get();
+  TfsXMLItem* item = Add();
+  item->Name = name;
+  return item;
+}
+
+std::string TfsXMLItem::Prop(std::string_view name) const {
+  const AttributeSpan span = FindAttribute(Text, name);
+  if (!span.found()) return {};
+  return UnescapeXmlText(std::string_view(Text).substr(span.value, span.end - span.value));
+}
+
+void TfsXMLItem::SetProp(std::string_view name, std::string_view value) {
+  const AttributeSpan span = FindAttribute(Text, name);
+  std::size_t at = Text.size();
+  if (span.found()) {
+    at = span.name;
+    Text.erase(at, std::min(span.end + 1, Text.size()) - at);
+  }
+  std::string attribute;
+  if (at > 0 && Text[at - 1] != ' ') attribute += ' ';
+  attribute.append(name).append("=\"").append(EscapeXmlText(value)).append("\"");
+  Text.insert(at, attribute);
+}
+
+// The copy is built apart first and then moved in, so a source inside this
+// element's own subtree is still intact while it is read.
+void TfsXMLItem::CopyFrom(const TfsXMLItem& source) {
+  auto copy = std::make_unique<TfsXMLItem>();
+  std::vector<std::pair<const TfsXMLItem*, TfsXMLItem*>> work{{&source, copy.get()}};
+  while (!work.empty()) {
+    auto [from, to] = work.back();
+    work.pop_back();
+    to->Name = from->Name;
+    to->Text = from->Text;
+    to->Data = from->Data;
+    for (const auto& child : from->children_) work.emplace_back(child.get(), to->Add());
+  }
+  Clear();
+  Name = std::move(copy->Name);
+  Text = std::move(copy->Text);
+  Data = copy->Data;
+  for (auto& child : copy->children_) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+  }
+  copy->children_.clear();
+}
+
+// --- TfsXMLReader ---
+
+TfsXMLReader::TfsXMLReader(TStream& stream)
+    : stream_(stream), stream_start_(stream.Position()), stream_size_(stream.Size()) {}
+
+TfsXMLReader::~TfsXMLReader() { stream_.SetPosition(stream_start_ + consumed_); }
+
+bool TfsXMLReader::NextByte(char& c) {
+  if (buffer_pos_ == buffer_.size()) {
+    const std::int64_t left = stream_size_ - stream_start_ - consumed_;
+    if (left <= 0) return false;
+    buffer_.resize(static_cast<std::size_t>(std::min<std::int64_t>(left, kBufferSize)));
+    const std::int64_t got = stream_.Read(buffer_.data(), static_cast<std::int64_t>(buffer_.size()));
+    buffer_.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    buffer_pos_ = 0;
+    if (buffer_.empty()) return false;
+  }
+  c = buffer_[buffer_pos_++];
+  ++consumed_;
+  return true;
+}
+
+// tag:     "<" name [" " attributes] [" "] ">"
+// comment: "<!--" ... "-->"   (a third dash in a row does not close it)
+// Text outside tags is skipped; quotes are not looked at.
+void TfsXMLReader::ReadTag(std::string& name, std::string& text) {
+  name.clear();
+  text.clear();
+  std::string tag;
+  char c = 0;
+  for (;;) {
+    do {
+      if (!NextByte(c)) return;
+    } while (c != '<');
+    tag.clear();
+    bool comment = false;
+    int dashes = 0;
+    for (;;) {
+      if (!NextByte(c)) ThrowFormatError();
+      if (comment) {
+        if (c == '>' && dashes == 2) break;
+        dashes = c == '-' ? (dashes == 2 ? 0 : dashes + 1) : 0;
+        continue;
+      }
+      if (c == '>') break;
+      if (c == '<') ThrowFormatError();
+      tag += c;
+      if (tag.size() == 3 && tag == "!--") comment = true;
+    }
+    if (!comment) break;
+  }
+  if (!tag.empty() && tag.back() == ' ') tag.pop_back();
+  const std::size_t space = tag.find(' ');
+  if (space == std::string::npos) {
+    name = std::move(tag);
+  } else {
+    name = tag.substr(0, space);
+    text = tag.substr(space + 1);
+  }
+}
+
+void TfsXMLReader::ReadHeader() {
+  std::string name;
+  std::string text;
+  ReadTag(name, text);
+  if (name.rfind("?xml", 0) != 0) ThrowFormatError();
+}
+
+// element: "<" name attributes "/>"
+//        | "<" name attributes ">" {element} "</" name ">"
+// Read with an explicit stack of open elements, so that deep nesting in a
+// damaged file cannot exhaust the stack. A child joins its parent as soon
+// as its tag is read, so after an error everything read so far is in the
+// tree. Missing end tags at the end of the stream are accepted.
+bool TfsXMLReader::ReadElement(TfsXMLItem& element) {
+  auto is_end = [](const std::string& name) { return name.empty() || name.front() == '/'; };
+  // Returns true when the element can have children.
+  auto opens = [](TfsXMLItem& item) {
+    if (EndsWithSlash(item.Name)) {
+      item.Name.pop_back();
+      return false;
+    }
+    if (EndsWithSlash(item.Text)) {
+      item.Text.pop_back();
+      return false;
+    }
+    return true;
+  };
+
+  ReadTag(element.Name, element.Text);
+  last_tag_ = element.Name;
+  if (is_end(element.Name)) return true;
+  if (!opens(element)) return false;
+
+  std::vector<TfsXMLItem*> open{&element};
+  std::string name;
+  std::string text;
+  while (!open.empty()) {
+    TfsXMLItem* parent = open.back();
+    ReadTag(name, text);
+    last_tag_ = name;
+    if (is_end(name)) {
+      if (!last_tag_.empty() &&
+          !(last_tag_.size() == parent->Name.size() + 1 && AnsiSameText(std::string_view(last_tag_).substr(1), parent->Name)))
+        ThrowFormatError();
+      open.pop_back();
+      continue;
+    }
+    TfsXMLItem* child = parent->Add();
+    child->Name = std::move(name);
+    child->Text = std::move(text);
+    if (opens(*child)) open.push_back(child);
+  }
+  return false;
+}
+
+// --- TfsXMLWriter ---
+
+TfsXMLWriter::TfsXMLWriter(TStream& stream) : stream_(stream) {}
+
+TfsXMLWriter::~TfsXMLWriter() = default;
+
+void TfsXMLWriter::Put(std::string_view text) {
+  buffer_ += text;
+  if (buffer_.size() > kBufferSize) Flush();
+}
+
+void TfsXMLWriter::Flush() {
+  stream_.WriteBuffer(buffer_.data(), static_cast<std::int64_t>(buffer_.size()));
+  buffer_.clear();
+}
+
+void TfsXMLWriter::WriteHeader() { Put("<?xml version=\"1.0\"?>"); }
+
+// Everything on one line, no whitespace between tags; Text goes out as it
+// is, still escaped. Walked with an explicit stack like the reader.
+void TfsXMLWriter::WriteElement(const TfsXMLItem& element) {
+  auto open_tag = [this](const TfsXMLItem& item) {
+    Put("<");
+    Put(item.Name);
+    if (!item.Text.empty()) {
+      if (item.Text.front() != ' ') Put(" ");
+      Put(item.Text);
+    }
+    Put(item.Count() > 0 ? ">" : "/>");
+  };
+  struct Frame {
+    const TfsXMLItem* item;
+    int next_child;
+  };
+  open_tag(element);
+  if (element.Count() == 0) return;
+  std::vector<Frame> stack{{&element, 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next_child == top.item->Count()) {
+      Put("</");
+      Put(top.item->Name);
+      Put(">");
+      stack.pop_back();
+      continue;
+    }
+    const TfsXMLItem* child = top.item->Items(top.next_child++);
+    open_tag(*child);
+    if (child->Count() > 0) stack.push_back({child, 0});
+  }
+}
+
+// --- TfsXMLDocument ---
+
+TfsXMLDocument::TfsXMLDocument() : root_(std::make_unique<TfsXMLItem>()) { root_->is_document_root_ = true; }
+
+TfsXMLDocument::~TfsXMLDocument() = default;
+
+void TfsXMLDocument::LoadFromStream(TStream& stream) {
+  root_->Clear();
+  TfsXMLReader reader(stream);
+  reader.ReadHeader();
+  reader.ReadElement(*root_);
+}
+
+void TfsXMLDocument::SaveToStream(TStream& stream) const {
+  TfsXMLWriter writer(stream);
+  writer.WriteHeader();
+  writer.WriteElement(*root_);
+  writer.Flush();
+}
+
+void TfsXMLDocument::LoadFromFile(const std::string& file_name) {
+  TFileStream stream(file_name, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(stream);
+}
+
+void TfsXMLDocument::SaveToFile(const std::string& file_name) const {
+  TFileStream stream(file_name, fmCreate);
+  SaveToStream(stream);
+}
+
+}  // namespace kx

@@ -1,0 +1,155 @@
+// A small element-tree model of XML with its own reader and writer. It
+// carries the language grammars and the syntax trees, and scripts see it as
+// TfsXMLItem / TfsXMLDocument.
+//
+// Narrower than XML on purpose: an element keeps its name and the raw,
+// still escaped text of its attributes; text between tags is dropped;
+// attribute values are found by a text search when asked for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/classes/stream.h"
+
+namespace kx {
+
+class TfsXMLDocument;
+
+class TfsXMLItem {
+ public:
+  TfsXMLItem();
+  // Destroys the children first, then leaves the parent's child list.
+  ~TfsXMLItem();
+  TfsXMLItem(const TfsXMLItem&) = delete;
+  TfsXMLItem& operator=(const TfsXMLItem&) = delete;
+
+  std::string Name;        // element name as read (any case)
+  std::string Text;        // raw attribute text, e.g.  text="x" pos="1:5"
+  std::int32_t Data = 0;   // free tag for the user; never written to files
+
+  TfsXMLItem* Parent() const { return parent_; }
+  // The topmost ancestor (this element when it has no parent).
+  TfsXMLItem* Root();
+
+  int Count() const { return static_cast<int>(children_.size()); }
+  // Child at a 0-based index; a bad index raises EListError.
+  TfsXMLItem* Items(int index) const;
+
+  void Clear();
+  // Appends a new empty child and returns it.
+  TfsXMLItem* Add();
+  // Appends item as the last child, taking it from its former parent. An
+  // item without a parent is adopted: it must come from new, and this
+  // element owns it from now on. Adding this element itself, an ancestor of
+  // it or a document's root raises EListError.
+  TfsXMLItem* AddItem(TfsXMLItem* item);
+  TfsXMLItem* AddItem(std::unique_ptr<TfsXMLItem> item);
+  // As AddItem, then moves the item to index (0..Count()-1 after adding).
+  TfsXMLItem* InsertItem(int index, TfsXMLItem* item);
+  TfsXMLItem* InsertItem(int index, std::unique_ptr<TfsXMLItem> item);
+
+  // Index of the first child named name (ignoring case), or -1.
+  int Find(std::string_view name) const;
+  // That child; created and appended when there is none (never null).
+  TfsXMLItem* FindItem(std::string_view name);
+
+  // Decoded value of attribute name, or "" when absent.
+  std::string Prop(std::string_view name) const;
+  // Replaces the attribute in place or appends it.
+  void SetProp(std::string_view name, std::string_view value);
+
+  // Clear, then a deep copy of source's Name, Text, Data and children.
+  // Copying from this element's own subtree is safe.
+  void CopyFrom(const TfsXMLItem& source);
+
+ private:
+  friend class TfsXMLDocument;
+  std::unique_ptr<TfsXMLItem> Detach(TfsXMLItem* child);
+  void CheckAdoptable(const TfsXMLItem* item) const;
+
+  TfsXMLItem* parent_ = nullptr;  // not owning
+  std::vector<std::unique_ptr<TfsXMLItem>> children_;
+  bool is_document_root_ = false;
+};
+
+// Reads the tags of a document from a stream through a 4096-byte buffer.
+// On destruction the stream is left just behind the last byte consumed, so
+// a stream can carry further data behind the document.
+class TfsXMLReader {
+ public:
+  explicit TfsXMLReader(TStream& stream);
+  ~TfsXMLReader();
+  TfsXMLReader(const TfsXMLReader&) = delete;
+  TfsXMLReader& operator=(const TfsXMLReader&) = delete;
+
+  // The next tag's name and attribute text; empty name at the end.
+  void ReadTag(std::string& name, std::string& text);
+  void ReadHeader();
+  // Fills element; true when what was read ended the caller's element list
+  // (an end tag or the end of the stream).
+  bool ReadElement(TfsXMLItem& element);
+
+ private:
+  bool NextByte(char& c);
+
+  TStream& stream_;
+  std::int64_t stream_start_;
+  std::int64_t stream_size_;
+  std::int64_t consumed_ = 0;  // bytes taken from the stream so far
+  std::string buffer_;
+  std::size_t buffer_pos_ = 0;
+  std::string last_tag_;
+};
+
+// Collects output in a buffer and writes it to the stream whenever it holds
+// more than 4096 characters, and at Flush.
+class TfsXMLWriter {
+ public:
+  explicit TfsXMLWriter(TStream& stream);
+  ~TfsXMLWriter();
+  TfsXMLWriter(const TfsXMLWriter&) = delete;
+  TfsXMLWriter& operator=(const TfsXMLWriter&) = delete;
+
+  void WriteHeader();
+  void WriteElement(const TfsXMLItem& element);
+  void Flush();
+
+ private:
+  void Put(std::string_view text);
+
+  TStream& stream_;
+  std::string buffer_;
+};
+
+class TfsXMLDocument {
+ public:
+  TfsXMLDocument();
+  ~TfsXMLDocument();
+  TfsXMLDocument(const TfsXMLDocument&) = delete;
+  TfsXMLDocument& operator=(const TfsXMLDocument&) = delete;
+
+  TfsXMLItem* Root() const { return root_.get(); }
+
+  // Malformed input raises kx::Exception "Invalid file format"; the
+  // elements read so far stay in the tree.
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream) const;
+  void LoadFromFile(const std::string& file_name);
+  void SaveToFile(const std::string& file_name) const;
+
+ private:
+  std::unique_ptr<TfsXMLItem> root_;
+};
+
+// Attribute values: LF, CR, '"', '<', '>' and '&' become decimal character
+// references, so that every text survives a round trip.
+std::string EscapeXmlText(std::string_view text);
+// Decodes "&#N;" (low 8 bits of the decimal N) and "&quot;"; any other "&"
+// is kept as it is.
+std::string UnescapeXmlText(std::string_view text);
+
+}  // namespace kx

@@ -1,0 +1,122 @@
+// Designators: name paths such as Form1.Button1.Caption, List.Items[2],
+// s[3], DoAction(a, b) or TStringList.Create. Each part refers to an item
+// and carries the argument expressions written after it; evaluating the
+// parts left to right gives the value, and writing assigns to the last.
+//
+// Three shapes are common enough to get classes of their own, chosen once
+// the path is built: a plain variable, a character of a string variable,
+// an element of an array variable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/fs_iitems.h"
+
+namespace kx {
+
+class TfsXMLItem;
+
+// One part of a path; its entries are the argument expressions.
+class TfsDesignatorItem : public TfsItemList {
+ public:
+  TfsCustomVariable* Arg(std::size_t i) const { return static_cast<TfsCustomVariable*>(Entry(i)); }
+
+  bool bracket = false;               // an index list in [] is attached
+  TfsCustomVariable* target = nullptr;  // not owned
+  std::string sourcePos;
+
+ private:
+  friend class TfsDesignator;
+  // What evaluation needs to know of the target, worked out on first use
+  // instead of on every evaluation.
+  void Classify();
+  bool classified_ = false;
+  bool nested_ = false;              // the target is a designator
+  bool hasVarParams_ = false;
+  bool macro_ = false;
+  TfsProcVariable* proc_ = nullptr;
+  TfsCustomHelper* helper_ = nullptr;
+};
+
+enum class TfsDesignatorKind : std::uint8_t { General = 0, Variable = 1, StringChar = 2, ArrayElement = 3 };
+
+class TfsDesignator : public TfsCustomVariable {
+ public:
+  explicit TfsDesignator(TfsScript* program);
+  ~TfsDesignator() override;
+
+  // Builds a designator for the syntax copy of a path that could not be
+  // resolved at compile time; installed by the compiler.
+  using LateBinder = std::unique_ptr<TfsDesignator> (*)(const TfsXMLItem& syntax,
+                                                        TfsScript& program);
+  static void SetLateBinder(LateBinder binder);
+
+  Variant ReadValue() override;
+  void WriteValue(const Variant& value) override;
+
+  // Takes type, type name and read-only flag from the last part and picks
+  // the fast kind. Called once the parts are complete.
+  void ResolveKind();
+  // Replaces the kept syntax copy by a designator built from it, once.
+  void ResolveLateBinding();
+  Variant EvaluatePath(bool assign, const Variant& value);
+
+  // The specialised designator for the kind ResolveKind chose, taking
+  // over the contents of `general` (which is returned when kind 0).
+  static std::unique_ptr<TfsDesignator> Specialise(std::unique_ptr<TfsDesignator> general);
+
+  void AddPart(std::unique_ptr<TfsDesignatorItem> part) { Append(std::move(part)); }
+  TfsDesignatorItem* Part(std::size_t i) const { return static_cast<TfsDesignatorItem*>(Entry(i)); }
+  TfsDesignatorKind Kind() const { return kind_; }
+  TfsScript* Program() const { return program_; }
+  // The class item named by a one-part path (the right side of "is").
+  const TfsClassVariable* LastClassItem() const;
+  // What an expression reads directly: the variable of a plain variable
+  // path or of a one-part path to a parameter, else the designator.
+  TfsCustomVariable* DirectTarget();
+  void SetLateBindingSyntax(std::shared_ptr<TfsXMLItem> syntax) { lateSyntax_ = std::move(syntax); }
+  bool IsLateBound() const { return lateSyntax_ != nullptr; }
+
+ protected:
+  // The fast kinds' bodies, also used after late binding.
+  Variant ReadByKind();
+  void WriteByKind(const Variant& value);
+  Variant ReadStringChar();
+  void WriteStringChar(const Variant& value);
+  void BindArrayIndices();
+
+  TfsDesignatorKind kind_ = TfsDesignatorKind::General;
+  TfsScript* program_;                     // not owned
+  TfsCustomVariable* ref1_ = nullptr;      // index expression, or the array helper
+  TfsDesignatorItem* ref2_ = nullptr;      // the part with the array indices
+  std::shared_ptr<TfsXMLItem> lateSyntax_;
+
+ private:
+  void TakeOver(TfsDesignator& other);
+};
+
+class TfsVariableDesignator final : public TfsDesignator {
+ public:
+  using TfsDesignator::TfsDesignator;
+  Variant ReadValue() override;
+  void WriteValue(const Variant& value) override;
+};
+
+class TfsStringDesignator final : public TfsDesignator {
+ public:
+  using TfsDesignator::TfsDesignator;
+  Variant ReadValue() override;
+  void WriteValue(const Variant& value) override;
+};
+
+class TfsArrayDesignator final : public TfsDesignator {
+ public:
+  using TfsDesignator::TfsDesignator;
+  Variant ReadValue() override;
+  void WriteValue(const Variant& value) override;
+};
+
+}  // namespace kx

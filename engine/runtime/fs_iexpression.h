@@ -1,0 +1,185 @@
+// Expressions: a tree of operand and operator nodes built, by operator
+// precedence, from the flat sequence of operands and operators that the
+// syntax tree lists; and set constructors such as [1, 3..5, x].
+//
+// Nodes evaluate on the Variant, with a lane of their own for two 32-bit
+// or 64-bit integers, so integer arithmetic never goes through the
+// Variant's general operators. A result that leaves 32 bits widens to 64.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/fs_iitems.h"
+
+namespace kx {
+
+// Operator codes; the numbers order the precedence table.
+enum TfsOperatorCode : std::uint8_t {
+  opNone = 0,
+  opGreat = 1,
+  opLess = 2,
+  opLessEq = 3,
+  opGreatEq = 4,
+  opNonEq = 5,
+  opEq = 6,
+  opPlus = 7,  // also "STRCAT"
+  opMinus = 8,
+  opOr = 9,
+  opXor = 10,
+  opMul = 11,
+  opDivFloat = 12,
+  opDivInt = 13,
+  opMod = 14,
+  opAnd = 15,
+  opShl = 16,
+  opShr = 17,
+  opLeftBracket = 18,
+  opRightBracket = 19,
+  opNot = 20,
+  opUnMinus = 21,
+  opIn = 22,
+  opIs = 23,
+};
+
+class TfsExpressionNode : public TfsCustomVariable {
+ public:
+  TfsExpressionNode() : TfsCustomVariable("", fvtVariant, "") {}
+  // Lower binds tighter.
+  virtual int Precedence() const { return 0; }
+
+  TfsExpressionNode* Left() const { return left_.get(); }
+  TfsExpressionNode* Right() const { return right_.get(); }
+  TfsExpressionNode* Parent() const { return parent_; }
+  // Attaches `child` to the first free side.
+  void AddNode(std::unique_ptr<TfsExpressionNode> child);
+  // Detaches `child` and hands it back.
+  std::unique_ptr<TfsExpressionNode> RemoveNode(TfsExpressionNode* child);
+  std::unique_ptr<TfsExpressionNode> TakeLeft();
+  std::unique_ptr<TfsExpressionNode> TakeRight();
+
+ protected:
+  std::unique_ptr<TfsExpressionNode> left_;
+  std::unique_ptr<TfsExpressionNode> right_;
+
+ private:
+  TfsExpressionNode* parent_ = nullptr;  // not owned
+};
+
+// A constant: its value is the item value.
+class TfsOperandNode : public TfsExpressionNode {
+ public:
+  explicit TfsOperandNode(const Variant& value);
+  TfsOperandNode() = default;
+  Variant ReadValue() override { return value_; }
+};
+
+class TfsDesignatorNode : public TfsOperandNode {
+ public:
+  explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator);
+  ~TfsDesignatorNode() override;
+  Variant ReadValue() override;
+  TfsDesignator& Designator() const { return *designator_; }
+  // What a read goes to: the variable of a variable designator, else the
+  // designator itself.
+  TfsCustomVariable* DirectTarget() const { return direct_; }
+
+ private:
+  std::unique_ptr<TfsDesignator> designator_;
+  TfsCustomVariable* direct_;
+};
+
+class TfsSetNode : public TfsOperandNode {
+ public:
+  explicit TfsSetNode(std::unique_ptr<TfsSetExpression> set);
+  ~TfsSetNode() override;
+  Variant ReadValue() override;
+  TfsSetExpression& Set() const { return *set_; }
+
+ private:
+  std::unique_ptr<TfsSetExpression> set_;
+};
+
+class TfsOperatorNode : public TfsExpressionNode {
+ public:
+  explicit TfsOperatorNode(TfsOperatorCode op) : op_(op) {}
+  int Precedence() const override;
+  TfsOperatorCode Op() const { return op_; }
+  bool ShortCircuit() const { return shortCircuit_; }
+  void SetShortCircuit(bool v) { shortCircuit_ = v; }
+
+ private:
+  TfsOperatorCode op_;
+  bool shortCircuit_ = false;
+};
+
+// The operator node for an operator text ("+", "div", "unminus" ...,
+// compared in upper case); null for a text that names no operator.
+std::unique_ptr<TfsOperatorNode> MakeOperatorNode(std::string_view text);
+
+class TfsCustomExpression : public TfsCustomVariable {
+ public:
+  TfsCustomExpression() : TfsCustomVariable("", fvtVariant, "") {}
+};
+
+class TfsExpression : public TfsCustomExpression {
+ public:
+  explicit TfsExpression(TfsScript* script);
+  ~TfsExpression() override;
+
+  void PushOperand(std::unique_ptr<TfsExpressionNode> node);
+  void PushOperator(std::string_view text);
+  void PushConstant(const Variant& value);
+  void PushDesignator(std::unique_ptr<TfsDesignator> designator);
+  void PushSet(std::unique_ptr<TfsSetExpression> set);
+  // Drops the placeholder root and types the tree; the position of the
+  // first operand or operator in a type error, empty when none.
+  std::string CompleteTree();
+
+  Variant ReadValue() override { return root_->ReadValue(); }
+  void WriteValue(const Variant& value) override;
+
+  // x := x + e on a variable: the operator text of the compound
+  // assignment that replaces it (the tree then holds only e), or " ".
+  std::string FoldSelfAssignment(const TfsDesignator& target);
+  // What a read can go to directly: the variable of a plain variable, a
+  // designator, a constant node; null when the root is an operator.
+  TfsCustomVariable* DirectSource() const;
+
+  TfsExpressionNode* Root() const { return root_.get(); }
+  const std::string& SourceText() const { return sourceText_; }
+  void SetSourceText(std::string_view text) { sourceText_ = text; }
+  TfsScript* Script() const { return script_; }
+
+ private:
+  TfsExpressionNode* current_;
+  std::unique_ptr<TfsExpressionNode> root_;
+  TfsScript* script_;  // not owned
+  std::string sourceText_;
+};
+
+// Entries: an expression per element; a range is its lower bound, an
+// empty entry, and its upper bound.
+class TfsSetExpression : public TfsCustomVariable {
+ public:
+  TfsSetExpression() : TfsCustomVariable("", fvtVariant, "") {}
+  // A Variant array of the entries' values, Null for a range marker.
+  Variant ReadValue() override;
+  bool HasMember(const Variant& value) const;
+};
+
+// ---- type checks ---------------------------------------------------------------
+struct TfsTypeRec {
+  TfsVarType type;
+  std::string typeName;
+};
+
+// `first` is the target or left operand, `second` the source or right one.
+bool TypesCompatible(const TfsTypeRec& first, const TfsTypeRec& second, const TfsScript& script);
+// As TypesCompatible, except that an integer target refuses a float.
+bool AssignmentCompatible(const TfsCustomVariable& target, const TfsCustomVariable& source,
+                          const TfsScript& script);
+
+}  // namespace kx

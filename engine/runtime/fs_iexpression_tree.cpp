@@ -1,0 +1,229 @@
+// Building an expression tree by operator precedence, typing it, and the
+// rewrites the compiler asks for (compound assignments, direct sources).
+#include "engine/runtime/fs_idesignator.h"
+#include "engine/runtime/fs_iexpression.h"
+#include "engine/runtime/fs_iinterpreter.h"
+#include "platform/text/ansi.h"
+
+namespace kx {
+
+TfsExpression::TfsExpression(TfsScript* script)
+    : root_(MakeOperatorNode(" ")), script_(script) {
+  current_ = root_.get();
+}
+
+TfsExpression::~TfsExpression() = default;
+
+void TfsExpression::PushOperand(std::unique_ptr<TfsExpressionNode> node) {
+  if (current_->Left() && current_->Right()) return;  // two operands in a row: malformed
+  TfsExpressionNode* raw = node.get();
+  current_->AddNode(std::move(node));
+  current_ = raw;
+}
+
+void TfsExpression::PushConstant(const Variant& value) {
+  auto node = std::make_unique<TfsOperandNode>(value);
+  node->SetSourcePos(SourcePos());
+  PushOperand(std::move(node));
+}
+
+void TfsExpression::PushDesignator(std::unique_ptr<TfsDesignator> designator) {
+  auto node = std::make_unique<TfsDesignatorNode>(std::move(designator));
+  node->SetSourcePos(SourcePos());
+  PushOperand(std::move(node));
+}
+
+void TfsExpression::PushSet(std::unique_ptr<TfsSetExpression> set) {
+  auto node = std::make_unique<TfsSetNode>(std::move(set));
+  node->SetSourcePos(SourcePos());
+  PushOperand(std::move(node));
+}
+
+namespace {
+
+// Puts `replacement` where `old` hangs under `parent` and hands `old` back.
+std::unique_ptr<TfsExpressionNode> Replace(TfsExpressionNode& parent, TfsExpressionNode* old,
+                                           std::unique_ptr<TfsExpressionNode> replacement) {
+  bool wasLeft = parent.Left() == old;
+  std::unique_ptr<TfsExpressionNode> other;
+  if (wasLeft) other = parent.TakeRight();  // keep the sides in their order
+  std::unique_ptr<TfsExpressionNode> taken = parent.RemoveNode(old);
+  parent.AddNode(std::move(replacement));
+  parent.AddNode(std::move(other));
+  return taken;
+}
+
+}  // namespace
+
+void TfsExpression::PushOperator(std::string_view text) {
+  std::unique_ptr<TfsOperatorNode> node = MakeOperatorNode(text);
+  if (!node) return;
+  node->SetSourcePos(SourcePos());
+  std::string lower = AnsiLowerCase(text);
+  if (lower == "(" || lower == "unminus" || lower == "not") {
+    PushOperand(std::move(node));
+    return;
+  }
+  if (lower == ")") {
+    // Climb to the matching "(": it gives way to its content.
+    TfsExpressionNode* n = current_;
+    while (n && node->Precedence() >= n->Precedence()) n = n->Parent();
+    auto* bracket = dynamic_cast<TfsOperatorNode*>(n);
+    if (!bracket || bracket->Op() != opLeftBracket || !bracket->Parent()) return;
+    TfsExpressionNode* content = bracket->Left();
+    std::unique_ptr<TfsExpressionNode> inner = bracket->TakeLeft();
+    Replace(*bracket->Parent(), bracket, std::move(inner));
+    if (content) current_ = content;
+    return;
+  }
+  TfsOperatorNode* raw = node.get();
+  if (current_ == root_.get()) {
+    root_->AddNode(std::move(node));
+    current_ = raw;
+    return;
+  }
+  TfsExpressionNode* a = current_;
+  TfsExpressionNode* c = current_->Parent();
+  if (current_->Precedence() == 6) {
+    a = nullptr;
+    c = current_;
+  }
+  while (c && c->Parent() && raw->Precedence() >= c->Precedence()) {
+    a = c;
+    c = c->Parent();
+  }
+  if (!c) return;
+  if (a) {
+    std::unique_ptr<TfsExpressionNode> detached = Replace(*c, a, std::move(node));
+    raw->AddNode(std::move(detached));
+  } else {
+    c->AddNode(std::move(node));
+  }
+  current_ = raw;
+}
+
+// ---- typing -----------------------------------------------------------------------
+
+namespace {
+
+bool IsComparison(TfsOperatorCode op) {
+  return op == opGreat || op == opLess || op == opLessEq || op == opGreatEq || op == opNonEq ||
+         op == opEq;
+}
+
+// Which operators a left operand of each kind allows.
+bool OperatorAllowed(TfsVarType left, TfsOperatorCode op) {
+  switch (left) {
+    case fvtBool:
+      return op == opNonEq || op == opEq || op == opOr || op == opXor || op == opAnd || op == opNot;
+    case fvtChar:
+    case fvtString: return IsComparison(op) || op == opPlus || op == opIn;
+    case fvtClass:
+    case fvtArray: return op == opNonEq || op == opEq;
+    default: return true;
+  }
+}
+
+struct Typer {
+  const TfsScript& script;
+  std::string errorPos;
+
+  TfsTypeRec Type(TfsExpressionNode* node) {
+    if (!node) return {fvtVariant, ""};
+    auto* op = dynamic_cast<TfsOperatorNode*>(node);
+    if (!op) return {node->Type(), node->TypeName()};
+    TfsTypeRec l = Type(op->Left());
+    TfsTypeRec r = Type(op->Right());
+    // A tree that lost an operand (an operator at the very start or end of
+    // malformed input) is an error, never evaluated.
+    const bool unary = op->Op() == opNot || op->Op() == opUnMinus;
+    if (!op->Left() || (!unary && !op->Right())) {
+      if (errorPos.empty()) errorPos = op->SourcePos();
+      return {op->Type(), op->TypeName()};
+    }
+    if (l.type == fvtBool && r.type == fvtBool) op->SetShortCircuit(true);
+    bool ok = (op->Op() == opIs && l.type == fvtClass && r.type == fvtClass) ||
+              (TypesCompatible(l, r, script) && OperatorAllowed(l.type, op->Op()));
+    if (!ok) {
+      if (errorPos.empty()) errorPos = op->SourcePos();
+      return {op->Type(), op->TypeName()};
+    }
+    TfsTypeRec t = l;
+    if ((l.type == fvtInt && r.type == fvtFloat) || (l.type == fvtFloat && r.type == fvtInt)) {
+      t = {fvtFloat, ""};
+    }
+    if (op->Op() == opDivFloat && l.type == fvtInt && r.type == fvtInt) t = {fvtFloat, ""};
+    if (IsComparison(op->Op()) || op->Op() == opIn || op->Op() == opIs) t = {fvtBool, ""};
+    op->SetType(t.type);
+    op->SetTypeName(t.typeName);
+    return t;
+  }
+};
+
+}  // namespace
+
+std::string TfsExpression::CompleteTree() {
+  std::unique_ptr<TfsExpressionNode> top = root_->TakeLeft();
+  root_ = top ? std::move(top) : std::make_unique<TfsOperandNode>(Variant::Null());
+  current_ = root_.get();
+  Typer typer{*script_, ""};
+  TfsTypeRec t = typer.Type(root_.get());
+  SetType(t.type);
+  SetTypeName(t.typeName);
+  auto* dsgn = dynamic_cast<TfsDesignatorNode*>(root_.get());
+  SetReadOnly(!dsgn || dsgn->Designator().IsReadOnly());
+  return typer.errorPos;
+}
+
+void TfsExpression::WriteValue(const Variant& value) {
+  if (IsReadOnly()) return;
+  static_cast<TfsDesignatorNode*>(root_.get())->Designator().WriteValue(value);
+}
+
+namespace {
+
+// The variable a designator node reads when it is a plain variable.
+const TfsCustomVariable* PlainVariable(const TfsExpressionNode* node) {
+  auto* d = dynamic_cast<const TfsDesignatorNode*>(node);
+  if (!d) return nullptr;
+  auto* v = dynamic_cast<const TfsVariableDesignator*>(&d->Designator());
+  return v ? v->RefItem() : nullptr;
+}
+
+}  // namespace
+
+std::string TfsExpression::FoldSelfAssignment(const TfsDesignator& target) {
+  auto* var = dynamic_cast<const TfsVariableDesignator*>(&target);
+  auto* op = dynamic_cast<TfsOperatorNode*>(root_.get());
+  if (!var || !op) return " ";
+  const char* text = nullptr;
+  switch (op->Op()) {
+    case opPlus: text = "+"; break;
+    case opMinus: text = "-"; break;
+    case opMul: text = "*"; break;
+    case opDivFloat: text = "/"; break;
+    default: return " ";
+  }
+  const TfsCustomVariable* variable = var->RefItem();
+  std::unique_ptr<TfsExpressionNode> rest;
+  if (PlainVariable(op->Left()) == variable && variable) {
+    rest = op->TakeRight();
+  } else if ((op->Op() == opPlus || op->Op() == opMul) && PlainVariable(op->Right()) == variable &&
+             variable && variable->Type() != fvtString && variable->Type() != fvtVariant) {
+    rest = op->TakeLeft();
+  } else {
+    return " ";
+  }
+  if (!rest) return " ";
+  root_ = std::move(rest);
+  current_ = root_.get();
+  return text;
+}
+
+TfsCustomVariable* TfsExpression::DirectSource() const {
+  if (auto* d = dynamic_cast<TfsDesignatorNode*>(root_.get())) return d->DirectTarget();
+  if (dynamic_cast<TfsOperatorNode*>(root_.get())) return nullptr;
+  return root_.get();
+}
+
+}  // namespace kx

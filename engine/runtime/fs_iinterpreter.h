@@ -1,0 +1,202 @@
+// TfsScript: one scope of a script program, and the script object through
+// which a host uses the engine. The global scope is the script a host
+// creates; every script routine owns a further TfsScript, its local scope,
+// whose ParentScript is the scope that declared it.
+//
+// A scope holds its items in a list sorted by upper-case name, with
+// duplicates: a name entered again goes in front of the entries it
+// shadows, so a lookup finds the one entered last. Lookups happen while
+// compiling; running code holds direct pointers to its items.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/front/fs_iilparser_host.h"
+#include "engine/runtime/fs_ihelpers.h"
+#include "engine/runtime/fs_iitems.h"
+#include "engine/runtime/fs_iobject.h"
+#include "platform/variant/variant.h"
+
+namespace kx {
+
+class ClassDesc;
+class TObject;
+
+// Told of every statement about to run: (sender, unit name, position).
+using TfsRunLineEvent =
+    std::function<void(TfsScript& sender, const std::string& unitName, const std::string& pos)>;
+
+// The parser host part carries the three error fields (ErrorText,
+// ErrorLocation, ErrorUnitName), the include paths and OnGetUnit.
+class TfsScript : public TfsObject, public TfsParserHost {
+ public:
+  // A global scope when `parent` is null, else a routine's local scope.
+  explicit TfsScript(TfsScript* parent = nullptr);
+  ~TfsScript() override;
+
+  TfsScript* Script() override { return this; }
+
+  // ---- items ------------------------------------------------------------
+  // Enters an owned object under `name` (which may be empty). An item
+  // takes the scope's current added-by state as its tag.
+  void AddItem(std::string_view name, std::unique_ptr<TfsObject> object);
+  // Enters an item the scope does not own (a routine's parameters, which
+  // its entries own).
+  void AddItemLink(std::string_view name, TfsCustomVariable* item);
+  // Unlinks `object` without freeing it; hands back ownership when the
+  // scope owned it. Does nothing when the scope does not hold it.
+  std::unique_ptr<TfsObject> RemoveItem(const TfsObject* object);
+
+  // The item entered last under `name` in this scope; module instances and
+  // other objects that are not items are never returned.
+  TfsCustomVariable* FindOwnItem(std::string_view name) const;
+  // FindOwnItem here, then in each ParentScript, nearest first.
+  TfsCustomVariable* FindItem(std::string_view name) const;
+  // FindItem, kept only when it is a registered class.
+  TfsClassVariable* FindClassItem(std::string_view name) const;
+
+  std::size_t ItemCount() const { return items_.size(); }
+  TfsObject* ItemObject(std::size_t i) const { return items_[i].object; }
+  TfsCustomVariable* ItemAt(std::size_t i) const { return items_[i].item; }
+  const std::string& ItemKey(std::size_t i) const { return items_[i].key; }
+
+  // The TfsVariable and TfsParamItem items of this scope, in item order:
+  // what a recursive call saves and restores.
+  const std::vector<TfsCustomVariable*>& LocalValueItems() const;
+
+  // ---- scope state --------------------------------------------------------
+  TfsScript* ParentScript() const { return parent_; }
+  TfsScript& Root() const { return *root_; }
+  std::intptr_t AddedByState() const { return addedBy_; }
+  void SetAddedByState(std::intptr_t state) { addedBy_ = state; }
+
+  bool BreakFlag() const { return break_; }
+  bool ContinueFlag() const { return continue_; }
+  bool ExitFlag() const { return exit_; }
+  void SetBreakFlag(bool v) { break_ = v; }
+  void SetContinueFlag(bool v) { continue_ = v; }
+  void SetExitFlag(bool v) { exit_ = v; }
+  bool IsRunning() const { return running_; }
+  void SetRunning(bool v) { running_ = v; }
+  bool IsMainProg() const { return mainProg_; }
+  void SetMainProg(bool v) { mainProg_ = v; }
+
+  TfsStatement& MainBlock() { return *mainBlock_; }
+
+  // ---- running --------------------------------------------------------------
+  // Performs the main block: exit cleared, running and main-program set;
+  // exit and running cleared again whatever happens.
+  void RunMain();
+  // From this scope up the parents, the first OnRunLine handler is told.
+  // Also where a stop request takes effect.
+  void NotifyRunLine(const std::string& unitName, const std::string& pos) {
+    CheckStop();
+    for (TfsScript* s = this; s; s = s->parent_) {
+      if (s->onRunLine_) {
+        s->onRunLine_(*this, unitName, pos);
+        return;
+      }
+    }
+  }
+  // Asks the running program, from any thread, to end at its next
+  // statement; the error it ends with passes every try/except.
+  void RequestStop() { root_->stopRequested_.store(true); }
+  // Raises the stop error when a stop was requested; loops call it on
+  // every pass, so even an empty loop body can be stopped.
+  void CheckStop() const {
+    if (root_->stopRequested_.load(std::memory_order_relaxed)) [[unlikely]] ThrowStopped();
+  }
+  void ClearStopRequest() { root_->stopRequested_.store(false); }
+  bool StopRequested() const { return root_->stopRequested_.load(); }
+
+  // Writes the item found by FindItem, or declares a Variant variable.
+  void SetVariableValue(std::string_view name, const Variant& value);
+  // A top-level routine of this script called with `args` (an array, or
+  // anything else for no arguments); Null when the name is no routine.
+  Variant CallScriptFunction(std::string_view name, const Variant& args);
+
+  // ---- declarations (hosts and registration modules) ----------------------
+  TfsCustomVariable* DeclareType(std::string_view name, TfsVarType type);
+  TfsCustomVariable* DeclareConstant(std::string_view name, std::string_view typeName,
+                                     const Variant& value);
+  TfsCustomVariable* DeclareVariable(std::string_view name, std::string_view typeName,
+                                     const Variant& value);
+  void DeclareObject(std::string_view name, TObject* object);
+  void DeclareEnum(std::string_view typeName, std::string_view names);
+  void DeclareEnumSet(std::string_view typeName, std::string_view names);
+  // Null when an item of the class's name exists already.
+  TfsClassVariable* DeclareClass(const ClassDesc& cls, std::string_view ancestor);
+
+  // Native routines: a method item made from the declaration, entered
+  // under the routine's name. The description defaults to the name.
+  TfsMethodHelper* DeclareMethod(std::string_view declaration, std::string_view category,
+                                 std::string_view description, TfsMethodCallback callback);
+  TfsMethodHelper* DeclareModuleMethod(std::string_view declaration, std::string_view category,
+                                       std::string_view description, TfsMethodCallbackEx callback);
+
+  // ---- program lifecycle ------------------------------------------------------
+  // Frees everything but the module instances and the items they made;
+  // empties the main block and the executable lines; clears the errors.
+  void ClearProgram();
+  // Once per script: one instance of every module class, in order, with
+  // everything they register tagged so that ClearProgram keeps it.
+  void RegisterModules();
+  void UnregisterModules();
+  bool ModulesRegistered() const { return modulesRegistered_; }
+  // Notes that `pos`'s line of `unitName` holds a statement.
+  void RecordExecutableLine(std::string_view unitName, std::string_view pos);
+  // The unit's lines as "3,5,8," (empty when none).
+  std::string ExecutableLines(std::string_view unitName) const;
+
+  // ---- events ----------------------------------------------------------------
+  TfsGetVarValueEvent OnGetVarValue;
+  void SetOnRunLine(TfsRunLineEvent handler) { onRunLine_ = std::move(handler); }
+
+ private:
+  struct Entry {
+    std::string key;                  // upper-case name
+    TfsObject* object;                // never null
+    TfsCustomVariable* item;          // `object` when it is an item, else null
+    std::unique_ptr<TfsObject> owned;  // null for links
+  };
+
+  void Insert(Entry entry);
+  // Frees, newest first, the entries `drop` picks.
+  template <class Pred>
+  void FreeItems(Pred drop);
+  const Entry* FindEntry(const std::string& key) const;
+  TfsCustomVariable* FindItemByKey(const std::string& key) const;
+  [[noreturn]] void ThrowStopped() const;
+
+  TfsScript* parent_;
+  TfsScript* root_;
+  std::intptr_t addedBy_ = 0;
+  bool break_ = false;
+  bool continue_ = false;
+  bool exit_ = false;
+  bool running_ = false;
+  bool mainProg_ = false;
+  std::vector<Entry> items_;
+  mutable std::vector<TfsCustomVariable*> localValues_;
+  mutable bool localValuesValid_ = false;
+  std::unique_ptr<TfsStatement> mainBlock_;
+  bool modulesRegistered_ = false;
+  std::vector<std::pair<std::string, std::string>> executableLines_;  // unit, "3,5,"
+  TfsRunLineEvent onRunLine_;
+  std::atomic<bool> stopRequested_{false};
+};
+
+// Raised when a host asked the program to stop. Not a kx::Exception, so no
+// try/except of the script takes it.
+class EScriptStopped : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace kx

@@ -1,0 +1,102 @@
+// The program's lifecycle in a script: registration modules, native
+// routines, clearing, and the table of lines that hold statements.
+#include "engine/runtime/fs_iclasses.h"
+#include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_istatements.h"
+#include "platform/text/ansi.h"
+
+namespace kx {
+
+template <class Pred>
+void TfsScript::FreeItems(Pred drop) {
+  // Newest first: later items may refer to earlier ones while they go.
+  std::vector<std::unique_ptr<TfsObject>> doomed;
+  for (std::size_t i = items_.size(); i-- > 0;) {
+    if (!drop(items_[i])) continue;
+    doomed.push_back(std::move(items_[i].owned));
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  localValuesValid_ = false;
+  doomed.clear();
+}
+
+void TfsScript::ClearProgram() {
+  mainBlock_->Clear();
+  FreeItems([](const Entry& e) {
+    if (dynamic_cast<TfsRTTIModule*>(e.object)) return false;
+    return !(e.item && e.item->AddedBy() == 1);
+  });
+  executableLines_.clear();
+  ErrorText.clear();
+  ErrorLocation.clear();
+  ErrorUnitName.clear();
+}
+
+void TfsScript::RegisterModules() {
+  if (modulesRegistered_) return;
+  struct Reset {
+    TfsScript& s;
+    ~Reset() { s.addedBy_ = 0; }
+  } reset{*this};
+  addedBy_ = 1;
+  if (std::vector<TfsModuleClass>* classes = ModuleClasses()) {
+    for (TfsModuleClass make : *classes) AddItem("", make(*this));
+  }
+  modulesRegistered_ = true;
+}
+
+void TfsScript::UnregisterModules() {
+  if (!modulesRegistered_) return;
+  FreeItems([](const Entry& e) {
+    return dynamic_cast<TfsRTTIModule*>(e.object) || (e.item && e.item->AddedBy() == 1);
+  });
+  modulesRegistered_ = false;
+}
+
+TfsMethodHelper* TfsScript::DeclareMethod(std::string_view declaration, std::string_view category,
+                                          std::string_view description,
+                                          TfsMethodCallback callback) {
+  auto m = std::make_unique<TfsMethodHelper>(declaration, this);
+  m->category = category;
+  m->description = description.empty() ? m->Name() : std::string(description);
+  m->onCall = std::move(callback);
+  TfsMethodHelper* raw = m.get();
+  AddItem(raw->Name(), std::move(m));
+  return raw;
+}
+
+TfsMethodHelper* TfsScript::DeclareModuleMethod(std::string_view declaration,
+                                                std::string_view category,
+                                                std::string_view description,
+                                                TfsMethodCallbackEx callback) {
+  auto m = std::make_unique<TfsMethodHelper>(declaration, this);
+  m->category = category;
+  m->description = description.empty() ? m->Name() : std::string(description);
+  m->onCallEx = std::move(callback);
+  TfsMethodHelper* raw = m.get();
+  AddItem(raw->Name(), std::move(m));
+  return raw;
+}
+
+void TfsScript::RecordExecutableLine(std::string_view unitName, std::string_view pos) {
+  std::string line(pos.substr(0, pos.find(':')));
+  auto it = std::find_if(executableLines_.begin(), executableLines_.end(),
+                         [&](const auto& e) { return AnsiSameText(e.first, unitName); });
+  if (it == executableLines_.end()) {
+    executableLines_.emplace_back(std::string(unitName), "");
+    it = executableLines_.end() - 1;
+  }
+  std::string& list = it->second;
+  const std::string entry = line + ",";
+  const bool listed = list.starts_with(entry) || list.find("," + entry) != std::string::npos;
+  if (!listed) list += entry;
+}
+
+std::string TfsScript::ExecutableLines(std::string_view unitName) const {
+  for (const auto& e : executableLines_) {
+    if (AnsiSameText(e.first, unitName)) return e.second;
+  }
+  return "";
+}
+
+}  // namespace kx

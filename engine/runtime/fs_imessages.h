@@ -1,0 +1,18 @@
+// Every text the runtime shows to a script or a host, in one table.
+#pragma once
+
+namespace kx::fs_msg {
+
+inline constexpr const char* kEventHandlerNotProc = "Event handler must be a procedure";
+inline constexpr const char* kStackOverflow = "Stack overflow";
+inline constexpr const char* kScriptStopped = "Script stopped";
+inline constexpr const char* kIncompatibleTypes = "Incompatible types";
+inline constexpr const char* kUndeclaredIdentifier = "Undeclared identifier: ";
+inline constexpr const char* kNoInstance = "Class member %s called without an object";
+inline constexpr const char* kOleError = "OLE error ";
+inline constexpr const char* kOleTooManyArgs = "Too many arguments for an automation call";
+inline constexpr const char* kNotAClass = "%s is not a class";
+inline constexpr const char* kBadDeclaration = "Invalid declaration: ";
+inline constexpr const char* kNoLateBinding = "Late binding is not available";
+
+}  // namespace kx::fs_msg

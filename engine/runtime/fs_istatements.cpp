@@ -1,0 +1,260 @@
+// Performing statements.
+#include "engine/runtime/fs_istatements.h"
+
+#include "engine/runtime/fs_idesignator.h"
+#include "engine/runtime/fs_iexpression.h"
+#include "engine/runtime/fs_iexpression_ops.h"
+#include "engine/runtime/fs_iinterpreter.h"
+#include "platform/exceptions.h"
+
+namespace kx {
+
+namespace {
+
+bool IsTrue(const Variant& v) { return v.Type() == varBoolean ? v.AsBoolean() : v.ToBoolean(); }
+
+}  // namespace
+
+TfsStatement::TfsStatement(TfsScript* program, std::string_view sourcePos,
+                           std::string_view unitName)
+    : program_(program), sourcePos_(sourcePos), unitName_(unitName) {}
+
+TfsStatement::~TfsStatement() = default;
+
+void TfsStatement::Report() { program_->NotifyRunLine(unitName_, sourcePos_); }
+
+void TfsStatement::PerformList() {
+  TfsScript& p = *program_;
+  for (std::size_t i = 0, n = Count(); i < n; ++i) {
+    Statement(i)->Perform();
+    if (p.BreakFlag() || p.ContinueFlag() || p.ExitFlag()) return;
+  }
+}
+
+void TfsStatement::Perform() { PerformList(); }
+
+// ---- assignments ------------------------------------------------------------------
+
+TfsAssignmentStmt::~TfsAssignmentStmt() = default;
+
+void TfsAssignmentStmt::PrepareAssignment() {
+  target_ = designator->DirectTarget();
+  source_ = expression->DirectSource();
+  // An operator root reads the same as the expression, one call shorter.
+  if (!source_) source_ = expression->Root();
+}
+
+void TfsAssignmentStmt::Perform() {
+  Report();
+  target_->WriteValue(source_->ReadValue());
+}
+
+void TfsAssignPlusStmt::Perform() {
+  Report();
+  Variant a = target_->ReadValue();
+  Variant b = source_->ReadValue();
+  Variant r;
+  target_->WriteValue(fastop::Add(a, b, r) ? r : a + b);
+}
+
+void TfsAssignMinusStmt::Perform() {
+  Report();
+  Variant a = target_->ReadValue();
+  Variant b = source_->ReadValue();
+  Variant r;
+  target_->WriteValue(fastop::Sub(a, b, r) ? r : a - b);
+}
+
+void TfsAssignMulStmt::Perform() {
+  Report();
+  Variant a = target_->ReadValue();
+  Variant b = source_->ReadValue();
+  Variant r;
+  target_->WriteValue(fastop::Mul(a, b, r) ? r : a * b);
+}
+
+void TfsAssignDivStmt::Perform() {
+  Report();
+  Variant a = target_->ReadValue();
+  Variant b = source_->ReadValue();
+  target_->WriteValue(a / b);
+}
+
+// ---- calls ---------------------------------------------------------------------------
+
+TfsCallStmt::~TfsCallStmt() = default;
+
+void TfsCallStmt::Perform() {
+  Report();
+  if (modificator.empty()) {
+    designator->SetNeedResult(false);
+    designator->ReadValue();
+  } else if (modificator == "+") {
+    designator->WriteValue(designator->ReadValue() + Variant(1));
+  } else if (modificator == "-") {
+    designator->WriteValue(designator->ReadValue() - Variant(1));
+  }
+}
+
+// ---- conditions ----------------------------------------------------------------------
+
+TfsIfStmt::TfsIfStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName)
+    : TfsStatement(program, sourcePos, unitName),
+      elseStmt(std::make_unique<TfsStatement>(program, sourcePos, unitName)) {}
+
+TfsIfStmt::~TfsIfStmt() = default;
+
+void TfsIfStmt::Perform() {
+  Report();
+  if (IsTrue(condition->ReadValue())) {
+    PerformList();
+  } else {
+    elseStmt->Perform();
+  }
+}
+
+TfsCaseSelector::~TfsCaseSelector() = default;
+
+bool TfsCaseSelector::Check(const Variant& value) const { return setExpression->HasMember(value); }
+
+TfsCaseStmt::TfsCaseStmt(TfsScript* program, std::string_view sourcePos,
+                         std::string_view unitName)
+    : TfsStatement(program, sourcePos, unitName),
+      elseStmt(std::make_unique<TfsStatement>(program, sourcePos, unitName)) {}
+
+TfsCaseStmt::~TfsCaseStmt() = default;
+
+void TfsCaseStmt::Perform() {
+  Variant value = condition->ReadValue();
+  Report();
+  for (std::size_t i = 0; i < Count(); ++i) {
+    auto* selector = static_cast<TfsCaseSelector*>(Statement(i));
+    if (selector->Check(value)) {
+      selector->Perform();
+      return;
+    }
+  }
+  elseStmt->Perform();
+}
+
+// ---- loops ---------------------------------------------------------------------------
+
+TfsRepeatStmt::~TfsRepeatStmt() = default;
+
+void TfsRepeatStmt::Perform() {
+  Report();
+  TfsScript& p = *program_;
+  while (true) {
+    p.CheckStop();
+    PerformList();
+    if (p.BreakFlag() || p.ExitFlag()) break;
+    p.SetContinueFlag(false);
+    bool value = IsTrue(condition->ReadValue());
+    if (inverse ? !value : value) break;
+  }
+  p.SetBreakFlag(false);
+}
+
+TfsWhileStmt::~TfsWhileStmt() = default;
+
+void TfsWhileStmt::Perform() {
+  Report();
+  TfsScript& p = *program_;
+  while (IsTrue(condition->ReadValue())) {
+    p.CheckStop();
+    PerformList();
+    if (p.BreakFlag() || p.ExitFlag()) break;
+    p.SetContinueFlag(false);
+  }
+  p.SetBreakFlag(false);
+}
+
+TfsForStmt::~TfsForStmt() = default;
+
+void TfsForStmt::Perform() {
+  const std::int32_t first = beginValue->ReadValue().ToInteger();
+  const std::int32_t last = endValue->ReadValue().ToInteger();
+  Report();
+  TfsScript& p = *program_;
+  // The pass count is fixed here: the body may change the variable.
+  std::int64_t passes = down ? std::int64_t{first} - last + 1 : std::int64_t{last} - first + 1;
+  std::int64_t value = first;
+  const std::int64_t step = down ? -1 : 1;
+  for (std::int64_t pass = 0; pass < passes; ++pass, value += step) {
+    p.CheckStop();
+    variable->Value() = Variant(static_cast<std::int32_t>(value));
+    PerformList();
+    if (p.BreakFlag() || p.ExitFlag()) break;
+    p.SetContinueFlag(false);
+  }
+  p.SetBreakFlag(false);
+}
+
+// ---- exceptions ----------------------------------------------------------------------
+
+TfsTryStmt::TfsTryStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName)
+    : TfsStatement(program, sourcePos, unitName),
+      exceptStmt(std::make_unique<TfsStatement>(program, sourcePos, unitName)) {}
+
+TfsTryStmt::~TfsTryStmt() = default;
+
+void TfsTryStmt::Perform() {
+  Report();
+  if (isExcept) {
+    PerformExcept();
+  } else {
+    PerformFinally();
+  }
+}
+
+void TfsTryStmt::PerformExcept() {
+  try {
+    PerformList();
+  } catch (const Exception& e) {
+    program_->SetVariableValue("ExceptionClassName", Variant(e.ClassName()));
+    program_->SetVariableValue("ExceptionMessage", Variant(e.what()));
+    exceptStmt->Perform();
+  }
+}
+
+void TfsTryStmt::PerformFinally() {
+  // The finally branch runs with the loop and routine flags cleared, so a
+  // break, continue or exit in the protected part does not cut it short;
+  // afterwards they are set again (as are any the branch itself set).
+  TfsScript& p = *program_;
+  auto runFinally = [&] {
+    const bool brk = p.BreakFlag(), cont = p.ContinueFlag(), ext = p.ExitFlag();
+    p.SetBreakFlag(false);
+    p.SetContinueFlag(false);
+    p.SetExitFlag(false);
+    exceptStmt->Perform();
+    p.SetBreakFlag(brk || p.BreakFlag());
+    p.SetContinueFlag(cont || p.ContinueFlag());
+    p.SetExitFlag(ext || p.ExitFlag());
+  };
+  try {
+    PerformList();
+  } catch (...) {
+    runFinally();
+    throw;
+  }
+  runFinally();
+}
+
+void TfsBreakStmt::Perform() { program_->SetBreakFlag(true); }
+
+void TfsContinueStmt::Perform() { program_->SetContinueFlag(true); }
+
+void TfsExitStmt::Perform() {
+  Report();
+  program_->SetExitFlag(true);
+}
+
+TfsWithStmt::~TfsWithStmt() = default;
+
+void TfsWithStmt::Perform() {
+  PerformList();
+  variable->WriteValue(designator->ReadValue());
+}
+
+}  // namespace kx

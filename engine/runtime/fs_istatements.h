@@ -1,0 +1,207 @@
+// Statements: a compiled program is a tree of them. Every statement is an
+// item list whose entries are its nested statements; performing a plain
+// statement performs its entries in order, which makes it the container
+// of the main block, compound bodies and else/except/finally branches.
+//
+// Loops and routines are left through three flags of the statement's
+// program (break, continue, exit): a list stops after an entry that set
+// one, and the loop or routine that the flag is meant for clears it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/fs_iitemlist.h"
+#include "engine/runtime/fs_itypes.h"
+#include "platform/variant/variant.h"
+
+namespace kx {
+
+class TfsCustomVariable;
+
+class TfsStatement : public TfsItemList {
+ public:
+  TfsStatement(TfsScript* program, std::string_view sourcePos, std::string_view unitName);
+  ~TfsStatement() override;
+
+  // A plain statement performs its entries.
+  virtual void Perform();
+
+  TfsScript& Program() const { return *program_; }
+  const std::string& SourcePos() const { return sourcePos_; }
+  const std::string& UnitName() const { return unitName_; }
+  TfsStatement* Statement(std::size_t i) const { return static_cast<TfsStatement*>(Entry(i)); }
+  void Add(std::unique_ptr<TfsStatement> statement) { Append(std::move(statement)); }
+
+ protected:
+  // Performs the entries, stopping after one that set a control flag.
+  void PerformList();
+  // Tells the script (and a stop request) that this statement runs.
+  void Report();
+
+  TfsScript* program_;  // not owned: the scope that owns this statement
+
+ private:
+  std::string sourcePos_;
+  std::string unitName_;
+};
+
+class TfsAssignmentStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsAssignmentStmt() override;
+  void Perform() override;
+  // After the designator and expression are set: picks the item to write
+  // and the item to read, skipping the wrappers when they add nothing.
+  void PrepareAssignment();
+
+  std::unique_ptr<TfsDesignator> designator;
+  std::unique_ptr<TfsExpression> expression;
+
+ protected:
+  TfsCustomVariable* target_ = nullptr;
+  TfsCustomVariable* source_ = nullptr;
+};
+
+// x := x op e, folded by the compiler.
+class TfsAssignPlusStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Perform() override;
+};
+class TfsAssignMinusStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Perform() override;
+};
+class TfsAssignMulStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Perform() override;
+};
+class TfsAssignDivStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Perform() override;
+};
+
+class TfsCallStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsCallStmt() override;
+  void Perform() override;
+
+  std::unique_ptr<TfsDesignator> designator;
+  std::string modificator;  // "", "+" or "-"
+};
+
+// Entries: the then branch.
+class TfsIfStmt : public TfsStatement {
+ public:
+  TfsIfStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName);
+  ~TfsIfStmt() override;
+  void Perform() override;
+
+  std::unique_ptr<TfsExpression> condition;
+  std::unique_ptr<TfsStatement> elseStmt;
+};
+
+// Entries: the statements run when the selector's set holds the value.
+class TfsCaseSelector : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsCaseSelector() override;
+  bool Check(const Variant& value) const;
+
+  std::unique_ptr<TfsSetExpression> setExpression;
+};
+
+// Entries: the selectors (TfsCaseSelector).
+class TfsCaseStmt : public TfsStatement {
+ public:
+  TfsCaseStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName);
+  ~TfsCaseStmt() override;
+  void Perform() override;
+
+  std::unique_ptr<TfsExpression> condition;
+  std::unique_ptr<TfsStatement> elseStmt;
+};
+
+// Entries: the loop body.
+class TfsRepeatStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsRepeatStmt() override;
+  void Perform() override;
+
+  std::unique_ptr<TfsExpression> condition;
+  bool inverse = false;  // leave when the condition is false
+};
+
+class TfsWhileStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsWhileStmt() override;
+  void Perform() override;
+
+  std::unique_ptr<TfsExpression> condition;
+};
+
+class TfsForStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsForStmt() override;
+  void Perform() override;
+
+  std::unique_ptr<TfsExpression> beginValue;
+  bool down = false;
+  std::unique_ptr<TfsExpression> endValue;
+  TfsCustomVariable* variable = nullptr;  // not owned
+};
+
+// Entries: the protected statements.
+class TfsTryStmt : public TfsStatement {
+ public:
+  TfsTryStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName);
+  ~TfsTryStmt() override;
+  void Perform() override;
+
+  bool isExcept = false;  // try/except; otherwise try/finally
+  std::unique_ptr<TfsStatement> exceptStmt;
+
+ private:
+  void PerformExcept();
+  void PerformFinally();
+};
+
+class TfsBreakStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  void Perform() override;
+};
+
+class TfsContinueStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  void Perform() override;
+};
+
+class TfsExitStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  void Perform() override;
+};
+
+// Fills a hidden with variable with the object a with clause names.
+class TfsWithStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsWithStmt() override;
+  void Perform() override;
+
+  std::unique_ptr<TfsDesignator> designator;
+  TfsCustomVariable* variable = nullptr;  // not owned: an item of the scope
+};
+
+}  // namespace kx

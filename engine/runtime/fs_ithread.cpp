@@ -1,0 +1,46 @@
+#include "engine/runtime/fs_ithread.h"
+
+#include <pthread.h>
+
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "engine/runtime/fs_iproc.h"
+
+namespace kx {
+
+namespace {
+
+struct Job {
+  const std::function<void()>* body;
+  std::exception_ptr error;
+};
+
+void* Run(void* arg) {
+  auto* job = static_cast<Job*>(arg);
+  try {
+    (*job->body)();
+  } catch (...) {
+    job->error = std::current_exception();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RunOnScriptStack(const std::function<void()>& body) {
+  Job job{&body, nullptr};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kScriptStackBytes);
+  pthread_t thread;
+  int rc = pthread_create(&thread, &attr, &Run, &job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) throw std::runtime_error(std::string("cannot start a script thread: ") + std::strerror(rc));
+  pthread_join(thread, nullptr);
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+}  // namespace kx

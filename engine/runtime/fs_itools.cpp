@@ -1,0 +1,231 @@
+#include "engine/runtime/fs_itools.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/front/fs_iparser.h"
+#include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_imessages.h"
+#include "platform/exceptions.h"
+#include "platform/objects/handles.h"
+#include "platform/text/ansi.h"
+
+namespace kx {
+
+namespace {
+
+[[noreturn]] void BadDeclaration(std::string_view declaration) {
+  throw Exception(std::string(fs_msg::kBadDeclaration) + std::string(declaration));
+}
+
+// The identifier that follows the last ":" of the declaration.
+std::string ResultTypeName(std::string_view declaration) {
+  std::size_t colon = declaration.rfind(':');
+  if (colon == std::string_view::npos) return "";
+  TfsParser parser;
+  parser.LoadText(declaration.substr(colon + 1));
+  return std::string(parser.TakeWord());
+}
+
+// A punctuation character after blanks; empty when none.
+std::string_view TakeSymbol(TfsParser& parser) {
+  parser.SkipBlanks();
+  return parser.TakePunct();
+}
+
+bool PeekSymbol(TfsParser& parser, std::string_view symbol) {
+  int at = parser.Position();
+  bool found = TakeSymbol(parser) == symbol;
+  if (!found) parser.SetPosition(at);
+  return found;
+}
+
+// default: ["-"] number | string | identifier
+Variant ParseDefault(TfsParser& parser, const TfsScript& script, std::string_view declaration) {
+  bool negative = PeekSymbol(parser, "-");
+  std::string number = parser.TakeNumber();
+  if (!number.empty()) return LiteralToVariant(negative ? "-" + number : number);
+  if (negative) BadDeclaration(declaration);
+  std::string text = parser.TakeString();  // comes back in single quotes
+  if (!text.empty()) return LiteralToVariant(text);
+  std::string_view name = parser.TakeWord();
+  if (name.empty()) BadDeclaration(declaration);
+  const TfsCustomVariable* item = script.FindItem(name);
+  return item ? item->Value() : Variant::Null();
+}
+
+// group: ["var" | "const"] name {"," name} ":" type ["=" default]
+void ParseGroup(TfsParser& parser, const TfsScript& script, TfsCustomVariable& routine,
+                std::string_view declaration) {
+  std::string_view word = parser.TakeWord();
+  bool isVar = SameText(word, "var");
+  if (isVar || SameText(word, "const")) word = parser.TakeWord();
+  std::vector<std::string> names;
+  while (true) {
+    if (word.empty()) BadDeclaration(declaration);
+    names.emplace_back(word);
+    if (!PeekSymbol(parser, ",")) break;
+    word = parser.TakeWord();
+  }
+  if (!PeekSymbol(parser, ":")) BadDeclaration(declaration);
+  std::string typeName(parser.TakeWord());
+  if (typeName.empty()) BadDeclaration(declaration);
+  Variant defValue = Variant::Null();
+  if (PeekSymbol(parser, "=")) defValue = ParseDefault(parser, script, declaration);
+  TfsVarType type = TypeOfName(typeName, script);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    bool last = i + 1 == names.size();
+    bool optional = last && !defValue.IsNull();
+    auto param = std::make_unique<TfsParamItem>(names[i], isVar, optional, typeName, type);
+    if (last) param->SetDefValue(defValue);
+    routine.Append(std::move(param));
+  }
+}
+
+bool ParseInt64(std::string_view text, std::int64_t& out) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  int base = 10;
+  if (!text.empty() && text[0] == '$') {
+    base = 16;
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return false;
+  std::uint64_t magnitude = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if (base == 10 && magnitude > (negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1)) {
+    return false;
+  }
+  out = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
+}  // namespace
+
+// declaration: ["macro"] ("function" | "procedure" | "constructor") name
+//              ["(" group {";" group} ")"] [":" type] [";"]
+std::unique_ptr<TfsCustomVariable> ParseDeclaration(std::string_view declaration,
+                                                    const TfsScript& script) {
+  TfsParser parser;
+  parser.LoadText(declaration);
+  std::string kind(parser.TakeWord());
+  bool macro = kind.size() >= 5 && SameText(std::string_view(kind).substr(0, 5), "macro");
+  if (macro) {
+    kind.erase(0, 5);
+    if (kind.empty()) kind = parser.TakeWord();  // "macro function F" as well as "macrofunction F"
+  }
+  bool isFunc = SameText(kind, "function");
+  std::string_view name = parser.TakeWord();
+  if (name.empty()) BadDeclaration(declaration);
+
+  std::string resultTypeName = isFunc ? ResultTypeName(declaration) : "";
+  TfsVarType resultType = TypeOfName(resultTypeName, script);
+  auto routine = std::make_unique<TfsCustomVariable>(name, resultType, resultTypeName);
+  routine->SetMacro(macro);
+
+  if (PeekSymbol(parser, "(") && !PeekSymbol(parser, ")")) {
+    do {
+      ParseGroup(parser, script, *routine, declaration);
+    } while (PeekSymbol(parser, ";"));
+    if (!PeekSymbol(parser, ")")) BadDeclaration(declaration);
+  }
+  return routine;
+}
+
+Variant LiteralToVariant(std::string_view text) {
+  if (text.empty()) return Variant::Null();
+  if (text[0] == '\'') {
+    return Variant(text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view());
+  }
+  std::int64_t integer = 0;
+  if (ParseInt64(text, integer)) {
+    // Integers that leave 32 bits, in either direction, stay 64-bit.
+    if (integer > INT32_MAX || integer < INT32_MIN) return Variant::FromInt64(integer);
+    return Variant(static_cast<std::int32_t>(integer));
+  }
+  double number = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  }
+  return Variant(number);
+}
+
+TfsSourcePos ParseSourcePos(std::string_view text) {
+  TfsSourcePos pos;
+  std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return pos;
+  auto number = [](std::string_view part) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return ec == std::errc() && end == part.data() + part.size() ? value : 0;
+  };
+  pos.line = number(text.substr(0, colon));
+  pos.column = number(text.substr(colon + 1));
+  return pos;
+}
+
+TfsVarType TypeOfName(std::string_view typeName, const TfsScript& script) {
+  const TfsCustomVariable* item = script.FindItem(typeName);
+  return item ? item->Type() : fvtClass;
+}
+
+Variant ArgRecordToVariant(const TfsArgRecord& record) {
+  switch (record.kind) {
+    case TfsArgRecord::vtInteger: return Variant(static_cast<std::int32_t>(record.integer));
+    case TfsArgRecord::vtObject: return Variant(HandleOf(record.object));
+    case TfsArgRecord::vtBoolean: return Variant(record.boolean);
+    case TfsArgRecord::vtChar: return Variant(std::string_view(&record.character, 1));
+    case TfsArgRecord::vtString:
+    case TfsArgRecord::vtAnsiString: return Variant(record.text);
+    case TfsArgRecord::vtExtended: return Variant(static_cast<double>(record.extended));
+    case TfsArgRecord::vtCurrency:
+      return Variant(static_cast<double>(record.integer) / static_cast<double>(kCurrencyScale));
+    case TfsArgRecord::vtVariant: return record.variant;
+    case TfsArgRecord::vtInt64: return Variant::FromInt64(record.integer);
+    default: return Variant::Null();
+  }
+}
+
+std::vector<TfsArgRecord> VariantToArgRecords(const Variant& array) {
+  std::vector<TfsArgRecord> records;
+  if (!array.IsArray()) return records;
+  for (std::int32_t i = array.LowBound(1); i <= array.HighBound(1); ++i) {
+    Variant v = array.GetElement({i});
+    TfsArgRecord r;
+    switch (v.Type()) {
+      case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+      case varLongWord:
+        r.kind = TfsArgRecord::vtInteger;
+        r.integer = v.ToInteger();
+        break;
+      case varSingle: case varDouble: case varCurrency: case varDate:
+        r.kind = TfsArgRecord::vtExtended;
+        r.extended = v.ToDouble();
+        break;
+      case varString: case varOleStr:
+        r.kind = TfsArgRecord::vtString;
+        r.text = v.ToString().substr(0, 255);
+        break;
+      case varBoolean:
+        r.kind = TfsArgRecord::vtBoolean;
+        r.boolean = v.AsBoolean();
+        break;
+      case varInt64:
+        r.kind = TfsArgRecord::vtInt64;
+        r.integer = v.AsInt64();
+        break;
+      default:
+        r.kind = TfsArgRecord::vtVariant;
+        r.variant = v;
+        break;
+    }
+    records.push_back(std::move(r));
+  }
+  return records;
+}
+
+void FreeArgRecords(std::vector<TfsArgRecord>& records) { records.clear(); }
+
+}  // namespace kx

@@ -1,0 +1,54 @@
+#include "host/plugin_library.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "host/messages.h"
+
+namespace kx::host {
+
+void TPluginLibrary::Closer::operator()(void* handle) const { dlclose(handle); }
+
+namespace {
+
+// dlopen searches the library path for a bare file name; a plug-in named on
+// the command line is a file, so it gets a "./".
+std::string LoadablePath(const std::string& path) {
+  return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
+}  // namespace
+
+std::unique_ptr<TPluginLibrary> TPluginLibrary::Load(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw LoadError(msg::Message(msg::kNoSuchLibrary, path));
+  void* handle = dlopen(LoadablePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    throw LoadError(msg::Message(msg::kCannotLoad, path, why ? why : "unknown error"));
+  }
+  std::unique_ptr<TPluginLibrary> lib(new TPluginLibrary(path, handle));
+  auto registerPlugIn = reinterpret_cast<RegisterPlugInProc>(dlsym(handle, kRegisterPlugInName));
+  if (!registerPlugIn) throw LoadError(msg::Message(msg::kNoExport, path));
+  try {
+    registerPlugIn(lib->plugin_.Out());
+  } catch (...) {
+    // The export must not throw; one that does has stored nothing useful.
+    lib->plugin_.Detach();
+    throw LoadError(msg::Message(msg::kStoredNull, path));
+  }
+  if (!lib->plugin_) throw LoadError(msg::Message(msg::kStoredNull, path));
+  return lib;
+}
+
+TPluginLibrary::~TPluginLibrary() { plugin_.Reset(); }
+
+std::string TPluginLibrary::DisplayName() const { return std::filesystem::path(path_).filename().string(); }
+
+ULONG TPluginLibrary::ReleasePlugIn() {
+  IKXPlugIn* plugin = plugin_.Detach();
+  return plugin ? plugin->Release() : 0;
+}
+
+}  // namespace kx::host

@@ -1,0 +1,69 @@
+#include "platform/objects/handles.h"
+
+#include <string>
+
+#include "platform/exceptions.h"
+#include "platform/rtti/class_desc.h"
+
+namespace kx {
+
+namespace {
+
+// The table's messages.
+constexpr const char* kDeadHandle = "Object handle %d does not name a live object";
+constexpr const char* kWrongClass = "Object handle %d names a %s where a %s is expected";
+
+std::string Fill(std::string text, ObjectHandle handle) {
+  return text.replace(text.find("%d"), 2, std::to_string(handle));
+}
+
+std::string FillS(std::string text, std::string_view value) {
+  return text.replace(text.find("%s"), 2, value);
+}
+
+}  // namespace
+
+ObjectTable& ObjectTable::Instance() {
+  // Never destroyed: objects freed during static destruction still withdraw.
+  static ObjectTable* table = new ObjectTable();
+  return *table;
+}
+
+ObjectHandle ObjectTable::Register(TObject& object) {
+  std::lock_guard<std::mutex> guard(lock_);
+  ObjectHandle h = object.handle_.load(std::memory_order_relaxed);
+  if (h != 0) return h;
+  h = next_++;
+  live_.emplace(h, &object);
+  object.handle_.store(h, std::memory_order_release);
+  return h;
+}
+
+void ObjectTable::Withdraw(TObject& object) {
+  std::lock_guard<std::mutex> guard(lock_);
+  live_.erase(object.handle_.load(std::memory_order_relaxed));
+  object.handle_.store(0, std::memory_order_relaxed);
+}
+
+TObject* ObjectTable::Find(ObjectHandle handle) const {
+  if (handle == 0) return nullptr;
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = live_.find(handle);
+  if (it == live_.end()) throw EAccessViolation(Fill(kDeadHandle, handle));
+  return it->second;
+}
+
+TObject* ObjectTable::Find(ObjectHandle handle, const ClassDesc& expected) const {
+  TObject* object = Find(handle);
+  if (object && !object->InheritsFrom(expected)) {
+    throw EInvalidCast(FillS(FillS(Fill(kWrongClass, handle), object->ClassName()), expected.Name()));
+  }
+  return object;
+}
+
+std::size_t ObjectTable::LiveCount() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return live_.size();
+}
+
+}  // namespace kx

@@ -1,0 +1,204 @@
+#include "platform/scriptcontrol/duk_dispatch.h"
+
+#include <array>
+#include <exception>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/scriptcontrol/duk_heap_state.h"
+#include "platform/scriptcontrol/duk_text.h"
+#include "platform/scriptcontrol/duk_values.h"
+#include "platform/scriptcontrol/jscript_errors.h"
+#include "platform/scriptcontrol/script_messages.h"
+#include "platform/text/codepage.h"
+
+// Native functions here never let a C++ exception reach the engine (which
+// unwinds with longjmp through C frames): the C++ work happens in
+// functions that catch everything and leave either a value or an Error on
+// the stack, and the raise happens afterwards, with no C++ object alive.
+
+namespace kx {
+
+namespace {
+
+constexpr LCID kUserDefaultLocale = 0x0400;
+constexpr duk_idx_t kInlineArgs = 8;
+
+// Keys as literals, so the engine's literal cache spares re-interning them
+// on every call.
+#define KX_OBJECT_KEY DUK_HIDDEN_SYMBOL("dispatch")          // on the proxy's target
+#define KX_METHOD_OF_KEY DUK_HIDDEN_SYMBOL("methodOf")       // on a method: its object
+#define KX_TARGET_KEY DUK_HIDDEN_SYMBOL("target")            // on a method
+#define KX_NAME_KEY DUK_HIDDEN_SYMBOL("name")                // on a method
+#define KX_HANDLER_KEY DUK_HIDDEN_SYMBOL("dispatchHandler")  // in the global stash
+
+void PushInvokeError(duk_context* ctx, const InvokeFailure& failure) {
+  std::string text = WideToCesu8(failure.description);
+  // No C file name, so the error carries the script's line.
+  duk_push_error_object_raw(ctx, DUK_ERR_ERROR, nullptr, 0, "%s", text.c_str());
+  duk_push_int(ctx, failure.number);
+  duk_put_prop_literal(ctx, -2, "number");
+  PushWide(ctx, failure.description);
+  duk_put_prop_literal(ctx, -2, "description");
+}
+
+// GetIDsOfNames for `name` as written, then Invoke; the clock stands still
+// meanwhile.
+HRESULT InvokeByName(duk_context* ctx, IDispatch* object, const std::u16string& name,
+                     std::uint16_t flags, std::span<Variant> args, Variant& result,
+                     EXCEPINFO& info) {
+  ScriptClock::HostCall pause(HeapState(ctx).clock);
+  const OLECHAR* names[] = {name.c_str()};
+  DISPID member = DISPID_UNKNOWN;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, kUserDefaultLocale, &member);
+  if (Failed(hr)) return hr;
+  bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
+  DISPID putId = DISPID_PROPERTYPUT;
+  DISPPARAMS params;
+  params.rgvarg = args.data();
+  params.cArgs = static_cast<std::uint32_t>(args.size());
+  params.rgdispidNamedArgs = put ? &putId : nullptr;
+  params.cNamedArgs = put ? 1 : 0;
+  std::uint32_t argErr = 0;
+  return object->Invoke(member, IID_NULL, kUserDefaultLocale, flags, &params,
+                        put ? nullptr : &result, &info, &argErr);
+}
+
+// Calls member `name` (a string at nameIdx) of `object` with the `count`
+// script values from `first`; leaves the result (true) or the Error to
+// raise (false) on the stack.
+bool CallHost(duk_context* ctx, IDispatch* object, duk_idx_t nameIdx, duk_idx_t first,
+              duk_idx_t count, std::uint16_t flags) {
+  duk_idx_t top = duk_get_top(ctx);
+  InvokeFailure failure{S_OK, {}};
+  try {
+    // The usual few arguments live on the stack; more go to the heap.
+    std::array<Variant, kInlineArgs> inlineArgs;
+    std::vector<Variant> heapArgs(count > kInlineArgs ? static_cast<std::size_t>(count) : 0);
+    std::span<Variant> args = count > kInlineArgs
+                                  ? std::span<Variant>(heapArgs)
+                                  : std::span<Variant>(inlineArgs.data(), static_cast<std::size_t>(count));
+    for (duk_idx_t i = 0; i < count; ++i) args[static_cast<std::size_t>(count - 1 - i)] = ToVariant(ctx, first + i);
+    Variant result;
+    EXCEPINFO info;
+    HRESULT hr = InvokeByName(ctx, object, GetWide(ctx, nameIdx), flags, args, result, info);
+    if (Failed(hr)) failure = TranslateInvokeFailure(hr, info);
+    ClearExcepInfo(info);
+    if (!Failed(failure.number)) PushVariant(ctx, result);
+  } catch (const std::exception& e) {
+    failure = {E_FAIL, Utf8ToWide(e.what())};
+  } catch (...) {
+    failure = {E_FAIL, Utf8ToWide(scriptmsg::HResultText(E_FAIL))};
+  }
+  if (!Failed(failure.number)) return true;
+  duk_set_top(ctx, top);
+  PushInvokeError(ctx, failure);
+  return false;
+}
+
+// The object behind a proxy's target (at idx); null once released.
+IDispatch* TargetObject(duk_context* ctx, duk_idx_t idx) {
+  duk_get_prop_literal(ctx, idx, KX_OBJECT_KEY);
+  auto* object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
+  duk_pop(ctx);
+  return object;
+}
+
+// A method of a host object: (args...) -> result. It carries the object
+// itself and, to keep it alive, the proxy's target.
+duk_ret_t CallMethod(duk_context* ctx) {
+  duk_idx_t count = duk_get_top(ctx);
+  duk_push_current_function(ctx);
+  duk_get_prop_literal(ctx, count, KX_METHOD_OF_KEY);
+  auto* object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
+  duk_get_prop_literal(ctx, count, KX_NAME_KEY);
+  if (!object) return DUK_RET_REFERENCE_ERROR;
+  if (!CallHost(ctx, object, count + 2, 0, count, DISPATCH_METHOD | DISPATCH_PROPERTYGET)) {
+    (void)duk_throw(ctx);
+  }
+  return 1;
+}
+
+// get trap: (target, key, receiver) -> the method named key. The target has
+// no prototype and keeps the methods made so far under their names.
+duk_ret_t GetTrap(duk_context* ctx) {
+  if (duk_is_symbol(ctx, 1) || !duk_is_string(ctx, 1)) return 0;
+  duk_dup(ctx, 1);
+  if (duk_get_prop(ctx, 0) && duk_is_function(ctx, -1)) return 1;
+  duk_pop(ctx);
+  duk_push_c_function(ctx, CallMethod, DUK_VARARGS);
+  duk_get_prop_literal(ctx, 0, KX_OBJECT_KEY);
+  duk_put_prop_literal(ctx, -2, KX_METHOD_OF_KEY);
+  duk_dup(ctx, 0);
+  duk_put_prop_literal(ctx, -2, KX_TARGET_KEY);
+  duk_dup(ctx, 1);
+  duk_put_prop_literal(ctx, -2, KX_NAME_KEY);
+  duk_dup(ctx, 1);
+  duk_dup(ctx, -2);
+  duk_put_prop(ctx, 0);
+  return 1;
+}
+
+// set trap: (target, key, value, receiver) -> true once the object took it.
+duk_ret_t SetTrap(duk_context* ctx) {
+  if (duk_is_symbol(ctx, 1) || !duk_is_string(ctx, 1)) {
+    duk_push_true(ctx);
+    return 1;
+  }
+  IDispatch* object = TargetObject(ctx, 0);
+  if (!object) return DUK_RET_REFERENCE_ERROR;
+  if (!CallHost(ctx, object, 1, 2, 1, DISPATCH_PROPERTYPUT)) (void)duk_throw(ctx);
+  duk_push_true(ctx);
+  return 1;
+}
+
+// Finalizer of a proxy's target: gives the object's reference back.
+duk_ret_t ReleaseTarget(duk_context* ctx) {
+  IDispatch* object = TargetObject(ctx, 0);
+  duk_push_pointer(ctx, nullptr);
+  duk_put_prop_literal(ctx, 0, KX_OBJECT_KEY);
+  if (object) {
+    try {
+      object->Release();
+    } catch (...) {
+      // A destructor that throws must not take the engine down with it.
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void InstallDispatchSupport(duk_context* ctx) {
+  duk_push_global_stash(ctx);
+  duk_push_object(ctx);
+  duk_push_c_function(ctx, GetTrap, 3);
+  duk_put_prop_string(ctx, -2, "get");
+  duk_push_c_function(ctx, SetTrap, 4);
+  duk_put_prop_string(ctx, -2, "set");
+  duk_put_prop_literal(ctx, -2, KX_HANDLER_KEY);
+  duk_pop(ctx);
+}
+
+void PushDispatch(duk_context* ctx, IDispatch* object) {
+  // Without a prototype no inherited name ("toString", "__proto__")
+  // hides a member of the object.
+  duk_idx_t target = duk_push_bare_object(ctx);
+  duk_push_pointer(ctx, object);
+  duk_put_prop_literal(ctx, target, KX_OBJECT_KEY);
+  object->AddRef();
+  duk_push_c_function(ctx, ReleaseTarget, 2);
+  duk_set_finalizer(ctx, target);
+  duk_push_global_stash(ctx);
+  duk_get_prop_literal(ctx, -1, KX_HANDLER_KEY);
+  duk_remove(ctx, -2);
+  duk_push_proxy(ctx, 0);
+}
+
+IDispatch* GetDispatch(duk_context* ctx, duk_idx_t idx) {
+  if (!duk_is_object(ctx, idx)) return nullptr;
+  return TargetObject(ctx, idx);
+}
+
+}  // namespace kx

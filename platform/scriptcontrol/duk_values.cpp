@@ -1,0 +1,130 @@
+#include "platform/scriptcontrol/duk_values.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/com/com_ptr.h"
+#include "platform/scriptcontrol/duk_dispatch.h"
+#include "platform/scriptcontrol/duk_text.h"
+
+namespace kx {
+
+namespace {
+
+// Local date and time of an OLE date (days since 1899-12-30; for dates
+// before it the fraction still counts forward from midnight).
+struct DateParts {
+  int year, month0, day, hour, minute, second, ms;
+};
+
+DateParts SplitOleDate(double days) {
+  double whole = std::trunc(days);
+  double fraction = std::fabs(days - whole);
+  // Civil date from a day count, after H. Hinnant's days_from_civil inverse.
+  std::int64_t z = static_cast<std::int64_t>(whole) - 25569 + 719468;  // days since 0000-03-01
+  std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  std::int64_t doe = z - era * 146097;
+  std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  std::int64_t mp = (5 * doy + 2) / 153;
+  int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  auto ms = static_cast<std::int64_t>(std::llround(fraction * 86400000.0));
+  if (ms >= 86400000) ms = 86400000 - 1;
+  return {year, month - 1, day, static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+          static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000)};
+}
+
+duk_ret_t NewLocalDate(duk_context* ctx, void* udata) {
+  const auto& p = *static_cast<const DateParts*>(udata);
+  duk_get_global_string(ctx, "Date");
+  for (int part : {p.year, p.month0, p.day, p.hour, p.minute, p.second, p.ms}) duk_push_int(ctx, part);
+  duk_new(ctx, 7);
+  return 1;
+}
+
+void PushDate(duk_context* ctx, double days) {
+  DateParts parts = SplitOleDate(days);
+  // Protected: a script may have replaced the global Date.
+  if (duk_safe_call(ctx, NewLocalDate, &parts, 0, 1) != DUK_EXEC_SUCCESS) {
+    duk_pop(ctx);
+    duk_push_number(ctx, (days - 25569.0) * 86400000.0);
+  }
+}
+
+void PushArray(duk_context* ctx, const Variant& array, std::vector<std::int32_t>& index, int dim) {
+  duk_idx_t out = duk_push_array(ctx);
+  std::int32_t low = array.LowBound(dim);
+  std::int32_t high = array.HighBound(dim);
+  for (std::int32_t i = low; i <= high; ++i) {
+    index[dim - 1] = i;
+    if (dim == array.DimCount()) PushVariant(ctx, array.GetElement(index));
+    else PushArray(ctx, array, index, dim + 1);
+    duk_put_prop_index(ctx, out, static_cast<duk_uarridx_t>(i - low));
+  }
+}
+
+void PushInterface(duk_context* ctx, IUnknown* object) {
+  ComPtr<IDispatch> dispatch;
+  if (object) object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Out()));
+  if (dispatch) PushDispatch(ctx, dispatch.Get());
+  else duk_push_null(ctx);
+}
+
+}  // namespace
+
+void PushVariant(duk_context* ctx, const Variant& input) {
+  const Variant& value = input.Deref();
+  if (value.IsArray()) {
+    std::vector<std::int32_t> index(static_cast<std::size_t>(value.DimCount()));
+    PushArray(ctx, value, index, 1);
+    return;
+  }
+  switch (value.Type()) {
+    case varEmpty: duk_push_undefined(ctx); return;
+    case varNull: duk_push_null(ctx); return;
+    case varBoolean: duk_push_boolean(ctx, value.AsBoolean()); return;
+    case varCurrency:
+      duk_push_number(ctx, static_cast<double>(value.AsCurrency()) / kCurrencyScale);
+      return;
+    case varDate: PushDate(ctx, value.AsDate()); return;
+    case varOleStr: PushWide(ctx, value.AsOleStr()); return;
+    case varString: PushWide(ctx, value.ToOleStr()); return;
+    case varDispatch:
+      if (value.AsDispatch()) PushDispatch(ctx, value.AsDispatch());
+      else duk_push_null(ctx);
+      return;
+    case varUnknown: PushInterface(ctx, value.AsUnknown()); return;
+    case varError:
+      if (value.AsError() == DISP_E_PARAMNOTFOUND) duk_push_undefined(ctx);
+      else duk_push_int(ctx, value.AsError());
+      return;
+    default: break;
+  }
+  if (value.IsNumeric()) duk_push_number(ctx, value.ToDouble());
+  else duk_push_undefined(ctx);
+}
+
+Variant ToVariant(duk_context* ctx, duk_idx_t idx) {
+  switch (duk_get_type(ctx, idx)) {
+    case DUK_TYPE_UNDEFINED:
+    case DUK_TYPE_NONE: return Variant();
+    case DUK_TYPE_NULL: return Variant::Null();
+    case DUK_TYPE_BOOLEAN: return Variant::FromBoolean(duk_get_boolean(ctx, idx) != 0);
+    case DUK_TYPE_NUMBER: {
+      double number = duk_get_number(ctx, idx);
+      bool integral = std::isfinite(number) && std::trunc(number) == number &&
+                      number >= INT32_MIN && number <= INT32_MAX;
+      return integral ? Variant::FromInteger(static_cast<std::int32_t>(number))
+                      : Variant::FromDouble(number);
+    }
+    case DUK_TYPE_STRING: return GetWideVariant(ctx, idx);
+    default: break;
+  }
+  if (IDispatch* object = GetDispatch(ctx, idx)) return Variant::FromDispatch(object);
+  return Variant::FromOleStr(SafeWide(ctx, idx));
+}
+
+}  // namespace kx

@@ -1,0 +1,33 @@
+// Values between Variants and the JScript engine.
+//
+//   Variant                          script value
+//   Empty                            undefined
+//   Null                             null
+//   Boolean                          boolean
+//   integers, Single, Double         number (Int64 beyond 2^53 rounds)
+//   Currency                         number (the amount, 1.5 for 15000)
+//   Date                             Date, from the date's local time
+//   OleStr, String                   string
+//   Dispatch                         host object (null for a nil one)
+//   Unknown                          host object when it has IDispatch, else null
+//   Error                            number (its code); "missing" is undefined
+//   array                            Array (nested arrays per dimension)
+//
+// and back: undefined Empty, null Null, boolean Boolean, a number that is
+// integral and fits 32 bits Integer, other numbers Double, string OleStr,
+// a host object Dispatch (the object itself); every other object, arrays
+// and functions included, becomes the OleStr of its string form.
+#pragma once
+
+#include "duktape.h"
+#include "platform/variant/variant.h"
+
+namespace kx {
+
+// Pushes `value`. Raises nothing but the engine's out-of-memory error.
+void PushVariant(duk_context* ctx, const Variant& value);
+// The value at `idx`; runs no script code that could raise (a failing
+// toString() gives the text of its error).
+Variant ToVariant(duk_context* ctx, duk_idx_t idx);
+
+}  // namespace kx

@@ -1,0 +1,156 @@
+#include "platform/scriptcontrol/script_control.h"
+
+#include <exception>
+
+#include "platform/scriptcontrol/script_engine.h"
+#include "platform/scriptcontrol/script_messages.h"
+#include "platform/text/codepage.h"
+
+namespace kx {
+
+namespace {
+
+constexpr HRESULT kInvalidPropertyValueCode =
+    static_cast<HRESULT>(0x800A0000u | scriptmsg::kInvalidPropertyNumber);
+
+// Replaces the first "%s" of `pattern` with `arg`.
+std::string FormatOne(std::string_view pattern, std::u16string_view arg) {
+  std::string text(pattern);
+  std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, WideToUtf8(arg));
+  return text;
+}
+
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+// A name a script can write as an identifier: letters (any beyond ASCII),
+// digits after the first character, '_' and '$'.
+bool IsIdentifier(std::u16string_view name) {
+  if (name.empty()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char16_t c = name[i];
+    bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$' ||
+                  (c >= 0x80 && c != 0xFEFF && c != 0x2028 && c != 0x2029 && c != 0xA0);
+    bool digit = c >= u'0' && c <= u'9';
+    if (!letter && !(digit && i > 0)) return false;
+  }
+  return true;
+}
+
+// The arguments of Run: the elements of a one-dimensional array in index
+// order, or none for Empty.
+std::vector<Variant> RunArguments(const Variant& input) {
+  const Variant& args = input.Deref();
+  std::vector<Variant> list;
+  if (args.IsEmpty()) return list;
+  if (!args.IsArray() || args.DimCount() != 1) {
+    throw ScriptFailure{DISP_E_TYPEMISMATCH, {}, std::string(scriptmsg::kArgsNotArray)};
+  }
+  std::int32_t low = args.LowBound(1), high = args.HighBound(1);
+  list.reserve(static_cast<std::size_t>(high - low + 1));
+  for (std::int32_t i = low; i <= high; ++i) list.push_back(args.GetElement({i}));
+  return list;
+}
+
+}  // namespace
+
+const ScriptProcedure& ScriptProcedures::Item(std::int32_t index1) const {
+  if (index1 < 1 || index1 > Count()) {
+    throw EScriptControlError(DISP_E_BADINDEX, std::string(scriptmsg::HResultText(DISP_E_BADINDEX)));
+  }
+  return items_[static_cast<std::size_t>(index1 - 1)];
+}
+
+ScriptControl::ScriptControl() = default;
+ScriptControl::~ScriptControl() = default;
+
+void ScriptControl::Raise(const ScriptFailure& failure) {
+  error_ = failure.error;
+  throw EScriptControlError(failure.code, failure.message);
+}
+
+void ScriptControl::Fail(HRESULT code, std::string_view message) {
+  ScriptFailure failure{code, {}, std::string(message)};
+  failure.error.Set(0, {}, Utf8ToWide(message), {}, 0, 0);
+  Raise(failure);
+}
+
+template <class Body>
+auto ScriptControl::Guarded(Body&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const ScriptFailure& failure) {
+    if (failure.error.Number() != 0) Raise(failure);
+    Fail(failure.code, failure.message);
+  } catch (const EScriptControlError&) {
+    throw;
+  } catch (const std::exception& e) {
+    Fail(E_FAIL, e.what());
+  }
+}
+
+ScriptEngine& ScriptControl::RequireEngine() {
+  if (!engine_) Fail(E_UNEXPECTED, scriptmsg::kNoLanguage);
+  engine_->SetTimeout(timeout_);
+  return *engine_;
+}
+
+void ScriptControl::SetLanguage(std::u16string_view name) {
+  std::u16string canonical;
+  std::unique_ptr<ScriptEngine> engine = Guarded([&] { return CreateScriptEngine(name, canonical); });
+  if (!engine) {
+    ScriptFailure failure{kInvalidPropertyValueCode, {}, WideToUtf8(scriptmsg::kInvalidPropertyValue)};
+    failure.error.Set(scriptmsg::kInvalidPropertyNumber, std::u16string(scriptmsg::kControlSource),
+                      std::u16string(scriptmsg::kInvalidPropertyValue), {}, 0, 0);
+    Raise(failure);
+  }
+  // Objects go with the engine that held them.
+  procedures_.Assign({});
+  objectNames_.clear();
+  engine_ = std::move(engine);
+  language_ = std::move(canonical);
+}
+
+std::u16string ScriptControl::Language() const { return language_; }
+
+void ScriptControl::AddObject(std::u16string_view name, IDispatch* object, bool addMembers) {
+  ScriptEngine& engine = RequireEngine();
+  if (!object) Fail(E_POINTER, scriptmsg::kNullObject);
+  if (!IsIdentifier(name)) Fail(E_INVALIDARG, FormatOne(scriptmsg::kBadObjectName, name));
+  for (const std::u16string& added : objectNames_)
+    if (SameIgnoringCase(added, name)) Fail(E_INVALIDARG, FormatOne(scriptmsg::kDuplicateObject, name));
+  Guarded([&] { engine.AddObject(name, object, addMembers); });
+  objectNames_.emplace_back(name);
+}
+
+void ScriptControl::AddCode(std::u16string_view code) {
+  ScriptEngine& engine = RequireEngine();
+  Guarded([&] { engine.AddCode(code); });
+}
+
+const ScriptProcedures& ScriptControl::Procedures() {
+  if (!engine_) {
+    procedures_.Assign({});
+    return procedures_;
+  }
+  ScriptEngine& engine = RequireEngine();
+  procedures_.Assign(Guarded([&] { return engine.Procedures(); }));
+  return procedures_;
+}
+
+Variant ScriptControl::Run(std::u16string_view name, const Variant& args) {
+  ScriptEngine& engine = RequireEngine();
+  return Guarded([&] {
+    std::vector<Variant> list = RunArguments(args);
+    return engine.Run(name, list);
+  });
+}
+
+}  // namespace kx

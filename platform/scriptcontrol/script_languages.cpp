@@ -1,0 +1,44 @@
+// The languages the script control knows, by every name it accepts for
+// them. The first name of a row is the one Language() reports.
+#include <array>
+
+#include "platform/scriptcontrol/jscript_engine.h"
+#include "platform/scriptcontrol/script_engine.h"
+
+namespace kx {
+
+namespace {
+
+struct LanguageRow {
+  std::array<std::u16string_view, 3> names;  // unused slots are empty
+  std::unique_ptr<ScriptEngine> (*create)();
+};
+
+constexpr std::array<LanguageRow, 1> kLanguages{{
+    {{u"JScript", u"JavaScript", u"ECMAScript"}, CreateJScriptEngine},
+}};
+
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptEngine> CreateScriptEngine(std::u16string_view language,
+                                                 std::u16string& canonical) {
+  for (const LanguageRow& row : kLanguages) {
+    for (std::u16string_view name : row.names) {
+      if (name.empty() || !SameIgnoringCase(name, language)) continue;
+      canonical = std::u16string(row.names[0]);
+      return row.create();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace kx

@@ -1,0 +1,39 @@
+// The texts that the script control itself shows to a caller or a script,
+// in one table, so they can be reviewed together and tests can name them.
+// JScript's own error texts sit in the mapping tables of jscript_errors.cpp,
+// next to the Duktape errors they replace.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/com/types.h"
+
+namespace kx::scriptmsg {
+
+// --- ScriptError.Source -------------------------------------------------
+inline constexpr std::u16string_view kControlSource = u"ScriptControl";
+inline constexpr std::u16string_view kJScriptCompileSource = u"Microsoft JScript compilation error";
+inline constexpr std::u16string_view kJScriptRuntimeSource = u"Microsoft JScript runtime error";
+
+// --- failures of the control itself -------------------------------------
+// Language set to a name that no engine answers to.
+inline constexpr std::int32_t kInvalidPropertyNumber = 380;
+inline constexpr std::u16string_view kInvalidPropertyValue = u"Invalid property value";
+inline constexpr std::string_view kNoLanguage = "The Language property must be set first";
+inline constexpr std::string_view kNullObject = "AddObject needs an object";
+inline constexpr std::string_view kBadObjectName = "'%s' cannot name an object";
+inline constexpr std::string_view kDuplicateObject = "An object named '%s' has been added already";
+inline constexpr std::string_view kArgsNotArray =
+    "The arguments must be a one-dimensional array of Variants";
+
+// --- the script was stopped --------------------------------------------
+// No JScript number exists for it: we use the low word of E_ABORT.
+inline constexpr std::u16string_view kTimeout = u"The script ran longer than its timeout and was stopped";
+
+// --- texts of result codes ----------------------------------------------
+// The text of an HRESULT as the platform's message table words it; empty
+// for codes it does not know.
+std::string_view HResultText(HRESULT code);
+
+}  // namespace kx::scriptmsg

@@ -1,0 +1,159 @@
+#include "scripthost/CDoAction.h"
+
+#include "platform/exceptions.h"
+#include "platform/text/codepage.h"
+#include "platform/variant/variant.h"
+#include "scripthost/BoolText.h"
+
+namespace kx::tambrel {
+
+namespace {
+
+constexpr std::string_view kMemberName = "DOACTION";
+constexpr std::uint16_t kMethodCall = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+
+// The text of one argument by the system's conversion of a Variant to a
+// string: Booleans in the given words, an object by its default value,
+// and DISP_E_TYPEMISMATCH for what has no text (Null, arrays, errors).
+// A string argument is not copied: `text` then views the Variant's own.
+HRESULT ArgumentText(const Variant& argument, BoolWords words, std::u16string& buffer,
+                     std::u16string_view& text, int depth = 0) {
+  const Variant& value = argument.Deref();
+  if (value.Type() == varOleStr) {
+    text = value.AsOleStr();
+    return S_OK;
+  }
+  if (value.IsBoolean()) {
+    buffer = BoolText(value.AsBoolean(), words);
+  } else if (value.IsDispatch()) {
+    IDispatch* object = value.AsDispatch();
+    if (!object || depth > 0) return DISP_E_TYPEMISMATCH;
+    DISPPARAMS none;
+    Variant inner;
+    const HRESULT hr = object->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &inner,
+                                      nullptr, nullptr);
+    if (Failed(hr)) return hr;
+    if (const HRESULT innerHr = ArgumentText(inner, words, buffer, text, depth + 1); Failed(innerHr))
+      return innerHr;
+    buffer = std::u16string(text);  // `inner` goes now
+  } else if (value.IsNull() || value.IsArray() || value.Type() == varError || value.Type() == varUnknown) {
+    return DISP_E_TYPEMISMATCH;
+  } else {
+    try {
+      buffer = value.ToOleStr();
+    } catch (const EOverflow&) {
+      return DISP_E_OVERFLOW;
+    } catch (const Exception&) {
+      return DISP_E_TYPEMISMATCH;
+    }
+  }
+  text = buffer;
+  return S_OK;
+}
+
+// "DoAction" in any mix of ASCII letter case. The same as upper-casing the
+// ASCII letters of the name's ANSI form and comparing with "DOACTION":
+// every code page here maps only ASCII characters to ASCII bytes.
+bool IsMemberName(std::u16string_view name) {
+  if (name.size() != kMemberName.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i] >= u'a' && name[i] <= u'z' ? name[i] - (u'a' - u'A') : name[i];
+    if (c != static_cast<char16_t>(kMemberName[i])) return false;
+  }
+  return true;
+}
+
+bool IsAscii(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Text on its way to or from the host passes through the ANSI code page:
+// characters the code page lacks do not survive. The same as AnsiToWide
+// of WideToAnsi, in one pass: with UTF-8 only an unpaired surrogate is
+// lost (to U+FFFD); with a single-byte page every character goes to its
+// byte and back, and a surrogate pair, one character, becomes one '?'.
+void ThroughCodePage(std::u16string& text) {
+  if (IsAscii(text)) return;  // ASCII passes every code page unchanged
+  const CodePage& page = ActiveCodePage();
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool pair = IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+    if (page.IsUtf8()) {
+      if (pair) {
+        text[out++] = c;
+        text[out++] = text[++i];
+      } else {
+        text[out++] = IsHighSurrogate(c) || IsLowSurrogate(c) ? u'\uFFFD' : c;
+      }
+      continue;
+    }
+    if (pair) ++i;
+    text[out++] = page.ToChar(pair ? static_cast<unsigned char>('?') : page.FromChar(c));
+  }
+  text.resize(out);
+}
+
+// `text` after the code page; `buffer` holds it when anything changes.
+std::u16string_view ThroughCodePage(std::u16string_view text, std::u16string& buffer) {
+  if (IsAscii(text)) return text;
+  if (buffer.data() != text.data()) buffer = std::u16string(text);
+  ThroughCodePage(buffer);
+  return buffer;
+}
+
+}  // namespace
+
+void* TKX::FindInterface(REFIID iid) {
+  return iid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+}
+
+HRESULT TKX::GetTypeInfoCount(std::uint32_t* count) {
+  if (count) *count = 0;
+  return S_OK;
+}
+
+HRESULT TKX::GetTypeInfo(std::uint32_t, LCID, ITypeInfo** info) {
+  if (info) *info = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TKX::GetIDsOfNames(REFIID, const OLECHAR* const* names, std::uint32_t count, LCID,
+                           DISPID* ids) {
+  const HRESULT preset = count > 1 ? DISP_E_UNKNOWNNAME : count == 1 ? S_OK : E_INVALIDARG;
+  if (count > 0 && !ids) return E_POINTER;
+  for (std::uint32_t i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+  // Named arguments are not supported: only a lone member name resolves.
+  if (count != 1) return preset;
+  if (!names || !names[0]) return DISP_E_UNKNOWNNAME;
+  if (!IsMemberName(names[0])) return DISP_E_UNKNOWNNAME;
+  ids[0] = kDoActionId;
+  return S_OK;
+}
+
+HRESULT TKX::Invoke(DISPID member, REFIID, LCID, std::uint16_t flags, DISPPARAMS* params,
+                    Variant* result, EXCEPINFO*, std::uint32_t*) {
+  if (member != kDoActionId || flags != kMethodCall) return DISP_E_MEMBERNOTFOUND;
+  if (!params || params->cArgs != 2 || !params->rgvarg) return DISP_E_BADPARAMCOUNT;
+  // The caller fills the arguments in reverse order.
+  std::u16string actionBuffer, parametersBuffer;
+  std::u16string_view action, parameters;
+  if (const HRESULT hr = ArgumentText(params->rgvarg[1], BoolWords::English, actionBuffer, action); Failed(hr))
+    return hr;
+  if (const HRESULT hr = ArgumentText(params->rgvarg[0], BoolWords::Locale, parametersBuffer, parameters);
+      Failed(hr))
+    return hr;
+  const BStr answer = context_->DoActionWide(ThroughCodePage(action, actionBuffer),
+                                             ThroughCodePage(parameters, parametersBuffer));
+  if (!result) return S_OK;
+  std::u16string answerBuffer;
+  *result = Variant(ThroughCodePage(answer.View(), answerBuffer));
+  return S_OK;
+}
+
+}  // namespace kx::tambrel

@@ -1,0 +1,60 @@
+// TScriptControl: Tambrel's thin layer over the system script control
+// (platform/scriptcontrol). It takes and gives 8-bit text in the active
+// code page, and turns every failure of the control into an EOleException
+// raised through Raise, so the exception notifier logs it before the
+// script runner catches it and reads the details from Error().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/exceptions.h"
+#include "platform/scriptcontrol/script_control.h"
+
+namespace kx::tambrel {
+
+// A failed call of the script control, with its result code.
+class EOleException : public EOleError {
+ public:
+  EOleException(HRESULT code, const std::string& message) : EOleError(message), code_(code) {}
+  HRESULT ErrorCode() const { return code_; }
+  const char* ClassName() const override { return "EOleException"; }
+
+ private:
+  HRESULT code_;
+};
+
+class TScriptControl {
+ public:
+  TScriptControl();
+  ~TScriptControl();
+  TScriptControl(const TScriptControl&) = delete;
+  TScriptControl& operator=(const TScriptControl&) = delete;
+
+  void SetLanguage(std::string_view language);
+  void AddObject(std::string_view name, IDispatch* object, bool addMembers);
+  // `code` is 8-bit text in the active code page.
+  void AddCode(std::string_view code);
+  std::int32_t ProcedureCount();
+  // 1-based, as the control counts.
+  ScriptProcedure Procedure(std::int32_t index1);
+  // `args` is a one-dimensional array of Variants.
+  Variant Run(std::string_view name, const Variant& args);
+
+  ScriptError& Error() { return control_->Error(); }
+
+  // The run-time limit of every control created from now on; the
+  // component's default unless a test shortens it.
+  static void SetDefaultTimeout(std::int32_t ms);
+  static std::int32_t DefaultTimeout();
+
+ private:
+  template <class Call>
+  decltype(auto) Guarded(Call call);
+
+  std::unique_ptr<ScriptControl> control_;
+};
+
+}  // namespace kx::tambrel

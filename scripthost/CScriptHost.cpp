@@ -1,0 +1,84 @@
+#include "scripthost/CScriptHost.h"
+
+#include "platform/ini/ini_file.h"
+#include "platform/variant/variant.h"
+#include "scripthost/CLog.h"
+#include "scripthost/ExceptNotify.h"
+#include "scripthost/Messages.h"
+
+namespace kx::tambrel {
+
+namespace {
+constexpr std::int32_t kListLevel = 10;
+constexpr std::int32_t kEventLevel = 50;
+}  // namespace
+
+TScriptHost::TScriptHost(const TPluginContext& context, std::string configPath)
+    : context_(context), configPath_(std::move(configPath)) {
+  ReadList();
+}
+
+TScriptHost::~TScriptHost() {
+  try {
+    SaveList();
+  } catch (const std::exception&) {
+    // Already logged where it was raised; the old list stays on disk.
+  }
+}
+
+// Sections are taken by position, so two sections that share a name still
+// give two scripts, each with its own keys.
+void TScriptHost::ReadList() {
+  TLog* log = context_.Log;
+  if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogLoadingFrom), {configPath_});
+  const IniFile file = IniFile::Load(configPath_);
+  if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogSections), {static_cast<long long>(file.SectionCount())});
+  for (std::size_t i = 0; i < file.SectionCount(); ++i) {
+    const IniSection& section = file.Section(i);
+    if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogSectionStart), {section.Name()});
+    auto script = std::make_unique<TScript>(context_);
+    script->LoadSettings(section);
+    AddScript(std::move(script));
+    if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogSectionDone), {section.Name()});
+  }
+}
+
+void TScriptHost::SaveList() const {
+  IniFile file;
+  for (std::size_t i = 0; i < scripts_.size(); ++i) {
+    const TScript& script = *scripts_[i];
+    const std::string section = std::to_string(i);
+    file.WriteString(section, "Name", script.Name());
+    file.WriteString(section, "Language", script.Language());
+    file.WriteString(section, "FileName", script.StoredFileName());
+    file.WriteString(section, "LogErr", script.LogErr() ? "1" : "0");
+    file.WriteString(section, "AmountErrorsToStop", std::to_string(script.AmountErrorsToStop()));
+  }
+  try {
+    file.Save(configPath_);
+  } catch (const EFCreateError& error) {
+    Raise(EFCreateError(error.what()));
+  }
+}
+
+void TScriptHost::AddScript(std::unique_ptr<TScript> script) {
+  script->SetOnChange(onChange_);
+  scripts_.push_back(std::move(script));
+}
+
+void TScriptHost::DeleteScript(std::size_t index) {
+  if (index < scripts_.size()) scripts_.erase(scripts_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TScriptHost::SetOnChange(TScriptNotify onChange) {
+  onChange_ = std::move(onChange);
+  for (const auto& script : scripts_) script->SetOnChange(onChange_);
+}
+
+void TScriptHost::EventRaised(std::u16string_view eventType, std::u16string_view eventData) {
+  if (TLog* log = context_.Log) log->WriteFmt(kEventLevel, Ansi(msg::kLogRegistryEvent), {eventType, eventData});
+  const Variant args = TScript::EventArguments(eventType, eventData);
+  for (const auto& script : scripts_) script->EventRaised(eventType, eventData, args);
+}
+
+}  // namespace kx::tambrel

@@ -1,0 +1,53 @@
+// File helpers of Tambrel with the platform's rules: file names are 8-bit
+// text in the active code page; a text file is read as lines, and written
+// with CR LF line ends.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx::tambrel {
+
+// True for an existing file that is not a folder.
+bool FileExists(const std::string& path);
+
+// The lines of a text file, split at CR LF, LF or CR; a UTF-8 byte-order
+// mark is dropped. Nothing when the file is missing or cannot be read.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+// The lines joined, each ended by CR LF.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// The extension of the last path element with its dot ("" when none).
+std::string ExtractFileExt(std::string_view path);
+// `path` with its extension (if any) replaced by `extension`.
+std::string ChangeFileExt(std::string_view path, std::string_view extension);
+// True when the text has a folder part, that is a '/' or '\\' anywhere
+// (Linux has no drive letters).
+bool HasFolderPart(std::string_view path);
+
+// A text file open for writing, created anew. Lines end with CR LF. Write
+// failures are ignored, as log files want it: the entry is lost (Close
+// tells whether that happened).
+class TextFile {
+ public:
+  // Creates (truncates) the file; IsOpen() tells whether that worked.
+  explicit TextFile(const std::string& path);
+  bool IsOpen() const { return file_ != nullptr; }
+  void WriteLine(std::string_view line);
+  void Flush();
+  // Closes the file; false when anything written was lost.
+  bool Close();
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+  bool failed_ = false;
+};
+
+}  // namespace kx::tambrel

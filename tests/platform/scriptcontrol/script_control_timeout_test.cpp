@@ -1,0 +1,103 @@
+// Runaway scripts are stopped after Timeout; slow host calls are not.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/scriptcontrol/script_control.h"
+#include "tests/platform/scriptcontrol/recording_object.h"
+
+namespace kx {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr std::int32_t kLimitMs = 200;
+constexpr std::int32_t kTimeoutNumber = 0x4004;  // low word of E_ABORT
+
+// Runs `call`, which must be stopped by the timeout, and answers how long
+// it took.
+template <class Call>
+milliseconds ExpectStopped(ScriptControl& control, Call call, std::int32_t line) {
+  Clock::time_point start = Clock::now();
+  try {
+    call();
+    ADD_FAILURE() << "the runaway script finished";
+  } catch (const EScriptControlError& e) {
+    EXPECT_EQ(e.Code(), E_ABORT);
+  }
+  auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+  EXPECT_EQ(control.Error().Number(), kTimeoutNumber);
+  EXPECT_EQ(control.Error().Source(), u"Microsoft JScript runtime error");
+  EXPECT_EQ(control.Error().Line(), line);
+  EXPECT_FALSE(control.Error().Description().empty());
+  return took;
+}
+
+TEST(ScriptControlTimeout, DefaultIsTenSeconds) {
+  EXPECT_EQ(ScriptControl().Timeout(), 10000);
+}
+
+TEST(ScriptControlTimeout, StopsEndlessTopLevelCodeAndStaysUsable) {
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.SetTimeout(kLimitMs);
+  // The engine may place a stop at the loop's head on the statement before
+  // it, so both share the line.
+  milliseconds took =
+      ExpectStopped(control, [&] { control.AddCode(u"var a = 1;\nvar n = 0; while (true) { n++; }"); }, 2);
+  EXPECT_GE(took, milliseconds(kLimitMs));
+  EXPECT_LT(took, milliseconds(kLimitMs * 10));
+  control.AddCode(u"function after() { return n > 0; }");
+  EXPECT_TRUE(control.Run(u"after", Variant()).ToBoolean());
+}
+
+TEST(ScriptControlTimeout, TryCatchAndFinallyCannotSwallowTheStop) {
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.SetTimeout(kLimitMs);
+  control.AddCode(
+      u"var caught = false, cleaned = false;\n"
+      u"function EventRaised(type, data) {\n"
+      u"  for (;;) {\n"
+      u"    try { for (;;) {} } catch (e) { caught = true; } finally { cleaned = true; }\n"
+      u"  }\n"
+      u"}\n"
+      u"function state() { return caught + ',' + cleaned; }");
+  Variant args = Variant::ArrayOf({Variant(u"t"), Variant(u"d")});
+  ExpectStopped(control, [&] { control.Run(u"EventRaised", args); }, 4);
+  EXPECT_EQ(control.Run(u"state", Variant()).ToOleStr(), u"false,false");
+  // Each call has a budget of its own: the next runaway call is stopped too.
+  ExpectStopped(control, [&] { control.Run(u"EventRaised", args); }, 4);
+}
+
+TEST(ScriptControlTimeout, TimeInsideHostCallsDoesNotCount) {
+  auto object = test::RecordingObject::Create();
+  object->onInvoke = [](const test::RecordingObject::Call&, Variant* result, EXCEPINFO*) {
+    std::this_thread::sleep_for(milliseconds(kLimitMs + 50));
+    *result = Variant(u"slow answer");
+    return S_OK;
+  };
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.SetTimeout(kLimitMs);
+  control.AddObject(u"KX", object.Get(), false);
+  // The loop after the call runs long enough to meet the interrupt checks.
+  control.AddCode(u"function f() { var a = KX.DoAction(); for (var i = 0; i < 300000; i++) {} return a; }");
+  EXPECT_EQ(control.Run(u"f", Variant()).ToOleStr(), u"slow answer");
+}
+
+TEST(ScriptControlTimeout, NoLimitBelowOneMillisecond) {
+  for (std::int32_t limit : {0, -1}) {
+    ScriptControl control;
+    control.SetLanguage(u"JScript");
+    control.SetTimeout(limit);
+    EXPECT_EQ(control.Timeout(), limit);
+    // Long enough to pass many interrupt checks.
+    control.AddCode(u"var s = 0; for (var i = 0; i < 300000; i++) s += i;");
+  }
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,237 @@
+// kxhost drives libtambrel.so on a temporary plug-in folder; the tests
+// check what the host received on standard output and the files the
+// plug-in left behind.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "test_support.h"
+
+namespace kx::tambrel {
+namespace {
+
+using test::CrLfLines;
+using test::ReadAll;
+using test::TempDir;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+struct HostRun {
+  int status = -1;
+  std::vector<std::string> doActions;  // stdout lines without "DoAction\t" and GetPluginDir
+  std::string stderrText;
+};
+
+std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(KX_KXHOST).empty()) GTEST_SKIP() << "kxhost is not built";
+  }
+
+  HostRun Host(const std::vector<std::string>& options, const std::string& environment = "") {
+    return HostIn(dir_.Slashed(), options, environment);
+  }
+
+  HostRun HostIn(const std::string& pluginDir, const std::vector<std::string>& options,
+                 const std::string& environment = "") {
+    std::string command = environment + " " + Quote(KX_KXHOST) + " --plugin-dir " + Quote(pluginDir);
+    for (const std::string& option : options) command += " " + Quote(option);
+    command += " " + Quote(KX_TAMBREL_SO) + " 2>" + Quote(stderrFile_.File("stderr"));
+    HostRun run;
+    std::FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return run;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    run.status = ::pclose(out);
+    run.stderrText = ReadAll(stderrFile_.File("stderr"));
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string line = text.substr(start, end - start);
+      if (line.rfind("DoAction\t", 0) == 0) line = line.substr(9);
+      if (line.rfind("GetPluginDir\t", 0) != 0) run.doActions.push_back(line);
+    }
+    return run;
+  }
+
+  std::string File(const std::string& name) const { return dir_.File(name); }
+
+  // The entries of Tambrel.log as "level text".
+  std::vector<std::string> LogEntries() {
+    bool crlf = false;
+    const auto lines = CrLfLines(ReadAll(File("Tambrel.log")), &crlf);
+    EXPECT_TRUE(crlf);
+    std::vector<std::string> entries;
+    const std::regex entry(R"(\S+ \S+( [AP]M)? (-?\d+ .*))");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      std::smatch match;
+      EXPECT_TRUE(std::regex_match(lines[i], match, entry)) << lines[i];
+      entries.push_back(match[2]);
+    }
+    return entries;
+  }
+
+  TempDir dir_;
+  TempDir stderrFile_;
+};
+
+std::vector<std::string> WithPrefix(const std::vector<std::string>& entries, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& entry : entries)
+    if (entry.rfind(prefix, 0) == 0) out.push_back(entry);
+  return out;
+}
+
+TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
+  for (const auto& entry : fs::directory_iterator(KX_EXAMPLES_DIR))
+    fs::copy(entry.path(), dir_.Path() / entry.path().filename());
+  WriteFile(File("Tambrel.log"), "0 1000\r\n");
+  const HostRun run = Host({"--configure", "--answer", "GetVersion=kxhost 1.0", "--event", "DownloadAdded", "http://x/a.zip",
+                        "--event", "DownloadProgress", "a.zip\t50%", "--event", "DownloadFinished", "/tmp/a.zip"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(run.doActions, (std::vector<std::string>{
+                               "GetVersion\t",
+                               "Log\tDownload notifier started (auto) on kxhost 1.0",
+                               "Log\tAdded #1: http://x/a.zip",
+                               "ShowNotification\tFinished: /tmp/a.zip",
+                               "SetStatus\tdone",
+                               "Log\tDownload notifier stopping after 1 download(s)",
+                           }));
+
+  const auto entries = LogEntries();
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries.front(), "0 PluginInit");
+  EXPECT_EQ(entries.back(), "0 BeforeUnload");
+  EXPECT_EQ(WithPrefix(entries, "10 "), (std::vector<std::string>{
+                                            "10 Загрузка из файла: " + File("Tambrel.config"),
+                                            "10 Секций: 2",
+                                            "10 Разбор секции: 0",
+                                            "10 Разбор секции 0 завершен",
+                                            "10 Разбор секции: 1",
+                                            "10 Разбор секции 1 завершен",
+                                        }));
+  EXPECT_EQ(WithPrefix(entries, "100 "), (std::vector<std::string>{
+                                             "100 PluginConfigure",
+                                             "100 Interface EventRaised - Type: DownloadAdded, Data: http://x/a.zip",
+                                             "100 Interface EventRaised - Type: DownloadProgress, Data: a.zip\t50%",
+                                             "100 Interface EventRaised - Type: DownloadFinished, Data: /tmp/a.zip",
+                                         }));
+  EXPECT_EQ(WithPrefix(entries, "50 ").size(), 5u);  // PluginInit, three events, BeforeUnload
+  // Each host event is logged at 100 first, then handed to the registry.
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+    if (entries[i].rfind("100 Interface EventRaised - ", 0) == 0) {
+      EXPECT_EQ(entries[i + 1], "50 TScriptKX " + entries[i].substr(14));
+    }
+  }
+  // The headless manager window lists the scripts on standard error.
+  EXPECT_NE(run.stderrText.find("tambrel: Download notifier\tРаботает\t0\n"), std::string::npos) << run.stderrText;
+  const auto details = WithPrefix(entries, "150 ");
+  ASSERT_EQ(details.size(), 6u);
+  EXPECT_EQ(details[0], "150 Ошибка в скрипте Progress watcher");
+  EXPECT_EQ(details[3], "150 Строка 7, столбец 0");
+  EXPECT_EQ(details[4], "150 EventType: DownloadProgress");
+  EXPECT_EQ(details[5], "150 EventData: a.zip\t50%");
+  EXPECT_EQ(WithPrefix(entries, "1 Ошибка: ").size(), 1u);
+
+  const auto report = CrLfLines(ReadAll(File("progress.error.log")));
+  ASSERT_EQ(report.size(), 7u);
+  EXPECT_EQ(report[1].rfind("Microsoft JScript runtime error (", 0), 0u) << report[1];
+  EXPECT_EQ(report[3], "Строка 7, столбец 0");
+  EXPECT_EQ(report[4], "EventType: DownloadProgress");
+  EXPECT_EQ(report[6], "");
+
+  EXPECT_EQ(ReadAll(File("Tambrel.config")), ReadAll(std::string(KX_EXAMPLES_DIR) + "/Tambrel.config"));
+  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
+}
+
+TEST_F(EndToEnd, EmptyFolderGetsAnEmptyListAndTheDefaultMap) {
+  const HostRun run = Host({"--event", "Tick", "1", "--configure"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_TRUE(run.doActions.empty());
+  EXPECT_EQ(ReadAll(File("Tambrel.config")), "");
+  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
+  // The default window 0 0 lets only start and stop through.
+  EXPECT_EQ(CrLfLines(ReadAll(File("Tambrel.log")))[0], "0 0");
+  EXPECT_EQ(LogEntries(), (std::vector<std::string>{"0 PluginInit", "0 BeforeUnload"}));
+
+  // A map of the user's own is read and never rewritten.
+  WriteFile(File("Tambrel.ini"), "[@]\nmjs=JScript\n");
+  WriteFile(File("Tambrel.log"), "100 100\r\n");
+  ASSERT_EQ(Host({"--configure", "--event", "Tick", "2"}).status, 0);
+  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\nmjs=JScript\n");
+  EXPECT_EQ(LogEntries(), (std::vector<std::string>{"100 PluginConfigure",
+                                                    "100 Interface EventRaised - Type: Tick, Data: 2"}));
+}
+
+TEST_F(EndToEnd, ScriptsSeeEventsInOrderAndTheirBrokenEntriesSurvive) {
+  WriteFile(File("order.js"),
+            "function EventRaised(t, d) { KX.DoAction(t, d); return 1; }\n");
+  WriteFile(File("Tambrel.config"),
+            "[z]\nName=Second\nLanguage=JScript\nFileName=order.js\nLogErr=yes\nAmountErrorsToStop=-3\n"
+            "[a]\nName=Missing\nLanguage=JScript\n"
+            "[m]\nName=Third\nLanguage=javascript\nFileName=" + File("order.js") + "\n");
+  const HostRun run = Host({"--event", "Tick", "1"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "PluginInit\tauto", "Tick\t1", "Tick\t1",
+                                                     "BeforeUnload\tauto", "BeforeUnload\tauto"}));
+  EXPECT_EQ(ReadAll(File("Tambrel.config")),
+            "[0]\r\nName=Second\r\nLanguage=JScript\r\nFileName=($PluginDir)/order.js\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n"
+            "\r\n[1]\r\nName=Missing\r\nLanguage=JScript\r\nFileName=($PluginDir)/\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n"
+            "\r\n[2]\r\nName=Third\r\nLanguage=javascript\r\nFileName=($PluginDir)/order.js\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n");
+}
+
+TEST_F(EndToEnd, FilesFollowTheCodePage) {
+  const std::string name1251 = "\xD1\xEA\xF0\xE8\xEF\xF2";  // "Скрипт" in CP1251
+  WriteFile(File("s.js"), "function EventRaised(t, d) { KX.DoAction(t, '\xC4\xE0'); return 1; }\n");  // "Да"
+  WriteFile(File("Tambrel.config"), "[x]\nName=" + name1251 + "\nLanguage=JScript\nFileName=s.js\n");
+  WriteFile(File("Tambrel.log"), "0 10\r\n");
+  const HostRun run = Host({"--event", "Tick", "\xD0\xB4"}, "KX_CODEPAGE=CP1251");
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tДа", "Tick\tДа", "BeforeUnload\tДа"}));
+  const std::string log = ReadAll(File("Tambrel.log"));
+  EXPECT_NE(log.find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos) << "Секций: 1 in CP1251";
+  EXPECT_NE(ReadAll(File("Tambrel.config")).find("Name=" + name1251 + "\r\n"), std::string::npos);
+}
+
+TEST_F(EndToEnd, MissingPluginFolderIsNoCrash) {
+  const HostRun run = HostIn(dir_.Slashed() + "not/there/", {"--configure", "--event", "Tick", "1"});
+  EXPECT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_TRUE(run.doActions.empty());
+  EXPECT_FALSE(fs::exists(File("not")));
+}
+
+TEST_F(EndToEnd, IdentityValues) {
+  struct Case {
+    const char* language;
+    const char* description;
+  } const cases[] = {
+      {"english", "Kestrix Scripting Plug-in (JScript, VBScript)"},
+      {"russian", "Плагин для KX, для управления с помощью скриптов (JScript, VBScript)"},
+      {"belarusian", "Плагин для KX, для управления с помощью скриптов (JScript, VBScript)"},
+      {"Russian", "Kestrix Scripting Plug-in (JScript, VBScript)"},
+  };
+  for (const Case& c : cases) {
+    const HostRun run = Host({"--identity", "--language", c.language});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    ASSERT_EQ(run.doActions.size(), 8u);
+    EXPECT_EQ(run.doActions[0], "ID: {D33A4C0E-D3E9-4043-B235-10D360E08F90}");
+    EXPECT_EQ(run.doActions[1], "Name: Kestrix Scripting Plug-in");
+    EXPECT_EQ(run.doActions[2], "Version: 0.1.1.1");
+    EXPECT_EQ(run.doActions[3], std::string("Description: ") + c.description);
+    EXPECT_EQ(run.doActions[5], "Homepage: none");
+    EXPECT_EQ(run.doActions[7], "MinHostVersion: 5.0.2");
+  }
+  EXPECT_FALSE(fs::exists(File("Tambrel.log"))) << "identity queries start nothing";
+}
+
+}  // namespace
+}  // namespace kx::tambrel

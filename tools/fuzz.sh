@@ -1,0 +1,47 @@
+#!/bin/sh
+# Builds the front end's libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer, libraries instrumented for coverage) and runs
+# each for a while.
+#   tools/fuzz.sh [SECONDS_PER_TARGET]     (default 180)
+# Crashing inputs are left in the build folder's fuzz/ directory as
+# crash-*; keep them as regression cases in
+# tests/engine/front/data/parser/fuzz/ (parser inputs) or data/xml/.
+set -eu
+seconds=${1:-180}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KX_FUZZ_BUILD:-"$root/../build-fuzz"}
+jobs=${KX_FUZZ_JOBS:-4}
+
+# A wrapper project adds tests/fuzz even where tests/CMakeLists.txt does not.
+mkdir -p "$build/wrapper"
+cat > "$build/wrapper/CMakeLists.txt" <<WRAPPER
+cmake_minimum_required(VERSION 3.25)
+project(KxFuzz LANGUAGES C CXX)
+add_subdirectory("$root" main)
+if(NOT TARGET fuzz_syntax_tree)
+  add_subdirectory("$root/tests/fuzz" fuzz)
+endif()
+WRAPPER
+cmake -S "$build/wrapper" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
+  -DKX_SANITIZE=ON -DKX_BUILD_FUZZERS=ON -DKX_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j8 --target fuzz_xml_reader fuzz_syntax_tree
+
+mkdir -p "$build/fuzz/corpus_xml" "$build/fuzz/corpus_tree"
+cp "$root"/engine/front/grammar/*.xml "$build/fuzz/corpus_xml/" 2>/dev/null || true
+cp "$root"/tests/engine/front/data/parser/golden/*.xml "$build/fuzz/corpus_xml/" 2>/dev/null || true
+cp "$root"/tests/engine/front/data/parser/golden/*.pas "$build/fuzz/corpus_tree/" 2>/dev/null || true
+cp "$root"/tests/engine/front/data/parser/fuzz/* "$build/fuzz/corpus_tree/" 2>/dev/null || true
+
+status=0
+cd "$build/fuzz"
+for target in fuzz_xml_reader fuzz_syntax_tree; do
+  corpus=corpus_xml
+  [ "$target" = fuzz_syntax_tree ] && corpus=corpus_tree
+  echo "== $target for ${seconds}s"
+  find "$build" -name "$target" -type f -perm -u+x | head -n 1 > target_path
+  "$(cat target_path)" -max_total_time="$seconds" -fork="$jobs" \
+    -max_len=65536 "$corpus" || status=1
+done
+exit $status

@@ -1,0 +1,62 @@
+#include "tools/kxscript/kxscript_tree.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "engine/front/fs_iilparser.h"
+#include "engine/front/fs_ipascal.h"
+#include "platform/classes/stream.h"
+#include "platform/exceptions.h"
+
+namespace kx::kxscript {
+namespace {
+
+constexpr const char* kToolName = "kxscript";
+constexpr const char* kSyntaxError = "syntax error";
+
+std::string ReadFile(const std::string& file_name) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file_name, error))
+    throw EFOpenError("Cannot open file \"" + file_name + "\". Is a directory");
+  TFileStream file(file_name, fmOpenRead | fmShareDenyWrite);
+  std::string text;
+  char buffer[65536];
+  for (std::int64_t count; (count = file.Read(buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(count));
+  return text;
+}
+
+void ReportSyntaxError(const std::string& file_name, const TfsParserHost& host, std::ostream& err) {
+  err << (host.ErrorUnitName.empty() ? file_name : host.ErrorUnitName) << ':';
+  if (!host.ErrorLocation.empty()) err << host.ErrorLocation << ':';
+  err << ' ' << (host.ErrorText.empty() ? kSyntaxError : host.ErrorText) << '\n';
+}
+
+}  // namespace
+
+int PrintSyntaxTree(const std::string& file_name, std::ostream& out, std::ostream& err) {
+  try {
+    const std::string text = ReadFile(file_name);
+    TfsParserHost host;
+    // Units are looked for next to the script first, then in the current
+    // directory.
+    const std::string folder = std::filesystem::path(file_name).parent_path().string();
+    if (!folder.empty()) host.IncludePaths.insert(host.IncludePaths.begin(), folder);
+    TfsILParser parser(host);
+    parser.LoadGrammar(kPascalScriptLanguage);
+    if (!parser.BuildSyntaxTree(text)) {
+      ReportSyntaxError(file_name, host, err);
+      return 1;
+    }
+    TMemoryStream stream;
+    parser.SyntaxTree().SaveToStream(stream);
+    out << stream.Bytes() << '\n';
+    out.flush();
+    return out ? 0 : 1;
+  } catch (const std::exception& error) {
+    err << kToolName << ": " << error.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace kx::kxscript
