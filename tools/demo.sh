@@ -22,5 +22,14 @@ run() {
   "$host" --plugin-dir "$dir" --configure --events "$events" "$@" "$lib"
 }
 
-run "$build/tests/host/testplugin/libkxtestplugin.so" "$root/examples/plugins" \
-    --answer "GetVersion=kxhost demo" --event ask "GetVersion	"
+# Tambrel works on a copy of the example folder: it writes its log, the
+# per-script error log and the script list there, and the repository stays clean.
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+cp -R "$root/examples/plugins/." "$tmp/"
+run "$build/scripthost/libtambrel.so" "$tmp" --answer "GetVersion=kxhost demo"
+for file in "$tmp/Tambrel.log" "$tmp"/*.error.log; do
+  [ -f "$file" ] || continue
+  echo "== $(basename "$file")" >&2
+  cat "$file" >&2
+done

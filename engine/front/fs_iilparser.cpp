@@ -96,13 +96,19 @@ bool TfsILParser::BuildSyntaxTree(std::string_view text) {
   tokenizer_.SetPosition(start);
   const bool ok = run.MatchProgram(*grammar_->Program());
   if (ok) {
-    std::string xml = "<?xml version=\"1.0\"?>\r\n<program>\r\n";
-    for (const std::string& line : run.Lines()) {
-      xml += line;
-      xml += "\r\n";
-    }
-    xml += "</program>\r\n";
-    TMemoryStream stream(xml);
+    // The lines, each ended by CR LF, between the declaration and <program>
+    // and </program>; the list goes before the document is read.
+    TMemoryStream stream;
+    const auto put = [&stream](std::string_view text) {
+      stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+      stream.WriteBuffer("\r\n", 2);
+    };
+    put("<?xml version=\"1.0\"?>");
+    put("<program>");
+    for (const std::string& line : run.Lines()) put(line);
+    put("</program>");
+    run.DropLines();
+    stream.SetPosition(0);
     auto tree = std::make_unique<TfsXMLDocument>();
     tree->LoadFromStream(stream);
     tree->Root()->Add()->CopyFrom(*grammar_document_.Root()->FindItem("types"));

@@ -66,6 +66,11 @@ TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   e.term = item.Prop("term") == "1";
   e.skip_blanks = item.Prop("skip") != "0";
   e.loop_forgives = item.Prop("skip") == "1";
+  // switch, optional and the loops make no element of their own
+  const bool control = e.kind > TfsGrammarKind::kSequence && e.kind <= TfsGrammarKind::kOptionalLoop;
+  e.loads_units = !control && e.node == "uses";
+  e.wraps = !control && !e.node.empty() && !e.loads_units;
+  e.is_expr = e.node == "expr";
   const std::string err = item.Prop("err");
   if (!err.empty() && errors_ != nullptr) {
     const int found = errors_->Find(err);

@@ -43,6 +43,11 @@ struct TfsGrammarElement {
   bool term = false;         // term="1": the failure may end an enclosing loop
   bool skip_blanks = true;   // char: skip="0" reads the character right at the position
   bool loop_forgives = false;  // loop: skip="1"
+  // From node: the element wraps its output in an element of that name
+  // (expr: with pos1 too), or turns its output into used units ("uses").
+  bool wraps = false;
+  bool is_expr = false;
+  bool loads_units = false;
 
   std::vector<const TfsGrammarElement*> children;
   // For a reference: the rule it names, or none when the grammar lacks it

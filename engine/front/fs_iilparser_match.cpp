@@ -24,14 +24,6 @@ bool SameTokenText(std::string_view token, std::string_view lower) {
   return true;
 }
 
-// Elements whose node and add attributes have no effect.
-bool IsControl(Kind kind) {
-  return kind == Kind::kSwitch || kind == Kind::kOptionalSwitch || kind == Kind::kOptional ||
-         kind == Kind::kLoop || kind == Kind::kOptionalLoop;
-}
-
-bool Wraps(const TfsGrammarElement& e) { return !e.node.empty() && e.node != "uses" && !IsControl(e.kind); }
-
 // Counts one level of nesting for as long as it lives.
 class NestingLevel {
  public:
@@ -63,7 +55,7 @@ bool TfsILParser::Run::Match(const TfsGrammarElement& e) {
   if (too_deep_) return false;
   const int start = tokenizer_.Position();
   const std::size_t start_line = lines_.size();
-  if (Wraps(e)) lines_.emplace_back();  // the opening tag, filled on success
+  if (e.wraps) lines_.emplace_back();  // the opening tag, filled on success
   const bool result = MatchBody(e, start, start_line);
   if (!result) {
     tokenizer_.SetPosition(start);
@@ -226,14 +218,14 @@ bool TfsILParser::Run::MatchLoop(const TfsGrammarElement& e, int start) {
 // the position of its first token (and, for expr, pos1: the position behind
 // its last one). The node "uses" turns the clause's lines into units.
 void TfsILParser::Run::CloseElement(const TfsGrammarElement& e, int start, std::size_t start_line) {
-  if (e.node.empty()) return;
-  if (e.node == "uses") {
+  if (e.loads_units) {
     LoadUsedUnits(start_line);
     return;
   }
+  if (!e.wraps) return;
   const int end = tokenizer_.Position();
   std::string open = "<" + e.node + " pos=\"" + FirstTokenPosition(start) + "\"";
-  if (e.node == "expr") open += " pos1=\"" + tokenizer_.LineColumnText(end) + "\"";
+  if (e.is_expr) open += " pos1=\"" + tokenizer_.LineColumnText(end) + "\"";
   open += ">";
   lines_[start_line] = std::move(open);
   lines_.push_back("</" + e.node + ">");

@@ -28,6 +28,7 @@ class TfsILParser::Run {
   bool MatchProgram(const TfsGrammarElement& program);
 
   const std::vector<std::string>& Lines() const { return lines_; }
+  void DropLines() { std::vector<std::string>().swap(lines_); }
   // The first recorded error, its line:column and, for an error in a used
   // unit, the unit's name. All empty when none was recorded.
   const std::string& Message() const { return message_; }

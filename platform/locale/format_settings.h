@@ -29,6 +29,11 @@ struct FormatSettings {
   std::array<std::string, 7> LongDayNames;   // Sunday first
   std::string TimeAMString;
   std::string TimePMString;
+  // The user's words for the Boolean values, used where a text is meant for
+  // the user's locale rather than for a program. The C library's locales
+  // carry no such words, so they stay English unless a caller sets them.
+  std::string TrueBoolStr = "True";
+  std::string FalseBoolStr = "False";
   // Two-digit years are read within this many years before now (0: the
   // current century).
   int TwoDigitYearCenturyWindow = 50;

@@ -4,6 +4,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/variant/variant.h"
+#include "platform/locale/format_settings.h"
 #include "test_support.h"
 
 namespace kx::tambrel {
@@ -124,6 +125,22 @@ TEST_F(TKXTest, ArgumentsReachTheHostAsTextInScriptOrder) {
     EXPECT_EQ(host_->calls[0].first, c.hostAction);
     EXPECT_EQ(host_->calls[0].second, c.hostParameters);
   }
+}
+
+TEST_F(TKXTest, OnlyTheParametersUseTheLocaleBooleanWords) {
+  FormatSettings& settings = DefaultFormatSettings();
+  const FormatSettings saved = settings;
+  settings.TrueBoolStr = "Wahr";
+  settings.FalseBoolStr = "Falsch";
+  Variant result;
+  HRESULT hr = Call({Variant(true), Variant(true)}, &result);
+  HRESULT hr2 = Call({Variant(false), Variant(false)}, &result);
+  settings = saved;
+  ASSERT_EQ(hr, S_OK);
+  ASSERT_EQ(hr2, S_OK);
+  ASSERT_EQ(host_->calls.size(), 2u);
+  EXPECT_EQ(host_->calls[0], std::make_pair(std::string("True"), std::string("Wahr")));
+  EXPECT_EQ(host_->calls[1], std::make_pair(std::string("False"), std::string("Falsch")));
 }
 
 TEST_F(TKXTest, ByReferenceArgumentsAreRead) {

@@ -1,0 +1,94 @@
+// The syntax-tree compiler: turns the tree that TfsILParser built into the
+// items, statements, expressions and designators of a TfsScript, making
+// every compile-time check on the way. The first failure is an exception
+// whose message and position (the last element position taken) land in
+// the script's error fields.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/front/fs_iilparser.h"
+#include "engine/runtime/fs_idesignator.h"
+#include "engine/runtime/fs_iexpression.h"
+#include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_istatements.h"
+
+namespace kx {
+
+class TfsCompiler : public TfsILParser::CompilerState {
+ public:
+  TfsCompiler(TfsILParser& parser, TfsScript& script);
+
+  void CompileSyntaxTree();
+  std::unique_ptr<TfsExpression> CompileExpression(const TfsXMLItem& expr, TfsScript& scope);
+  std::unique_ptr<TfsSetExpression> CompileSet(const TfsXMLItem& set, TfsScript& scope);
+  std::unique_ptr<TfsDesignator> BuildDesignator(const TfsXMLItem& dsgn, TfsScript& scope,
+                                                 int mode = 0);
+
+ private:
+  // ---- program and declarations (fs_ilcompiler.cpp) ----
+  void CompileProgram(const TfsXMLItem& program, TfsScript& scope);
+  void DeclareRoutines(const TfsXMLItem& parent, TfsScript& scope);
+  void CompileStatements(const TfsXMLItem& parent, TfsScript& scope, TfsStatement& list);
+  void CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void DeclareVariables(const TfsXMLItem& var, TfsScript& scope, TfsStatement& list);
+  std::unique_ptr<TfsCustomVariable> DeclareScriptVariable(const TfsXMLItem& var, TfsScript& scope,
+                                                           bool byRef, bool isParam,
+                                                           TfsStatement* list,
+                                                           const std::string& name);
+  void BuildArrayBounds(const TfsXMLItem& array, TfsScript& scope, TfsCustomVariable& item);
+  void DeclareConstant(const TfsXMLItem& c, TfsScript& scope);
+  void DeclareRoutine(const TfsXMLItem& e, TfsScript& scope);
+  void DeclareParameters(const TfsXMLItem& params, TfsProcVariable& routine);
+  void CompileRoutineBody(const TfsXMLItem& e, TfsScript& scope);
+  void CompileUses(const TfsXMLItem& uses, TfsScript& scope);
+  TfsVarType ResolveType(std::string& typeName, TfsScript& scope);
+  void CheckRedeclared(const TfsScript& scope, const std::string& name);
+
+  // ---- statements (fs_ilcompiler_stmt.cpp) ----
+  void CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void CompileCall(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void CompileIf(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void CompileCase(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void CompileFor(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void CompileWhile(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void CompileRepeat(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void CompileTry(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void CompileWith(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  void Finish(std::unique_ptr<TfsStatement> statement, TfsStatement& list);
+
+  // ---- designators (fs_ilcompiler_dsgn.cpp) ----
+  void PushChildren(const TfsXMLItem& expr, TfsScript& scope, TfsExpression& out);
+  bool ResolveWith(const std::string& name, TfsDesignator& d, const TfsXMLItem& dsgn,
+                   TfsScript& scope, bool& lateBound);
+  void BuildAutomationParts(TfsDesignator& d, const TfsXMLItem& dsgn, int from, TfsScript& scope);
+  void CheckParts(TfsDesignator& d, TfsScript& scope);
+
+ public:
+  // ---- lookups and checks, also used by late binding ----
+  TfsCustomVariable* FindVariable(TfsScript& scope, const std::string& name);
+  TfsClassVariable* FindClass(const std::string& name);
+  void CheckArgument(const TfsCustomVariable& param, const TfsCustomVariable& arg);
+  // The one place where a compile error is raised.
+  [[noreturn]] void Fail(const std::string& message) const;
+  void SetErrorPos(const TfsXMLItem& e);
+
+ private:
+  TfsILParser& parser_;
+  TfsScript& script_;
+  std::string errorPos_;
+  std::string unitName_;
+  const TfsXMLItem* programRoot_ = nullptr;
+  struct WithEntry {
+    std::string name;
+    TfsWithStmt* statement;
+  };
+  std::vector<WithEntry> withList_;
+  bool needDeclare_;
+};
+
+}  // namespace kx
