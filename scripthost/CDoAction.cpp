@@ -1,5 +1,8 @@
 #include "scripthost/CDoAction.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/exceptions.h"
 #include "platform/text/codepage.h"
 #include "platform/variant/variant.h"
@@ -63,9 +66,16 @@ bool IsMemberName(std::u16string_view name) {
   return true;
 }
 
+// Four code units at a time: every action and answer passes here.
 bool IsAscii(std::u16string_view text) {
-  for (char16_t c : text)
-    if (c >= 0x80) return false;
+  std::size_t i = 0;
+  std::uint64_t chunk = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    std::memcpy(&chunk, text.data() + i, sizeof chunk);
+    if (chunk & 0xFF80FF80FF80FF80ull) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] >= 0x80) return false;
   return true;
 }
 

@@ -19,6 +19,10 @@ namespace {
 constexpr std::int32_t kLoadLevel = 10;
 constexpr std::int32_t kDetailLevel = 150;
 constexpr std::size_t kPrefixLength = std::string_view(msg::kPluginDirPrefix).size();
+// Compared and passed on every event: measured once.
+constexpr std::u16string_view kEventRaised = msg::kEventRaisedWide;
+constexpr std::u16string_view kPluginInit = msg::kPluginInitWide;
+constexpr std::u16string_view kBeforeUnload = msg::kBeforeUnloadWide;
 
 // "AmountErrorsToStop": a decimal number; anything else reads as 0.
 std::int32_t ParseCount(std::string_view text) {
@@ -141,23 +145,24 @@ void TScript::LogError(const TError& error) {
   log->WriteFmt(kDetailLevel, Ansi(msg::kLogLineColumn), {error.Line, error.Column});
 }
 
-Variant TScript::EventArguments(std::u16string_view eventType, std::u16string_view eventData) {
-  return Variant::ArrayOf({Variant(eventType), Variant(eventData)});
+std::array<Variant, 2> TScript::EventArguments(std::u16string_view eventType, std::u16string_view eventData) {
+  return {Variant(eventType), Variant(eventData)};
 }
 
 void TScript::EventRaised(std::u16string_view eventType, std::u16string_view eventData) {
   EventRaised(eventType, eventData, EventArguments(eventType, eventData));
 }
 
-void TScript::EventRaised(std::u16string_view eventType, std::u16string_view eventData, const Variant& args) {
+void TScript::EventRaised(std::u16string_view eventType, std::u16string_view eventData,
+                          std::span<const Variant> args) {
   if (state_ == TScriptState::ssNotStarted || !control_) return;
   // Out of ssStopped and ssErrors only the plug-in's own events pass, and
   // only to a script whose load went through: a script that failed to load
   // has no EventRaised to call.
-  const bool ownEvent = eventType == msg::kPluginInitWide || eventType == msg::kBeforeUnloadWide;
+  const bool ownEvent = eventType == kPluginInit || eventType == kBeforeUnload;
   if (state_ != TScriptState::ssRunning && !(ownEvent && loaded_)) return;
   try {
-    control_->Run(msg::kEventRaised, args);
+    control_->Call(kEventRaised, args);
   } catch (const std::exception&) {
     RecordRunFailure(eventType, eventData);
   }

@@ -16,9 +16,11 @@
 // ssStopped -> ssRunning, ssErrors -> ssRunning with the errors emptied.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,9 +82,9 @@ class TScript {
   void EventRaised(std::u16string_view eventType, std::u16string_view eventData);
   // The same with the arguments already built by EventArguments, so that
   // one event to many scripts builds them once.
-  void EventRaised(std::u16string_view eventType, std::u16string_view eventData, const Variant& args);
-  // The arguments of EventRaised in the script: an array of the two texts.
-  static Variant EventArguments(std::u16string_view eventType, std::u16string_view eventData);
+  void EventRaised(std::u16string_view eventType, std::u16string_view eventData, std::span<const Variant> args);
+  // The arguments of EventRaised in the script: the two texts.
+  static std::array<Variant, 2> EventArguments(std::u16string_view eventType, std::u16string_view eventData);
 
   void SetState(TScriptState state);
   void AddError(std::unique_ptr<TError> error);

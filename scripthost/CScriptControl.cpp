@@ -21,10 +21,10 @@ TScriptControl::~TScriptControl() = default;
 
 // Runs one member of the control; its failure is raised again as Tambrel's
 // own exception, in the active code page, through the notifier.
-template <class Call>
-decltype(auto) TScriptControl::Guarded(Call call) {
+template <class Body>
+decltype(auto) TScriptControl::Guarded(Body body) {
   try {
-    return call();
+    return body();
   } catch (const EScriptControlError& error) {
     Raise(EOleException(error.Code(), WideToAnsi(Utf8ToWide(error.what()))));
   }
@@ -52,6 +52,10 @@ ScriptProcedure TScriptControl::Procedure(std::int32_t index1) {
 
 Variant TScriptControl::Run(std::string_view name, const Variant& args) {
   return Guarded([&] { return control_->Run(AnsiToWide(name), args); });
+}
+
+void TScriptControl::Call(std::u16string_view name, std::span<const Variant> args) {
+  Guarded([&] { control_->Call(name, args); });
 }
 
 }  // namespace kx::tambrel

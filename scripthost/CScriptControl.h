@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ class TScriptControl {
   ScriptProcedure Procedure(std::int32_t index1);
   // `args` is a one-dimensional array of Variants.
   Variant Run(std::string_view name, const Variant& args);
+  // Runs the procedure (named in UTF-16) with a list of arguments and drops
+  // its result unconverted: the event path, where neither is worth a copy.
+  void Call(std::u16string_view name, std::span<const Variant> args);
 
   ScriptError& Error() { return control_->Error(); }
 
@@ -51,8 +55,8 @@ class TScriptControl {
   static std::int32_t DefaultTimeout();
 
  private:
-  template <class Call>
-  decltype(auto) Guarded(Call call);
+  template <class Body>
+  decltype(auto) Guarded(Body body);
 
   std::unique_ptr<ScriptControl> control_;
 };

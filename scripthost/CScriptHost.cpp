@@ -1,5 +1,7 @@
 #include "scripthost/CScriptHost.h"
 
+#include <array>
+
 #include "platform/ini/ini_file.h"
 #include "platform/variant/variant.h"
 #include "scripthost/CLog.h"
@@ -76,8 +78,9 @@ void TScriptHost::SetOnChange(TScriptNotify onChange) {
 }
 
 void TScriptHost::EventRaised(std::u16string_view eventType, std::u16string_view eventData) {
-  if (TLog* log = context_.Log) log->WriteFmt(kEventLevel, Ansi(msg::kLogRegistryEvent), {eventType, eventData});
-  const Variant args = TScript::EventArguments(eventType, eventData);
+  if (TLog* log = context_.Log; log && log->Admits(kEventLevel))
+    log->WriteFmt(kEventLevel, Ansi(msg::kLogRegistryEvent), {eventType, eventData});
+  const std::array<Variant, 2> args = TScript::EventArguments(eventType, eventData);
   for (const auto& script : scripts_) script->EventRaised(eventType, eventData, args);
 }
 

@@ -83,7 +83,8 @@ void TKXTestPlugIn::PluginConfigure(BSTR) {
 
 void TKXTestPlugIn::EventRaised(BSTR eventType, BSTR eventData, BSTR*) {
   TPluginState& state = PluginState();
-  if (state.Log)
+  // The window is asked first: outside it, nothing is converted or formatted.
+  if (state.Log && state.Log->Admits(kHostCallLevel))
     state.Log->WriteFmt(kHostCallLevel, Ansi(msg::kLogHostEvent), {BstrView(eventType), BstrView(eventData)});
   if (state.ScriptHost) state.ScriptHost->EventRaised(BstrView(eventType), BstrView(eventData));
 }

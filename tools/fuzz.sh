@@ -5,24 +5,15 @@
 #   tools/fuzz.sh [SECONDS_PER_TARGET]     (default 180)
 # Crashing inputs are left in the build folder's fuzz/ directory as
 # crash-*; keep them as regression cases in
-# tests/engine/front/data/parser/fuzz/ (parser inputs) or data/xml/.
+# tests/engine/front/data/parser/fuzz/ (parser inputs, also the seeds) or
+# data/xml/ (XML inputs).
 set -eu
 seconds=${1:-180}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KX_FUZZ_BUILD:-"$root/../build-fuzz"}
 jobs=${KX_FUZZ_JOBS:-4}
 
-# A wrapper project adds tests/fuzz even where tests/CMakeLists.txt does not.
-mkdir -p "$build/wrapper"
-cat > "$build/wrapper/CMakeLists.txt" <<WRAPPER
-cmake_minimum_required(VERSION 3.25)
-project(KxFuzz LANGUAGES C CXX)
-add_subdirectory("$root" main)
-if(NOT TARGET fuzz_syntax_tree)
-  add_subdirectory("$root/tests/fuzz" fuzz)
-endif()
-WRAPPER
-cmake -S "$build/wrapper" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DKX_SANITIZE=ON -DKX_BUILD_FUZZERS=ON -DKX_BUILD_BENCH=OFF >/dev/null

@@ -172,8 +172,8 @@ void BM_NestedParentheses(benchmark::State& state) {
   kx::TfsILParser parser(host);
   parser.LoadGrammar(kx::kPascalScriptLanguage);
   for (auto _ : state) ParseOrFail(state, parser, host, text);
-  state.counters["us/level"] = benchmark::Counter(depth * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+  state.counters["per_level"] =
+      benchmark::Counter(depth, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NestedParentheses)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(350)->Unit(benchmark::kMicrosecond);
 
@@ -184,8 +184,8 @@ void BM_NestedBegin(benchmark::State& state) {
   kx::TfsILParser parser(host);
   parser.LoadGrammar(kx::kPascalScriptLanguage);
   for (auto _ : state) ParseOrFail(state, parser, host, "begin " + text);
-  state.counters["us/level"] = benchmark::Counter(depth * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+  state.counters["per_level"] =
+      benchmark::Counter(depth, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NestedBegin)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "engine/front/fs_iilparser_run.h"
@@ -12,6 +13,10 @@
 
 namespace kx {
 namespace {
+
+// What a nested parse costs on the stack besides its elements (the run,
+// the calls around it), counted against the nesting limit.
+constexpr int kUnitNestingCost = 50;
 
 // The unit name that a clause line names: the value of its text attribute
 // (a string token) without its quotes.
@@ -65,24 +70,25 @@ void TfsILParser::Run::LoadUnit(const std::string& name) {
   const std::string source = UnitSource(name);
   std::string tree;
   if (!source.empty()) {
-    TfsILParser nested(parser_.host_);
-    nested.unit_name_ = name;
-    nested.nesting_base_ = depth_;
-    nested.LoadGrammar(parser_.language_name_);
-    nested.uses_ = parser_.uses_;
-    if (nested.BuildSyntaxTree(source)) {
-      parser_.uses_ = nested.uses_;
+    // On the heap: a chain of units nests parsers inside one another.
+    auto nested = std::make_unique<TfsILParser>(parser_.host_);
+    nested->unit_name_ = name;
+    nested->nesting_base_ = depth_ + kUnitNestingCost;
+    nested->LoadGrammar(parser_.language_name_);
+    nested->uses_ = parser_.uses_;
+    if (nested->BuildSyntaxTree(source)) {
+      parser_.uses_ = nested->uses_;
       TMemoryStream stream;
-      nested.SyntaxTree().SaveToStream(stream);
+      nested->SyntaxTree().SaveToStream(stream);
       const std::string& written = stream.Bytes();
       const std::size_t header_end = written.find("?>");
       tree = header_end == std::string::npos ? written : written.substr(header_end + 2);
     } else {
       message_ = parser_.host_.ErrorText;
       position_ = parser_.host_.ErrorLocation;
-      error_unit_ = nested.failed_unit_.empty() ? name : nested.failed_unit_;
+      error_unit_ = nested->failed_unit_.empty() ? name : nested->failed_unit_;
       term_ = false;
-      too_deep_ = nested.failed_too_deep_;
+      too_deep_ = nested->failed_too_deep_;
     }
   }
   lines_.push_back("<uses unit=\"" + EscapeXmlText(name) + "\">");

@@ -408,6 +408,9 @@ void TfsXMLWriter::WriteElement(const TfsXMLItem& element) {
     if (!item.Text.empty()) {
       if (item.Text.front() != ' ') Put(" ");
       Put(item.Text);
+      // The reader drops one blank before ">", and would then take a text
+      // such as "x/ " for a self-closing tag: a second blank keeps it whole.
+      if (item.Count() > 0 && item.Text.back() == ' ') Put(" ");
     }
     Put(item.Count() > 0 ? ">" : "/>");
   };

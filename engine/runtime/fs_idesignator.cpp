@@ -21,42 +21,34 @@ TfsDesignator::LateBinder lateBinder = nullptr;
 
 // Saves the locals of a routine that is running already, so that a call
 // of it from inside itself leaves the caller's values as they were. The
-// values go on one stack per thread, so nested calls allocate nothing.
+// values go on one stack per script, so nested calls allocate nothing.
 class SavedLocals {
  public:
   explicit SavedLocals(TfsProcVariable* proc) {
     if (!proc) return;
-    const auto& items = proc->Prog().LocalValueItems();
-    std::vector<Saved>& stack = Stack();
-    base_ = stack.size();
-    for (TfsCustomVariable* item : items) stack.push_back({item, item->Value()});
-    active_ = true;
+    stack_ = &proc->Prog().SavedLocals();
+    base_ = stack_->size();
+    for (TfsCustomVariable* item : proc->Prog().LocalValueItems()) {
+      stack_->emplace_back(item, item->Value());
+    }
   }
   ~SavedLocals() { Restore(); }
   SavedLocals(const SavedLocals&) = delete;
   SavedLocals& operator=(const SavedLocals&) = delete;
 
   void Restore() {
-    if (!active_) return;
-    active_ = false;
-    std::vector<Saved>& stack = Stack();
+    if (!stack_) return;
+    auto& stack = *stack_;
+    stack_ = nullptr;
     for (std::size_t i = base_; i < stack.size(); ++i) {
-      stack[i].item->Value() = std::move(stack[i].value);
+      stack[i].first->Value() = std::move(stack[i].second);
     }
     stack.resize(base_);
   }
 
  private:
-  struct Saved {
-    TfsCustomVariable* item;
-    Variant value;
-  };
-  static std::vector<Saved>& Stack() {
-    thread_local std::vector<Saved> stack;
-    return stack;
-  }
+  std::vector<std::pair<TfsCustomVariable*, Variant>>* stack_ = nullptr;
   std::size_t base_ = 0;
-  bool active_ = false;
 };
 
 // Argument values before they go into the parameters; small calls use the
@@ -111,7 +103,11 @@ Variant TfsDesignator::EvaluatePath(bool assign, const Variant& value) {
     }
     SavedLocals saved(part.proc_ && part.proc_->Executing() ? part.proc_ : nullptr);
     const std::size_t n = std::min(target->Count(), part.Count());
-    if (n > 0) {
+    if (n == 1 && !part.macro_) {
+      // The common single argument, without a buffer.
+      Variant arg = part.Arg(0)->ReadValue();
+      target->Item(0)->WriteValue(arg);
+    } else if (n > 0) {
       ArgBuffer args(n);
       for (std::size_t k = 0; k < n; ++k) {
         if (part.macro_) {
@@ -282,10 +278,29 @@ void TfsStringDesignator::WriteValue(const Variant& value) {
   WriteStringChar(value);
 }
 
+// The indices of an element of a one- to three-dimensional array variable,
+// evaluated straight into machine integers; false for other shapes, which
+// take the helper's way.
+bool TfsArrayDesignator::Indices(std::int32_t (&index)[3], std::size_t& dims) {
+  dims = ref2_->Count();
+  if (dims < 1 || dims > 3 || !dynamic_cast<TfsArrayHelper*>(ref1_) ||
+      static_cast<int>(dims) != RefItem()->Value().DimCount()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < dims; ++k) {
+    Variant v = ref2_->Arg(k)->ReadValue();
+    index[k] = v.Type() == varInteger ? v.AsInteger() : v.ToInteger();
+  }
+  return true;
+}
+
 Variant TfsArrayDesignator::ReadValue() {
   if (lateSyntax_ || kind_ != TfsDesignatorKind::ArrayElement) [[unlikely]] {
     return TfsDesignator::ReadValue();
   }
+  std::int32_t index[3];
+  std::size_t dims;
+  if (Indices(index, dims)) return RefItem()->Value().GetElement({index, dims});
   BindArrayIndices();
   return ref1_->ReadValue();
 }
@@ -293,6 +308,17 @@ Variant TfsArrayDesignator::ReadValue() {
 void TfsArrayDesignator::WriteValue(const Variant& value) {
   if (lateSyntax_ || kind_ != TfsDesignatorKind::ArrayElement) [[unlikely]] {
     TfsDesignator::WriteValue(value);
+    return;
+  }
+  std::int32_t index[3];
+  std::size_t dims;
+  if (Indices(index, dims)) {
+    Variant& array = RefItem()->Value();
+    if (array.ElementType() == varVariant) {
+      array.ElementRef({index, dims}) = value;
+    } else {
+      array.SetElement({index, dims}, value);
+    }
     return;
   }
   BindArrayIndices();

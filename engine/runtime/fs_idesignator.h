@@ -117,6 +117,9 @@ class TfsArrayDesignator final : public TfsDesignator {
   using TfsDesignator::TfsDesignator;
   Variant ReadValue() override;
   void WriteValue(const Variant& value) override;
+
+ private:
+  bool Indices(std::int32_t (&index)[3], std::size_t& dims);
 };
 
 }  // namespace kx

@@ -60,7 +60,24 @@ class TfsExpressionNode : public TfsCustomVariable {
   std::unique_ptr<TfsExpressionNode> TakeLeft();
   std::unique_ptr<TfsExpressionNode> TakeRight();
 
+  // The node's value without a call or a copy when it is a leaf whose value
+  // sits in an item (a constant, a plain variable or parameter); else read
+  // into `scratch`.
+  const Variant& Eval(Variant& scratch) {
+    if (stored_) return *stored_;
+    scratch = ReadValue();
+    return scratch;
+  }
+  // True when reading the node has no effects and needs no call.
+  bool IsStored() const { return stored_ != nullptr; }
+  // True when reading the node changes nothing: stored leaves combined by
+  // operators (which may still raise). Set by CompleteTree.
+  bool IsPure() const { return pure_; }
+  void SetPure(bool v) { pure_ = v; }
+
  protected:
+  const Variant* stored_ = nullptr;  // not owned: a value inside an item
+  bool pure_ = false;
   std::unique_ptr<TfsExpressionNode> left_;
   std::unique_ptr<TfsExpressionNode> right_;
 
@@ -139,6 +156,8 @@ class TfsExpression : public TfsCustomExpression {
   std::string CompleteTree();
 
   Variant ReadValue() override { return root_->ReadValue(); }
+  // ReadValue without the virtual call, for statements.
+  Variant Evaluate() { return root_->ReadValue(); }
   void WriteValue(const Variant& value) override;
 
   // x := x + e on a variable: the operator text of the compound

@@ -60,6 +60,7 @@ TfsVarType TypeOfConstant(const Variant& value) {
 TfsOperandNode::TfsOperandNode(const Variant& value) {
   value_ = value;
   SetType(TypeOfConstant(value));
+  stored_ = &value_;
 }
 
 TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
@@ -67,6 +68,12 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
   SetType(designator_->Type());
   SetTypeName(designator_->TypeName());
   direct_ = designator_->DirectTarget();
+  // Variables and parameters without a value hook read as their stored
+  // value. Hooks are fixed when the variable is declared, before any
+  // expression that reads it is built.
+  auto* param = dynamic_cast<TfsParamItem*>(direct_);
+  auto* var = dynamic_cast<TfsVariable*>(direct_);
+  if ((param && param->Count() == 0) || (var && !var->OnGetVarValue())) stored_ = &direct_->Value();
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
@@ -147,7 +154,10 @@ bool GeneralCompare(const Variant& a, const Variant& b) {
 
 template <TfsOperatorCode K>
 Variant TBinaryNode<K>::ReadValue() {
-  Variant a = left_->ReadValue();
+  // The left value may be used in place only when reading the right one
+  // cannot change it.
+  Variant sa, sb;
+  const Variant& a = right_->IsPure() ? left_->Eval(sa) : (sa = left_->ReadValue());
   if constexpr (K == opAnd || K == opOr) {
     if (ShortCircuit()) {
       bool left = a.ToBoolean();
@@ -155,7 +165,7 @@ Variant TBinaryNode<K>::ReadValue() {
       return a;
     }
   }
-  Variant b = right_->ReadValue();
+  const Variant& b = right_->Eval(sb);
   Variant r;
   if constexpr (K == opPlus) {
     if (fastop::Add(a, b, r)) return r;

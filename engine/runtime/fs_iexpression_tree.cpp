@@ -131,9 +131,14 @@ struct Typer {
   TfsTypeRec Type(TfsExpressionNode* node) {
     if (!node) return {fvtVariant, ""};
     auto* op = dynamic_cast<TfsOperatorNode*>(node);
-    if (!op) return {node->Type(), node->TypeName()};
+    if (!op) {
+      node->SetPure(node->IsStored());
+      return {node->Type(), node->TypeName()};
+    }
     TfsTypeRec l = Type(op->Left());
     TfsTypeRec r = Type(op->Right());
+    op->SetPure(op->Op() != opIs && op->Op() != opIn && op->Left() && op->Left()->IsPure() &&
+                (!op->Right() || op->Right()->IsPure()));
     // A tree that lost an operand (an operator at the very start or end of
     // malformed input) is an error, never evaluated.
     const bool unary = op->Op() == opNot || op->Op() == opUnMinus;

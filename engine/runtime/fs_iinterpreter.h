@@ -27,6 +27,7 @@ namespace kx {
 
 class ClassDesc;
 class TObject;
+class TStream;
 
 // Told of every statement about to run: (sender, unit name, position).
 using TfsRunLineEvent =
@@ -68,7 +69,9 @@ class TfsScript : public TfsObject, public TfsParserHost {
 
   // The TfsVariable and TfsParamItem items of this scope, in item order:
   // what a recursive call saves and restores.
-  const std::vector<TfsCustomVariable*>& LocalValueItems() const;
+  const std::vector<TfsCustomVariable*>& LocalValueItems() const {
+    return localValuesValid_ ? localValues_ : CollectLocalValueItems();
+  }
 
   // ---- scope state --------------------------------------------------------
   TfsScript* ParentScript() const { return parent_; }
@@ -115,6 +118,14 @@ class TfsScript : public TfsObject, public TfsParserHost {
   void ClearStopRequest() { root_->stopRequested_.store(false); }
   bool StopRequested() const { return root_->stopRequested_.load(); }
 
+  // Bookkeeping of running calls, kept in the global scope: one script
+  // object runs on one thread at a time, so no thread-local storage is
+  // needed. Nested script calls, and the locals saved by recursive calls.
+  int& CallDepth() { return root_->callDepth_; }
+  // Below this address the native stack is too short for another call.
+  const char*& StackLimit() { return root_->stackLimit_; }
+  std::vector<std::pair<TfsCustomVariable*, Variant>>& SavedLocals() { return root_->saved_; }
+
   // Writes the item found by FindItem, or declares a Variant variable.
   void SetVariableValue(std::string_view name, const Variant& value);
   // A top-level routine of this script called with `args` (an array, or
@@ -140,6 +151,17 @@ class TfsScript : public TfsObject, public TfsParserHost {
   TfsMethodHelper* DeclareModuleMethod(std::string_view declaration, std::string_view category,
                                        std::string_view description, TfsMethodCallbackEx callback);
 
+  // ---- source and syntax tree --------------------------------------------------
+  // The script text, one line per entry, and the language it is written in.
+  std::vector<std::string> Lines;
+  std::string SyntaxType = "PascalScript";
+  // Parses Lines with SyntaxType's grammar and writes the syntax tree to
+  // `stream`; false (with the error fields set) when the text is wrong.
+  bool SaveSyntaxTree(TStream& stream);
+  // Reads a syntax tree from `stream` and compiles it into this script, in
+  // a fresh parser that knows nothing but the tree; false on an error.
+  bool LoadSyntaxTree(TStream& stream);
+
   // ---- program lifecycle ------------------------------------------------------
   // Frees everything but the module instances and the items they made;
   // empties the main block and the executable lines; clears the errors.
@@ -155,6 +177,11 @@ class TfsScript : public TfsObject, public TfsParserHost {
   std::string ExecutableLines(std::string_view unitName) const;
 
   // ---- events ----------------------------------------------------------------
+  // Asked for the syntax tree of a unit named in a uses clause; an empty
+  // answer compiles the unit's tree as the parser spliced it in.
+  using TfsGetILUnitEvent =
+      std::function<void(TfsScript& sender, const std::string& unitName, std::string& unitText)>;
+  TfsGetILUnitEvent OnGetILUnit;
   TfsGetVarValueEvent OnGetVarValue;
   void SetOnRunLine(TfsRunLineEvent handler) { onRunLine_ = std::move(handler); }
 
@@ -172,6 +199,7 @@ class TfsScript : public TfsObject, public TfsParserHost {
   void FreeItems(Pred drop);
   const Entry* FindEntry(const std::string& key) const;
   TfsCustomVariable* FindItemByKey(const std::string& key) const;
+  const std::vector<TfsCustomVariable*>& CollectLocalValueItems() const;
   [[noreturn]] void ThrowStopped() const;
 
   TfsScript* parent_;
@@ -190,6 +218,9 @@ class TfsScript : public TfsObject, public TfsParserHost {
   std::vector<std::pair<std::string, std::string>> executableLines_;  // unit, "3,5,"
   TfsRunLineEvent onRunLine_;
   std::atomic<bool> stopRequested_{false};
+  int callDepth_ = 0;
+  const char* stackLimit_ = nullptr;
+  std::vector<std::pair<TfsCustomVariable*, Variant>> saved_;
 };
 
 // Raised when a host asked the program to stop. Not a kx::Exception, so no

@@ -3,6 +3,7 @@
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_imessages.h"
 #include "engine/runtime/fs_iproc.h"
+#include "engine/runtime/fs_ithread.h"
 #include "engine/runtime/fs_istatements.h"
 #include "platform/exceptions.h"
 
@@ -10,7 +11,28 @@ namespace kx {
 
 void TfsScript::ThrowStopped() const { throw EScriptStopped(fs_msg::kScriptStopped); }
 
+namespace {
+
+// Notes the calling thread's stack bounds for the calls that follow, and
+// puts back what an outer entry noted.
+class StackLimitScope {
+ public:
+  explicit StackLimitScope(TfsScript& s) : limit_(s.StackLimit()), saved_(limit_) {
+    limit_ = ScriptStackLimit();
+  }
+  ~StackLimitScope() { limit_ = saved_; }
+  StackLimitScope(const StackLimitScope&) = delete;
+  StackLimitScope& operator=(const StackLimitScope&) = delete;
+
+ private:
+  const char*& limit_;
+  const char* saved_;
+};
+
+}  // namespace
+
 void TfsScript::RunMain() {
+  StackLimitScope stack(*this);
   struct Reset {
     TfsScript& s;
     ~Reset() {
@@ -35,6 +57,7 @@ void TfsScript::SetVariableValue(std::string_view name, const Variant& value) {
 Variant TfsScript::CallScriptFunction(std::string_view name, const Variant& args) {
   auto* routine = dynamic_cast<TfsProcVariable*>(FindOwnItem(name));
   if (!routine) return Variant::Null();
+  StackLimitScope stack(*this);
   if (args.IsArray()) {
     for (std::int32_t i = args.LowBound(1), k = 0; i <= args.HighBound(1); ++i, ++k) {
       if (static_cast<std::size_t>(k) >= routine->Count()) {

@@ -79,16 +79,14 @@ TfsClassVariable* TfsScript::FindClassItem(std::string_view name) const {
   return dynamic_cast<TfsClassVariable*>(FindItem(name));
 }
 
-const std::vector<TfsCustomVariable*>& TfsScript::LocalValueItems() const {
-  if (!localValuesValid_) {
-    localValues_.clear();
-    for (const Entry& e : items_) {
-      if (dynamic_cast<TfsVariable*>(e.item) || dynamic_cast<TfsParamItem*>(e.item)) {
-        localValues_.push_back(e.item);
-      }
+const std::vector<TfsCustomVariable*>& TfsScript::CollectLocalValueItems() const {
+  localValues_.clear();
+  for (const Entry& e : items_) {
+    if (dynamic_cast<TfsVariable*>(e.item) || dynamic_cast<TfsParamItem*>(e.item)) {
+      localValues_.push_back(e.item);
     }
-    localValuesValid_ = true;
   }
+  localValuesValid_ = true;
   return localValues_;
 }
 

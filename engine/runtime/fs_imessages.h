@@ -13,6 +13,7 @@ inline constexpr const char* kOleError = "OLE error ";
 inline constexpr const char* kOleTooManyArgs = "Too many arguments for an automation call";
 inline constexpr const char* kNotAClass = "%s is not a class";
 inline constexpr const char* kBadDeclaration = "Invalid declaration: ";
+inline constexpr const char* kSyntaxError = "Syntax error";
 inline constexpr const char* kNoLateBinding = "Late binding is not available";
 
 }  // namespace kx::fs_msg

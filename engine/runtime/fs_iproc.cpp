@@ -8,20 +8,24 @@ namespace kx {
 
 namespace {
 
-thread_local int callDepth = 0;
-
-// Counts one level of script call for the current thread.
+// Counts one level of script call.
 class CallDepthGuard {
  public:
-  CallDepthGuard() {
-    if (++callDepth > kMaxScriptCallDepth) {
-      --callDepth;
+  CallDepthGuard(int& depth, const char* stackLimit) : depth_(depth) {
+    // The depth limit, and the thread's own stack where it is shorter than
+    // the depth needs: either way a script error, never a crash.
+    char here;
+    if (++depth_ > kMaxScriptCallDepth || (stackLimit && &here < stackLimit)) {
+      --depth_;
       throw EStackOverflow(fs_msg::kStackOverflow);
     }
   }
-  ~CallDepthGuard() { --callDepth; }
+  ~CallDepthGuard() { --depth_; }
   CallDepthGuard(const CallDepthGuard&) = delete;
   CallDepthGuard& operator=(const CallDepthGuard&) = delete;
+
+ private:
+  int& depth_;
 };
 
 }  // namespace
@@ -53,7 +57,7 @@ TfsParamItem* TfsProcVariable::AddParam(std::unique_ptr<TfsParamItem> param) {
 }
 
 Variant TfsProcVariable::ReadValue() {
-  CallDepthGuard depth;
+  CallDepthGuard depth(prog_->CallDepth(), prog_->StackLimit());
   struct Restore {
     TfsProcVariable& proc;
     bool executing;

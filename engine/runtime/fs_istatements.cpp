@@ -21,8 +21,6 @@ TfsStatement::TfsStatement(TfsScript* program, std::string_view sourcePos,
 
 TfsStatement::~TfsStatement() = default;
 
-void TfsStatement::Report() { program_->NotifyRunLine(unitName_, sourcePos_); }
-
 void TfsStatement::PerformList() {
   TfsScript& p = *program_;
   for (std::size_t i = 0, n = Count(); i < n; ++i) {
@@ -42,6 +40,8 @@ void TfsAssignmentStmt::PrepareAssignment() {
   source_ = expression->DirectSource();
   // An operator root reads the same as the expression, one call shorter.
   if (!source_) source_ = expression->Root();
+  auto* var = dynamic_cast<TfsVariable*>(target_);
+  if (var && !var->OnGetVarValue() && expression->Root()->IsPure()) targetStored_ = &var->Value();
 }
 
 void TfsAssignmentStmt::Perform() {
@@ -51,7 +51,8 @@ void TfsAssignmentStmt::Perform() {
 
 void TfsAssignPlusStmt::Perform() {
   Report();
-  Variant a = target_->ReadValue();
+  Variant scratch;
+  const Variant& a = TargetValue(scratch);
   Variant b = source_->ReadValue();
   Variant r;
   target_->WriteValue(fastop::Add(a, b, r) ? r : a + b);
@@ -59,7 +60,8 @@ void TfsAssignPlusStmt::Perform() {
 
 void TfsAssignMinusStmt::Perform() {
   Report();
-  Variant a = target_->ReadValue();
+  Variant scratch;
+  const Variant& a = TargetValue(scratch);
   Variant b = source_->ReadValue();
   Variant r;
   target_->WriteValue(fastop::Sub(a, b, r) ? r : a - b);
@@ -67,7 +69,8 @@ void TfsAssignMinusStmt::Perform() {
 
 void TfsAssignMulStmt::Perform() {
   Report();
-  Variant a = target_->ReadValue();
+  Variant scratch;
+  const Variant& a = TargetValue(scratch);
   Variant b = source_->ReadValue();
   Variant r;
   target_->WriteValue(fastop::Mul(a, b, r) ? r : a * b);
@@ -106,7 +109,7 @@ TfsIfStmt::~TfsIfStmt() = default;
 
 void TfsIfStmt::Perform() {
   Report();
-  if (IsTrue(condition->ReadValue())) {
+  if (IsTrue(condition->Evaluate())) {
     PerformList();
   } else {
     elseStmt->Perform();
@@ -125,7 +128,7 @@ TfsCaseStmt::TfsCaseStmt(TfsScript* program, std::string_view sourcePos,
 TfsCaseStmt::~TfsCaseStmt() = default;
 
 void TfsCaseStmt::Perform() {
-  Variant value = condition->ReadValue();
+  Variant value = condition->Evaluate();
   Report();
   for (std::size_t i = 0; i < Count(); ++i) {
     auto* selector = static_cast<TfsCaseSelector*>(Statement(i));
@@ -149,7 +152,7 @@ void TfsRepeatStmt::Perform() {
     PerformList();
     if (p.BreakFlag() || p.ExitFlag()) break;
     p.SetContinueFlag(false);
-    bool value = IsTrue(condition->ReadValue());
+    bool value = IsTrue(condition->Evaluate());
     if (inverse ? !value : value) break;
   }
   p.SetBreakFlag(false);
@@ -160,7 +163,7 @@ TfsWhileStmt::~TfsWhileStmt() = default;
 void TfsWhileStmt::Perform() {
   Report();
   TfsScript& p = *program_;
-  while (IsTrue(condition->ReadValue())) {
+  while (IsTrue(condition->Evaluate())) {
     p.CheckStop();
     PerformList();
     if (p.BreakFlag() || p.ExitFlag()) break;

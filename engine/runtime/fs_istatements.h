@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iitemlist.h"
 #include "engine/runtime/fs_itypes.h"
 #include "platform/variant/variant.h"
@@ -38,7 +39,7 @@ class TfsStatement : public TfsItemList {
   // Performs the entries, stopping after one that set a control flag.
   void PerformList();
   // Tells the script (and a stop request) that this statement runs.
-  void Report();
+  void Report() { program_->NotifyRunLine(unitName_, sourcePos_); }
 
   TfsScript* program_;  // not owned: the scope that owns this statement
 
@@ -60,8 +61,17 @@ class TfsAssignmentStmt : public TfsStatement {
   std::unique_ptr<TfsExpression> expression;
 
  protected:
+  // The target's current value for a compound assignment: in place when
+  // nothing the source does can change it.
+  const Variant& TargetValue(Variant& scratch) {
+    if (targetStored_) return *targetStored_;
+    scratch = target_->ReadValue();
+    return scratch;
+  }
+
   TfsCustomVariable* target_ = nullptr;
   TfsCustomVariable* source_ = nullptr;
+  const Variant* targetStored_ = nullptr;  // not owned
 };
 
 // x := x op e, folded by the compiler.

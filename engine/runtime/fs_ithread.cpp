@@ -43,4 +43,15 @@ void RunOnScriptStack(const std::function<void()>& body) {
   if (job.error) std::rethrow_exception(job.error);
 }
 
+const char* ScriptStackLimit() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return nullptr;
+  void* base = nullptr;
+  std::size_t size = 0;
+  const bool known = pthread_attr_getstack(&attr, &base, &size) == 0;
+  pthread_attr_destroy(&attr);
+  if (!known || size <= 2 * kStackReserveBytes) return nullptr;
+  return static_cast<const char*>(base) + kStackReserveBytes;
+}
+
 }  // namespace kx

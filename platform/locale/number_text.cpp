@@ -40,9 +40,8 @@ Decimal ToDecimal(double magnitude, int precision) {
 
 std::string FixedText(const Decimal& d, char decimalSeparator) {
   const int n = static_cast<int>(d.digits.size());
-  std::string out;
   if (d.exponent < 0) {
-    out = "0";
+    std::string out(1, '0');
     out.push_back(decimalSeparator);
     out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
     out += d.digits;
@@ -50,11 +49,11 @@ std::string FixedText(const Decimal& d, char decimalSeparator) {
   }
   const int intDigits = d.exponent + 1;
   if (n <= intDigits) {
-    out = d.digits;
+    std::string out = d.digits;
     out.append(static_cast<std::size_t>(intDigits - n), '0');
     return out;
   }
-  out = d.digits.substr(0, static_cast<std::size_t>(intDigits));
+  std::string out = d.digits.substr(0, static_cast<std::size_t>(intDigits));
   out.push_back(decimalSeparator);
   out += d.digits.substr(static_cast<std::size_t>(intDigits));
   return out;

@@ -1,7 +1,8 @@
 #include "platform/scriptcontrol/duk_dispatch.h"
 
-#include <array>
 #include <exception>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ namespace kx {
 namespace {
 
 constexpr LCID kUserDefaultLocale = 0x0400;
-constexpr duk_idx_t kInlineArgs = 8;
+constexpr std::size_t kInlineArgs = 8;
+// Method functions carry their table index + 1 in their 16-bit magic.
+constexpr std::size_t kMaxMethods = 0x7FFF;
 
 // Keys as literals, so the engine's literal cache spares re-interning them
 // on every call.
@@ -43,15 +46,61 @@ void PushInvokeError(duk_context* ctx, const InvokeFailure& failure) {
   duk_put_prop_literal(ctx, -2, "description");
 }
 
-// GetIDsOfNames for `name` as written, then Invoke; the clock stands still
-// meanwhile.
-HRESULT InvokeByName(duk_context* ctx, IDispatch* object, const std::u16string& name,
-                     std::uint16_t flags, std::span<Variant> args, Variant& result,
-                     EXCEPINFO& info) {
-  ScriptClock::HostCall pause(HeapState(ctx).clock);
+// The arguments of one host call. The usual few live in place, and only as
+// many as there are get made and destroyed; more go to the heap.
+class ArgumentList {
+ public:
+  explicit ArgumentList(std::size_t count) : count_(count) {
+    if (count_ > kInlineArgs) heap_.resize(count_);
+    else std::uninitialized_value_construct_n(Inline(), count_);
+  }
+  ~ArgumentList() {
+    if (count_ <= kInlineArgs) std::destroy_n(Inline(), count_);
+  }
+  ArgumentList(const ArgumentList&) = delete;
+  ArgumentList& operator=(const ArgumentList&) = delete;
+
+  std::span<Variant> View() { return {count_ > kInlineArgs ? heap_.data() : Inline(), count_}; }
+
+ private:
+  Variant* Inline() { return std::launder(reinterpret_cast<Variant*>(inline_)); }
+
+  std::size_t count_;
+  alignas(Variant) unsigned char inline_[kInlineArgs * sizeof(Variant)];
+  std::vector<Variant> heap_;
+};
+
+// The member of a host object that a call reaches.
+struct MemberRef {
+  IDispatch* object;
+  duk_idx_t nameIdx;   // the name as written; read only when it must be looked up
+  HostMethod* method;  // where the resolved member is kept; null: look up every time
+};
+
+// The member id of `ref`: from the method once resolved, otherwise by
+// GetIDsOfNames for the name as written.
+HRESULT ResolveMember(duk_context* ctx, const MemberRef& ref, DISPID& member) {
+  if (ref.method && ref.method->resolved) {
+    member = ref.method->member;
+    return S_OK;
+  }
+  const std::u16string name = GetWide(ctx, ref.nameIdx);
   const OLECHAR* names[] = {name.c_str()};
+  member = DISPID_UNKNOWN;
+  const HRESULT hr = ref.object->GetIDsOfNames(IID_NULL, names, 1, kUserDefaultLocale, &member);
+  if (!Failed(hr) && ref.method) {
+    ref.method->member = member;
+    ref.method->resolved = true;
+  }
+  return hr;
+}
+
+// Resolves the member, then Invokes it; the clock stands still meanwhile.
+HRESULT InvokeMember(duk_context* ctx, const MemberRef& ref, std::uint16_t flags, std::span<Variant> args,
+                     Variant& result, EXCEPINFO& info) {
+  ScriptClock::HostCall pause(HeapState(ctx).clock);
   DISPID member = DISPID_UNKNOWN;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, kUserDefaultLocale, &member);
+  HRESULT hr = ResolveMember(ctx, ref, member);
   if (Failed(hr)) return hr;
   bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
   DISPID putId = DISPID_PROPERTYPUT;
@@ -61,28 +110,22 @@ HRESULT InvokeByName(duk_context* ctx, IDispatch* object, const std::u16string& 
   params.rgdispidNamedArgs = put ? &putId : nullptr;
   params.cNamedArgs = put ? 1 : 0;
   std::uint32_t argErr = 0;
-  return object->Invoke(member, IID_NULL, kUserDefaultLocale, flags, &params,
-                        put ? nullptr : &result, &info, &argErr);
+  return ref.object->Invoke(member, IID_NULL, kUserDefaultLocale, flags, &params, put ? nullptr : &result,
+                            &info, &argErr);
 }
 
-// Calls member `name` (a string at nameIdx) of `object` with the `count`
-// script values from `first`; leaves the result (true) or the Error to
-// raise (false) on the stack.
-bool CallHost(duk_context* ctx, IDispatch* object, duk_idx_t nameIdx, duk_idx_t first,
-              duk_idx_t count, std::uint16_t flags) {
+// Calls the member `ref` with the `count` script values from `first`;
+// leaves the result (true) or the Error to raise (false) on the stack.
+bool CallHost(duk_context* ctx, const MemberRef& ref, duk_idx_t first, duk_idx_t count, std::uint16_t flags) {
   duk_idx_t top = duk_get_top(ctx);
   InvokeFailure failure{S_OK, {}};
   try {
-    // The usual few arguments live on the stack; more go to the heap.
-    std::array<Variant, kInlineArgs> inlineArgs;
-    std::vector<Variant> heapArgs(count > kInlineArgs ? static_cast<std::size_t>(count) : 0);
-    std::span<Variant> args = count > kInlineArgs
-                                  ? std::span<Variant>(heapArgs)
-                                  : std::span<Variant>(inlineArgs.data(), static_cast<std::size_t>(count));
+    ArgumentList list(static_cast<std::size_t>(count));
+    std::span<Variant> args = list.View();
     for (duk_idx_t i = 0; i < count; ++i) args[static_cast<std::size_t>(count - 1 - i)] = ToVariant(ctx, first + i);
     Variant result;
     EXCEPINFO info;
-    HRESULT hr = InvokeByName(ctx, object, GetWide(ctx, nameIdx), flags, args, result, info);
+    HRESULT hr = InvokeMember(ctx, ref, flags, args, result, info);
     if (Failed(hr)) failure = TranslateInvokeFailure(hr, info);
     ClearExcepInfo(info);
     if (!Failed(failure.number)) PushVariant(ctx, result);
@@ -105,19 +148,51 @@ IDispatch* TargetObject(duk_context* ctx, duk_idx_t idx) {
   return object;
 }
 
-// A method of a host object: (args...) -> result. It carries the object
-// itself and, to keep it alive, the proxy's target.
+// The entry of the running method function, from its magic; null when it
+// has none.
+HostMethod* CurrentMethod(duk_context* ctx) {
+  const duk_int_t magic = duk_get_current_magic(ctx);
+  if (magic <= 0) return nullptr;
+  return &HeapState(ctx).methods[static_cast<std::size_t>(magic - 1)];
+}
+
+// A method of a host object: (args...) -> result. Its entry in the heap's
+// method table names the object; without one (the table was full) the
+// function carries the object itself. Either way it keeps the proxy's
+// target alive and knows its name for the lookup.
 duk_ret_t CallMethod(duk_context* ctx) {
-  duk_idx_t count = duk_get_top(ctx);
-  duk_push_current_function(ctx);
-  duk_get_prop_literal(ctx, count, KX_METHOD_OF_KEY);
-  auto* object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
-  duk_get_prop_literal(ctx, count, KX_NAME_KEY);
+  const duk_idx_t count = duk_get_top(ctx);
+  HostMethod* method = CurrentMethod(ctx);
+  IDispatch* object = method ? method->object : nullptr;
+  duk_idx_t nameIdx = count;
+  if (!method || !method->resolved) {
+    duk_push_current_function(ctx);
+    if (!method) {
+      duk_get_prop_literal(ctx, count, KX_METHOD_OF_KEY);
+      object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
+    }
+    duk_get_prop_literal(ctx, count, KX_NAME_KEY);
+    nameIdx = duk_get_top_index(ctx);
+  }
   if (!object) return DUK_RET_REFERENCE_ERROR;
-  if (!CallHost(ctx, object, count + 2, 0, count, DISPATCH_METHOD | DISPATCH_PROPERTYGET)) {
+  if (!CallHost(ctx, MemberRef{object, nameIdx, method}, 0, count, DISPATCH_METHOD | DISPATCH_PROPERTYGET)) {
     (void)duk_throw(ctx);
   }
   return 1;
+}
+
+// Gives the new method function at the top an entry in the method table
+// (false when the table is full or out of memory).
+bool AddMethodEntry(duk_context* ctx, IDispatch* object) {
+  std::deque<HostMethod>& methods = HeapState(ctx).methods;
+  if (methods.size() >= kMaxMethods) return false;
+  try {
+    methods.push_back(HostMethod{object, DISPID_UNKNOWN, false});
+  } catch (...) {
+    return false;
+  }
+  duk_set_magic(ctx, -1, static_cast<duk_int_t>(methods.size()));
+  return true;
 }
 
 // get trap: (target, key, receiver) -> the method named key. The target has
@@ -128,8 +203,10 @@ duk_ret_t GetTrap(duk_context* ctx) {
   if (duk_get_prop(ctx, 0) && duk_is_function(ctx, -1)) return 1;
   duk_pop(ctx);
   duk_push_c_function(ctx, CallMethod, DUK_VARARGS);
-  duk_get_prop_literal(ctx, 0, KX_OBJECT_KEY);
-  duk_put_prop_literal(ctx, -2, KX_METHOD_OF_KEY);
+  if (!AddMethodEntry(ctx, TargetObject(ctx, 0))) {
+    duk_get_prop_literal(ctx, 0, KX_OBJECT_KEY);
+    duk_put_prop_literal(ctx, -2, KX_METHOD_OF_KEY);
+  }
   duk_dup(ctx, 0);
   duk_put_prop_literal(ctx, -2, KX_TARGET_KEY);
   duk_dup(ctx, 1);
@@ -148,7 +225,7 @@ duk_ret_t SetTrap(duk_context* ctx) {
   }
   IDispatch* object = TargetObject(ctx, 0);
   if (!object) return DUK_RET_REFERENCE_ERROR;
-  if (!CallHost(ctx, object, 1, 2, 1, DISPATCH_PROPERTYPUT)) (void)duk_throw(ctx);
+  if (!CallHost(ctx, MemberRef{object, 1, nullptr}, 2, 1, DISPATCH_PROPERTYPUT)) (void)duk_throw(ctx);
   duk_push_true(ctx);
   return 1;
 }

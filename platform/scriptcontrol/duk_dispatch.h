@@ -9,7 +9,9 @@
 //
 // Reading obj.Name gives a method of the object (the lookup happens when
 // it is called), so the object decides which names and letter cases it
-// answers. A failing call raises a script Error whose `number` is the
+// answers. Each method remembers the member id of its first successful
+// lookup and calls it directly from then on: an added object's names do
+// not change. A name the object rejects is asked again at every call. A failing call raises a script Error whose `number` is the
 // HRESULT as JScript reports it (see TranslateInvokeFailure) and whose
 // line is the script's. The proxy holds one reference to the object until
 // the engine collects it or the heap goes.

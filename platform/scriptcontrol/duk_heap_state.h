@@ -4,17 +4,36 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include "duktape.h"
+#include "platform/com/unknown.h"
 #include "platform/scriptcontrol/script_clock.h"
 
 namespace kx {
+
+// A method value of a host object that a script has read (obj.Name): the
+// object and, once the object has resolved the name as written, its
+// member id. An object's names cannot change while it is added, so the
+// name is looked up on the first successful call only; a name the object
+// does not know is asked again on every call and fails each time.
+struct HostMethod {
+  // Borrowed: the method's function keeps the proxy target alive, and the
+  // target holds the reference, so the object outlives every call.
+  IDispatch* object = nullptr;
+  DISPID member = DISPID_UNKNOWN;
+  bool resolved = false;
+};
 
 struct DukHeapState {
   ScriptClock clock;
   // Line of the last thrown value that is no Error (Errors carry their
   // own); 0 when unknown.
   std::int32_t thrownLine = 0;
+  // Every method made so far; a method function's magic is its index + 1
+  // (0 when the table was full and it carries its object as a property).
+  // A deque, so an entry stays put while a host call adds more.
+  std::deque<HostMethod> methods;
 };
 
 DukHeapState& HeapState(duk_context* ctx);

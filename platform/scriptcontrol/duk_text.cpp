@@ -1,17 +1,81 @@
 #include "platform/scriptcontrol/duk_text.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace kx {
 
 namespace {
+
+// Most text crossing into and out of scripts (event names, paths, action
+// names, answers) is ASCII, which is the same in both encodings: runs of
+// it are found and copied a machine word at a time.
+
+constexpr std::uint64_t kHighUnitBits = 0xFF80FF80FF80FF80ull;
+constexpr std::uint64_t kHighByteBits = 0x8080808080808080ull;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// Four ASCII code units (one word) as their four bytes.
+std::uint32_t NarrowFour(std::uint64_t units) {
+  std::uint64_t x = (units | (units >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<std::uint32_t>(x | (x >> 16));
+}
+
+// Four ASCII bytes as their four code units (one word).
+std::uint64_t WidenFour(std::uint32_t bytes) {
+  std::uint64_t x = bytes;
+  x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+  return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+// Copies the run of code units below 0x80 that starts at `pos` to `out` as
+// bytes; answers the run's end.
+std::size_t CopyAsciiRun(std::u16string_view text, std::size_t pos, char*& out) {
+  const char16_t* units = text.data();
+  if constexpr (kLittleEndian) {
+    std::uint64_t chunk = 0;
+    while (pos + 4 <= text.size() && (std::memcpy(&chunk, units + pos, 8), (chunk & kHighUnitBits) == 0)) {
+      const std::uint32_t four = NarrowFour(chunk);
+      std::memcpy(out, &four, 4);
+      out += 4;
+      pos += 4;
+    }
+  }
+  for (; pos < text.size() && units[pos] < 0x80; ++pos) *out++ = static_cast<char>(units[pos]);
+  return pos;
+}
+
+// Copies the run of bytes below 0x80 that starts at `pos` to `out` as code
+// units; answers the run's end.
+std::size_t CopyAsciiRun(std::string_view bytes, std::size_t pos, char16_t*& out) {
+  const char* data = bytes.data();
+  if constexpr (kLittleEndian) {
+    std::uint64_t chunk = 0;
+    while (pos + 8 <= bytes.size() && (std::memcpy(&chunk, data + pos, 8), (chunk & kHighByteBits) == 0)) {
+      const std::uint64_t low = WidenFour(static_cast<std::uint32_t>(chunk));
+      const std::uint64_t high = WidenFour(static_cast<std::uint32_t>(chunk >> 32));
+      std::memcpy(out, &low, 8);
+      std::memcpy(out + 4, &high, 8);
+      out += 8;
+      pos += 8;
+    }
+  }
+  for (; pos < bytes.size() && static_cast<unsigned char>(data[pos]) < 0x80; ++pos)
+    *out++ = static_cast<unsigned char>(data[pos]);
+  return pos;
+}
 
 // Encodes `text` into `out`, which has room for three bytes per code unit;
 // answers the bytes written.
 std::size_t EncodeCesu8(std::u16string_view text, char* out) {
   char* p = out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      *p++ = static_cast<char>(c);
-    } else if (c < 0x800) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    pos = CopyAsciiRun(text, pos, p);
+    if (pos == text.size()) break;
+    const char16_t c = text[pos++];
+    if (c < 0x800) {
       *p++ = static_cast<char>(0xC0 | (c >> 6));
       *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
@@ -73,12 +137,8 @@ std::size_t DecodeCesu8(std::string_view bytes, char16_t* out) {
   char16_t* p = out;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    auto byte = static_cast<unsigned char>(bytes[pos]);
-    if (byte < 0x80) {
-      *p++ = byte;
-      ++pos;
-      continue;
-    }
+    pos = CopyAsciiRun(bytes, pos, p);
+    if (pos == bytes.size()) break;
     char32_t cp = 0;
     std::size_t len = DecodeAt(bytes, pos, cp);
     if (len == 0) {

@@ -190,7 +190,7 @@ class JScriptEngine final : public ScriptEngine {
     return list;
   }
 
-  Variant Run(std::u16string_view name, std::span<const Variant> args) override {
+  void Run(std::u16string_view name, std::span<const Variant> args, Variant* result) override {
     duk_context* ctx = heap_.get();
     StackGuard guard(ctx);
     ScriptClock::ScriptRun run(state_.clock);
@@ -201,7 +201,7 @@ class JScriptEngine final : public ScriptEngine {
     if (!call.found) {
       throw ScriptFailure{DISP_E_UNKNOWNNAME, {}, std::string(scriptmsg::HResultText(DISP_E_UNKNOWNNAME))};
     }
-    return ToVariant(ctx, -1);
+    if (result) *result = ToVariant(ctx, -1);
   }
 
  private:

@@ -1,33 +1,62 @@
 #include "platform/scriptcontrol/script_clock.h"
 
+#include <time.h>
+
 namespace kx {
+
+namespace {
+
+constexpr std::int64_t kNsPerMs = 1000000;
+
+std::int64_t Read(clockid_t id) {
+  timespec now{};
+  clock_gettime(id, &now);
+  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+#if defined(CLOCK_MONOTONIC_COARSE)
+constexpr clockid_t kCoarseClock = CLOCK_MONOTONIC_COARSE;
+#else
+constexpr clockid_t kCoarseClock = CLOCK_MONOTONIC;
+#endif
+
+// The exact monotonic clock.
+std::int64_t Now() { return Read(CLOCK_MONOTONIC); }
+// A clock of the same rate, updated once a tick: only its differences are
+// used.
+std::int64_t Coarse() { return Read(kCoarseClock); }
+
+}  // namespace
 
 bool ScriptClock::Expired() {
   if (expired_) return true;
   if (!running_ || limitMs_ < 1) return false;
-  Clock::duration total = spent_ + (Clock::now() - resumedAt_);
-  if (total >= std::chrono::milliseconds(limitMs_)) expired_ = true;
+  if (Now() - startedAt_ - pausedFor_ >= std::int64_t{limitMs_} * kNsPerMs) expired_ = true;
   return expired_;
+}
+
+void ScriptClock::Start() {
+  running_ = true;
+  expired_ = false;
+  startedAt_ = Now();
+  pausedFor_ = 0;
 }
 
 void ScriptClock::Resume() {
   if (running_) return;
   running_ = true;
-  resumedAt_ = Clock::now();
+  pausedFor_ += Coarse() - pausedAt_;
 }
 
 void ScriptClock::Pause() {
   if (!running_) return;
   running_ = false;
-  spent_ += Clock::now() - resumedAt_;
+  pausedAt_ = Coarse();
 }
 
 ScriptClock::ScriptRun::ScriptRun(ScriptClock& clock) : clock_(clock), wasRunning_(clock.running_) {
-  if (clock_.depth_++ == 0) {
-    clock_.spent_ = {};
-    clock_.expired_ = false;
-  }
-  clock_.Resume();
+  if (clock_.depth_++ == 0) clock_.Start();
+  else clock_.Resume();
 }
 
 ScriptClock::ScriptRun::~ScriptRun() {

@@ -7,17 +7,21 @@
 // answering "expired" until the outermost call has returned, which is what
 // lets the engine unwind through every try/catch/finally of the script
 // without running any of them.
+//
+// Every event starts a run and pauses it around each host call. The start
+// reads the exact monotonic clock; the pauses are timed on the system's
+// coarse clock, which costs a few nanoseconds to read but moves in ticks
+// of a few ms: a single pause may come out a tick long or short, their
+// sum is right on average since the ticks fall at random. The interrupt
+// hook, which comes rarely, reads the exact clock.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace kx {
 
 class ScriptClock {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Limit in milliseconds; below 1 means no limit.
   void SetLimit(std::int32_t ms) { limitMs_ = ms; }
   std::int32_t Limit() const { return limitMs_; }
@@ -57,6 +61,7 @@ class ScriptClock {
   };
 
  private:
+  void Start();
   void Resume();
   void Pause();
 
@@ -64,8 +69,10 @@ class ScriptClock {
   int depth_ = 0;
   bool running_ = false;
   bool expired_ = false;
-  Clock::time_point resumedAt_{};
-  Clock::duration spent_{};
+  // Nanoseconds of the monotonic clock.
+  std::int64_t startedAt_ = 0;  // the outermost run's start, exact
+  std::int64_t pausedAt_ = 0;   // coarse: when the current pause began
+  std::int64_t pausedFor_ = 0;  // coarse: the pauses of this run together
 };
 
 }  // namespace kx

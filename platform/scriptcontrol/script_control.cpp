@@ -1,6 +1,8 @@
 #include "platform/scriptcontrol/script_control.h"
 
+#include <array>
 #include <exception>
+#include <span>
 
 #include "platform/scriptcontrol/script_engine.h"
 #include "platform/scriptcontrol/script_messages.h"
@@ -45,19 +47,31 @@ bool IsIdentifier(std::u16string_view name) {
 }
 
 // The arguments of Run: the elements of a one-dimensional array in index
-// order, or none for Empty.
-std::vector<Variant> RunArguments(const Variant& input) {
-  const Variant& args = input.Deref();
-  std::vector<Variant> list;
-  if (args.IsEmpty()) return list;
-  if (!args.IsArray() || args.DimCount() != 1) {
-    throw ScriptFailure{DISP_E_TYPEMISMATCH, {}, std::string(scriptmsg::kArgsNotArray)};
+// order, or none for Empty. The usual few are held inline, so an event's
+// call allocates no list.
+class RunArguments {
+ public:
+  explicit RunArguments(const Variant& input) {
+    const Variant& args = input.Deref();
+    if (args.IsEmpty()) return;
+    if (!args.IsArray() || args.DimCount() != 1) {
+      throw ScriptFailure{DISP_E_TYPEMISMATCH, {}, std::string(scriptmsg::kArgsNotArray)};
+    }
+    const std::int32_t low = args.LowBound(1), high = args.HighBound(1);
+    count_ = static_cast<std::size_t>(std::int64_t{high} - low + 1);
+    if (count_ > inline_.size()) heap_.resize(count_);
+    Variant* out = Data();
+    for (std::int32_t i = low; i <= high; ++i) *out++ = args.GetElement({i});
   }
-  std::int32_t low = args.LowBound(1), high = args.HighBound(1);
-  list.reserve(static_cast<std::size_t>(high - low + 1));
-  for (std::int32_t i = low; i <= high; ++i) list.push_back(args.GetElement({i}));
-  return list;
-}
+  std::span<const Variant> View() { return {Data(), count_}; }
+
+ private:
+  Variant* Data() { return count_ > inline_.size() ? heap_.data() : inline_.data(); }
+
+  std::array<Variant, 4> inline_;
+  std::vector<Variant> heap_;
+  std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -148,9 +162,16 @@ const ScriptProcedures& ScriptControl::Procedures() {
 Variant ScriptControl::Run(std::u16string_view name, const Variant& args) {
   ScriptEngine& engine = RequireEngine();
   return Guarded([&] {
-    std::vector<Variant> list = RunArguments(args);
-    return engine.Run(name, list);
+    RunArguments list(args);
+    Variant result;
+    engine.Run(name, list.View(), &result);
+    return result;
   });
+}
+
+void ScriptControl::Call(std::u16string_view name, std::span<const Variant> args) {
+  ScriptEngine& engine = RequireEngine();
+  Guarded([&] { engine.Run(name, args, nullptr); });
 }
 
 }  // namespace kx

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -157,6 +158,9 @@ class ScriptControl {
   // `args` (a one-dimensional array of Variants, possibly empty, or Empty
   // for no arguments) and returns its result.
   Variant Run(std::u16string_view name, const Variant& args);
+  // Run for a caller that has the arguments as a list and no use for the
+  // result, which is then not converted (an event handler's answer).
+  void Call(std::u16string_view name, std::span<const Variant> args);
 
   // The last failure; a member that succeeds leaves it as it was, so the
   // caller reads it and then Clear()s it.

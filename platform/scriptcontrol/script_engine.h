@@ -35,7 +35,9 @@ class ScriptEngine {
   virtual void AddObject(std::u16string_view name, IDispatch* object, bool addMembers) = 0;
   virtual void AddCode(std::u16string_view code) = 0;
   virtual std::vector<ScriptProcedure> Procedures() = 0;
-  virtual Variant Run(std::u16string_view name, std::span<const Variant> args) = 0;
+  // Stores the procedure's result in `result`; null: the result is dropped
+  // without converting it.
+  virtual void Run(std::u16string_view name, std::span<const Variant> args, Variant* result) = 0;
 };
 
 // Creates the engine for `language` (compared ignoring case) and stores the

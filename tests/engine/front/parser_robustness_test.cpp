@@ -99,13 +99,21 @@ TEST(ParserRobustness, MalformedTexts) {
   }
 }
 
-// Inputs found by the fuzzers, kept as regression cases.
-TEST(ParserRobustness, FuzzerFindsStayFixed) {
+// Seeds of the parser's fuzz target and inputs it found, parsed as the
+// target does: the unit "self" is the input itself, "small"
+// a fixed unit, any other unit empty.
+TEST(ParserRobustness, FuzzInputsEndInATreeOrAnError) {
   const std::filesystem::path folder = std::filesystem::path(testing::ParserDataDir()) / "fuzz";
   int inputs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     SCOPED_TRACE(entry.path().filename().string());
-    ExpectTreeOrError(Parse(testing::ReadFile(entry.path().string())));
+    const std::string text = testing::ReadFile(entry.path().string());
+    TfsParserHost host;
+    host.OnGetUnit = [&text](TfsParserHost&, const std::string& name, std::string& unit) {
+      if (name == "self") unit = text;
+      if (name == "small") unit = "uses 'self'; var v: Integer; begin v := 1 end.";
+    };
+    ExpectTreeOrError(Parse(text, &host));
     ++inputs;
   }
   EXPECT_GT(inputs, 0) << "no inputs in " << folder;

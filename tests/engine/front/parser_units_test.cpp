@@ -88,6 +88,18 @@ TEST(ParserUnits, ErrorInAUnitNamesTheInnermostUnit) {
   }
 }
 
+TEST(ParserUnits, AnEndlessChainOfUnitsHitsTheNestingLimit) {
+  UnitTable units;
+  units.host.OnGetUnit = [](TfsParserHost&, const std::string& name, std::string& text) {
+    text = "uses '" + name + "x'; begin end.";
+  };
+  const ParseOutcome outcome = Parse("uses 'u'; begin end.", &units.host);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.error, "Nesting too deep");
+  EXPECT_EQ(outcome.location, "1:1");  // the innermost unit, before its first token
+  EXPECT_TRUE(outcome.unit.starts_with("uxxx")) << outcome.unit;
+}
+
 class ParserUnitFiles : public ::testing::Test {
  protected:
   void SetUp() override {

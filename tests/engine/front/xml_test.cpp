@@ -294,6 +294,25 @@ TEST(Xml, WriterShapes) {
   EXPECT_EQ(Save(doc), R"(<?xml version="1.0"?><program><a/><b x="1"><c/></b><d text="1&#60;2"/></program>)");
 }
 
+// Texts ending in blanks or in "/ " must not turn a parent into a
+// self-closing tag when written and read again (a fuzzer find).
+TEST(Xml, TrailingBlanksInTagTextsSurviveTheRoundTrip) {
+  const char* inputs[] = {
+      R"(<?xml version="1.0"?><r><a x/  ><b/></a></r>)",
+      R"(<?xml version="1.0"?><r><a x   ><b/></a><c y/ /></r>)",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    TfsXMLDocument first;
+    Load(first, input);
+    const std::string written = Save(first);
+    TfsXMLDocument second;
+    Load(second, written);
+    EXPECT_EQ(Dump(*second.Root()), Dump(*first.Root()));
+    EXPECT_EQ(Save(second), written);
+  }
+}
+
 TEST(Xml, BrokenFixturesRaiseInvalidFileFormatAndKeepWhatWasRead) {
   struct Case {
     std::string file;

@@ -3,6 +3,8 @@
 // compiler builds them.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <chrono>
 #include <thread>
 
@@ -300,6 +302,43 @@ TEST_F(StatementTest, DeepRecursionIsACatchableStackOverflow) {
   EXPECT_EQ(out, "Stack overflow\n");
   EXPECT_EQ(depth->Value(), Variant(kMaxScriptCallDepth));
   EXPECT_FALSE(down->Executing());
+}
+
+// Runs `body` on a thread with a stack of `bytes`.
+void RunWithStack(std::size_t bytes, std::function<void()> body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t thread;
+  auto run = [](void* arg) -> void* {
+    (*static_cast<std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &body), 0);
+  pthread_attr_destroy(&attr);
+  pthread_join(thread, nullptr);
+}
+
+TEST_F(StatementTest, AShortNativeStackEndsRecursionWithTheSameError) {
+  // procedure Down(n: Integer); begin depth := n; Down(n + 1) end;
+  TfsProcVariable* down = Routine("Down", false);
+  TfsParamItem* n = Param(down, "n");
+  TfsScript& l = down->Prog();
+  TfsVariable* depth = testing::AddVar(s, "depth", fvtInt);
+  l.MainBlock().Add(Assign(l, Dsgn(l, depth), Expr(l, Toks(Dsgn(l, n)))));
+  l.MainBlock().Add(CallStmt(l, Dsgn(l, down, ExprList(Expr(l, Toks(Dsgn(l, n), "+", 1))))));
+  std::string error;
+  RunWithStack(std::size_t{1} << 20, [&] {
+    try {
+      s.CallScriptFunction("Down", Variant::ArrayOf({Variant(1)}));
+    } catch (const EStackOverflow& e) {
+      error = e.what();
+    }
+  });
+  EXPECT_EQ(error, "Stack overflow");
+  EXPECT_GT(depth->Value().ToInteger(), 10);
+  EXPECT_LT(depth->Value().ToInteger(), kMaxScriptCallDepth);
+  EXPECT_EQ(s.CallDepth(), 0);
 }
 
 TEST_F(StatementTest, AStopRequestEndsTheRunPastTryExcept) {

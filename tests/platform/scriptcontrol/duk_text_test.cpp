@@ -43,5 +43,32 @@ TEST(DukText, DecodingAcceptsUtf8AndReplacesBrokenBytes) {
   for (const Case& c : cases) EXPECT_EQ(Cesu8ToWide(c.bytes), c.wide);
 }
 
+// Runs of ASCII convert a word at a time: a character of each length placed
+// at every position around the word boundaries must come out the same.
+TEST(DukText, NonAsciiAnywhereInAsciiText) {
+  struct Unit {
+    char16_t unit;
+    std::string bytes;
+  };
+  const Unit units[] = {{u'\u00E9', "\xC3\xA9"}, {u'\u20AC', "\xE2\x82\xAC"}, {u'\xD83D', "\xED\xA0\xBD"}};
+  const std::string ascii = "abcdefghijklmnopqrstu";
+  for (const Unit& u : units) {
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+      std::string bytes = ascii.substr(0, at) + u.bytes + ascii.substr(at);
+      std::u16string wide(ascii.begin(), ascii.begin() + static_cast<std::ptrdiff_t>(at));
+      wide += u.unit;
+      wide.append(ascii.begin() + static_cast<std::ptrdiff_t>(at), ascii.end());
+      EXPECT_EQ(WideToCesu8(wide), bytes) << "at " << at;
+      EXPECT_EQ(Cesu8ToWide(bytes), wide) << "at " << at;
+      // A broken byte in the same places is replaced, and only it.
+      std::string broken = ascii.substr(0, at) + "\xFF" + ascii.substr(at);
+      std::u16string replaced(ascii.begin(), ascii.begin() + static_cast<std::ptrdiff_t>(at));
+      replaced += u'\uFFFD';
+      replaced.append(ascii.begin() + static_cast<std::ptrdiff_t>(at), ascii.end());
+      EXPECT_EQ(Cesu8ToWide(broken), replaced) << "at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kx

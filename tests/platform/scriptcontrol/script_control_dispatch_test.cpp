@@ -49,8 +49,44 @@ TEST(ScriptControlDispatch, MethodCallsLookUpTheNameAsWrittenAndInvokeWithRevers
   }
 }
 
+// A method keeps the member id of its first successful lookup; a name the
+// object rejects is asked again, and fails again, at every call.
+TEST(ScriptControlDispatch, NamesAreLookedUpOnceEachWhileUnknownNamesFailEveryTime) {
+  Fixture f;
+  f.control.AddCode(u"function t() {\n"
+                    u"  var failed = 0;\n"
+                    u"  for (var i = 0; i < 3; i++) {\n"
+                    u"    KX.DoAction(i); KX.doaction(i);\n"
+                    u"    try { KX.Nope(i); } catch (e) { failed++; }\n"
+                    u"  }\n"
+                    u"  return failed;\n"
+                    u"}");
+  EXPECT_EQ(f.control.Run(u"t", Variant()).ToInteger(), 3);
+  EXPECT_EQ(f.control.Run(u"t", Variant()).ToInteger(), 3);
+  const std::vector<std::u16string> expected{u"DoAction", u"doaction", u"Nope", u"Nope", u"Nope",
+                                             u"Nope",     u"Nope",     u"Nope"};
+  EXPECT_EQ(f.object->lookups, expected);
+  ASSERT_EQ(f.object->calls.size(), 12u);
+  for (std::size_t i = 0; i < f.object->calls.size(); ++i) {
+    EXPECT_EQ(f.object->calls[i].member, RecordingObject::kDoAction);
+    EXPECT_EQ(f.object->calls[i].args[0].AsInteger(), static_cast<std::int32_t>(i % 6 / 2));
+  }
+}
+
+// Beyond the methods the heap keeps a table entry for, a method finds its
+// object through its own properties, and calls still arrive.
+TEST(ScriptControlDispatch, MethodsBeyondTheTableStillReachTheObject) {
+  Fixture f;
+  Variant result = f.Eval(u"for (var i = 0; i < 33000; i++) KX['m' + i];\n"
+                          u"return KX.DoAction(1) + KX.DoAction(2);");
+  EXPECT_EQ(result.ToOleStr(), u"answeranswer");
+  ASSERT_EQ(f.object->calls.size(), 2u);
+  EXPECT_EQ(f.object->calls[0].member, RecordingObject::kDoAction);
+  EXPECT_EQ(f.object->calls[1].args[0].AsInteger(), 2);
+}
+
 TEST(ScriptControlDispatch, ArgumentCountsPassUnchanged) {
-  for (int count : {0, 1, 2, 7}) {
+  for (int count : {0, 1, 2, 7, 8, 9, 12}) {
     Fixture f;
     std::u16string args;
     for (int i = 0; i < count; ++i) args += (i ? u", " : u"") + Variant(i).ToOleStr();

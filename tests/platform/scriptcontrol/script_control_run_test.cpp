@@ -178,5 +178,62 @@ TEST(ScriptControlRun, GlobalsPersistBetweenRuns) {
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(control.Run(u"EventRaised", Variant()).ToInteger(), i);
 }
 
+// Call runs like Run, from a list of arguments, and leaves the result
+// alone: a result that would run script code to convert does not.
+TEST(ScriptControlRun, CallPassesTheListAndLeavesTheResultUnconverted) {
+  ScriptControl control;
+  JScript(control).AddCode(
+      u"var seen = '', conversions = 0;\n"
+      u"function handler(t, d) { seen = t + '/' + d + '/' + arguments.length;\n"
+      u"  return { toString: function () { conversions++; return 'r'; } }; }\n"
+      u"function state() { return seen + ' ' + conversions; }");
+  const Variant two[] = {Variant(u"type"), Variant(u"data")};
+  control.Call(u"handler", two);
+  EXPECT_EQ(control.Run(u"state", Variant()).ToOleStr(), u"type/data/2 0");
+  control.Call(u"handler", {});
+  EXPECT_EQ(control.Run(u"state", Variant()).ToOleStr(), u"undefined/undefined/0 0");
+  EXPECT_EQ(control.Run(u"handler", Variant::ArrayOf(two)).ToOleStr(), u"r");
+  EXPECT_EQ(control.Run(u"state", Variant()).ToOleStr(), u"type/data/2 1");
+}
+
+// Call fails as Run does: Error filled, the same exception.
+TEST(ScriptControlRun, CallFailsLikeRun) {
+  struct Case {
+    std::u16string_view procedure;
+    HRESULT code;
+    std::int32_t number;
+    std::int32_t line;
+  };
+  const Case cases[] = {
+      {u"missing", DISP_E_UNKNOWNNAME, 0, 0},
+      {u"Broken", DISP_E_UNKNOWNNAME, 0, 0},  // names keep their letter case
+      {u"broken", static_cast<HRESULT>(0x800A1391u), 5009, 2},
+  };
+  for (const Case& c : cases) {
+    ScriptControl control;
+    JScript(control).AddCode(u"function broken() {\n  return nothingHere;\n}");
+    std::u16string viaRun, viaCall;
+    HRESULT runCode = S_OK, callCode = S_OK;
+    try {
+      control.Run(c.procedure, Variant());
+    } catch (const EScriptControlError& e) {
+      runCode = e.Code();
+      viaRun = control.Error().Description();
+    }
+    control.Error().Clear();
+    try {
+      control.Call(c.procedure, {});
+    } catch (const EScriptControlError& e) {
+      callCode = e.Code();
+      viaCall = control.Error().Description();
+    }
+    EXPECT_EQ(callCode, c.code);
+    EXPECT_EQ(runCode, callCode);
+    EXPECT_EQ(viaCall, viaRun);
+    EXPECT_EQ(control.Error().Number(), c.number);
+    EXPECT_EQ(control.Error().Line(), c.line);
+  }
+}
+
 }  // namespace
 }  // namespace kx

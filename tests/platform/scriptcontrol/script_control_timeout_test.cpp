@@ -88,6 +88,24 @@ TEST(ScriptControlTimeout, TimeInsideHostCallsDoesNotCount) {
   EXPECT_EQ(control.Run(u"f", Variant()).ToOleStr(), u"slow answer");
 }
 
+// A runaway loop that calls the host all the time is still stopped: the
+// many short pauses must not eat its budget.
+TEST(ScriptControlTimeout, StopsARunawayThatCallsTheHostAllTheTime) {
+  auto object = test::RecordingObject::Create();
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.SetTimeout(kLimitMs);
+  control.AddObject(u"KX", object.Get(), false);
+  control.AddCode(u"function EventRaised(type, data) {\n"
+                  u"  for (;;) { for (var i = 0; i < 1000; i++) {} KX.DoAction(type, data); }\n"
+                  u"}");
+  Variant args = Variant::ArrayOf({Variant(u"t"), Variant(u"d")});
+  milliseconds took = ExpectStopped(control, [&] { control.Run(u"EventRaised", args); }, 2);
+  EXPECT_GE(took, milliseconds(kLimitMs));
+  EXPECT_LT(took, milliseconds(kLimitMs * 10));
+  EXPECT_GT(object->calls.size(), 10u);
+}
+
 TEST(ScriptControlTimeout, NoLimitBelowOneMillisecond) {
   for (std::int32_t limit : {0, -1}) {
     ScriptControl control;

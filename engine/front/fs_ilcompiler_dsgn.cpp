@@ -1,0 +1,272 @@
+// The syntax-tree compiler: expressions, sets and designators.
+#include "engine/front/fs_ilcompiler.h"
+#include "engine/front/fs_ilcompiler_messages.h"
+#include "engine/front/fs_xml.h"
+#include "engine/runtime/fs_iclasses.h"
+#include "engine/runtime/fs_idisp.h"
+#include "engine/runtime/fs_itools.h"
+#include "platform/objects/handles.h"
+#include "platform/text/ansi.h"
+
+namespace kx {
+
+namespace msg = fs_compile_msg;
+
+namespace {
+
+std::string NameOf(const TfsXMLItem& e) { return LowerCase(e.Name); }
+
+std::unique_ptr<TfsExpression> ConstantExpression(TfsScript& scope, const Variant& value) {
+  auto e = std::make_unique<TfsExpression>(&scope);
+  e->PushConstant(value);
+  e->CompleteTree();
+  return e;
+}
+
+}  // namespace
+
+// expr: {number | string | dsgn | set | op | expr}
+std::unique_ptr<TfsExpression> TfsCompiler::CompileExpression(const TfsXMLItem& expr,
+                                                              TfsScript& scope) {
+  auto e = std::make_unique<TfsExpression>(&scope);
+  PushChildren(expr, scope, *e);
+  TfsParser& tokenizer = parser_.Tokenizer();
+  const std::string from = expr.Prop("pos"), to = expr.Prop("pos1");
+  if (tokenizer.Size() > 0 && !from.empty() && !to.empty()) {
+    TfsSourcePos a = ParseSourcePos(from), b = ParseSourcePos(to);
+    int start = tokenizer.OffsetOfLineColumn(a.column, a.line);
+    int end = tokenizer.OffsetOfLineColumn(b.column, b.line);
+    if (start > 0 && end >= start) {
+      e->SetSourceText(tokenizer.Text().substr(static_cast<std::size_t>(start - 1),
+                                               static_cast<std::size_t>(end - start)));
+    }
+  }
+  std::string error = e->CompleteTree();
+  if (!error.empty()) {
+    errorPos_ = error;
+    Fail(msg::kIncompatibleTypes);
+  }
+  return e;
+}
+
+void TfsCompiler::PushChildren(const TfsXMLItem& expr, TfsScript& scope, TfsExpression& out) {
+  for (int i = 0; i < expr.Count(); ++i) {
+    const TfsXMLItem& child = *expr.Items(i);
+    SetErrorPos(child);
+    out.SetSourcePos(child.Prop("pos"));
+    const std::string name = NameOf(child);
+    if (name == "op") {
+      const std::string op = LowerCase(child.Prop("text"));
+      if (op == ")" || i + 1 < expr.Count()) out.PushOperator(op);
+    } else if (name == "number" || name == "string") {
+      out.PushConstant(LiteralToVariant(child.Prop("text")));
+    } else if (name == "dsgn") {
+      out.PushDesignator(BuildDesignator(child, scope));
+    } else if (name == "set") {
+      out.PushSet(CompileSet(child, scope));
+    } else if (name == "expr") {
+      PushChildren(child, scope, out);
+    }
+  }
+}
+
+// set: {expr | range}
+std::unique_ptr<TfsSetExpression> TfsCompiler::CompileSet(const TfsXMLItem& set,
+                                                          TfsScript& scope) {
+  auto s = std::make_unique<TfsSetExpression>();
+  for (int i = 0; i < set.Count(); ++i) {
+    const std::string name = NameOf(*set.Items(i));
+    if (name == "expr") {
+      s->Append(CompileExpression(*set.Items(i), scope));
+    } else if (name == "range") {
+      s->Append(nullptr);
+    }
+  }
+  return s;
+}
+
+// dsgn: [addr] node {node | node "[" {expr} | expr}
+std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& dsgn,
+                                                            TfsScript& scope, int) {
+  auto d = std::make_unique<TfsDesignator>(&scope);
+  for (int i = 0; i < dsgn.Count(); ++i) {
+    const TfsXMLItem& child = *dsgn.Items(i);
+    SetErrorPos(child);
+    const std::string name = NameOf(child);
+    const std::string text = child.Prop("text");
+    if (name == "addr") {
+      if (dsgn.Count() != 2) Fail(msg::kVariableRequired);
+      // The address of a routine is its name, as a string constant.
+      auto holder = std::make_unique<TfsStringVariable>("", fvtString, "");
+      holder->WriteValue(Variant(dsgn.Items(1)->Prop("text")));
+      auto part = std::make_unique<TfsDesignatorItem>();
+      part->target = holder.get();
+      part->sourcePos = errorPos_;
+      scope.AddItem("", std::move(holder));
+      d->AddPart(std::move(part));
+      break;
+    }
+    if (name == "expr") {
+      if (d->Count() == 0) continue;
+      d->Part(d->Count() - 1)->Append(CompileExpression(child, scope));
+      continue;
+    }
+    if (name != "node") continue;
+    if (d->Count() == 0) {
+      auto part = std::make_unique<TfsDesignatorItem>();
+      part->sourcePos = errorPos_;
+      TfsDesignatorItem* raw = part.get();
+      d->AddPart(std::move(part));
+      bool late = false;
+      if (!ResolveWith(text, *d, dsgn, scope, late)) raw->target = FindVariable(scope, text);
+      if (late) return d;
+      continue;
+    }
+    TfsDesignatorItem* prev = d->Part(d->Count() - 1);
+    TfsCustomVariable* t = prev->target;
+    TfsVarType k = t->Type();
+    if (auto* m = dynamic_cast<TfsMethodHelper*>(t); m && m->indexProp && !prev->bracket) {
+      prev->bracket = true;
+      if (text != "[") {
+        errorPos_ = prev->sourcePos;
+        Fail(msg::kIndexRequired);
+      }
+      continue;
+    }
+    auto part = std::make_unique<TfsDesignatorItem>();
+    part->sourcePos = errorPos_;
+    if (k == fvtVariant) {
+      // A Variant's content decides now what the rest of the path means.
+      Variant v = t->ReadValue();
+      if (v.IsNull()) {
+        d->ResolveKind();
+        auto syntax = std::make_shared<TfsXMLItem>();
+        syntax->CopyFrom(dsgn);
+        d->SetLateBindingSyntax(std::move(syntax));
+        return d;
+      }
+      if (v.IsString()) {
+        k = fvtString;
+      } else if (v.IsDispatch()) {
+        BuildAutomationParts(*d, dsgn, i, scope);
+        d->ResolveKind();
+        return d;
+      } else if (v.IsArray()) {
+        if (text != "[") Fail(msg::kIndexRequired);
+        part->target = FindVariable(scope, "__ArrayHelper");
+        d->AddPart(std::move(part));
+        continue;
+      } else {
+        TObject* object = ObjectOf(v.ToInteger());
+        if (object) t->SetTypeName(object->ClassName());
+        k = fvtClass;
+      }
+    }
+    if (k == fvtString) {
+      if (text != "[") Fail(msg::kStringsNoMembers);
+      part->target = FindVariable(scope, "__StringHelper");
+    } else if (k == fvtClass) {
+      TfsClassVariable* cls = FindClass(t->TypeName());
+      if (text != "[") {
+        part->target = cls->FindMember(text);
+        if (!part->target) Fail(msg::kUndeclaredIdentifier + ("'" + text + "'"));
+      } else {
+        part->bracket = true;
+        part->target = cls->DefProperty();
+        if (!part->target) {
+          std::string m = msg::kNoDefaultProperty;
+          Fail(m.replace(m.find("%s"), 2, cls->Name()));
+        }
+      }
+    } else if (k == fvtArray) {
+      part->target = t->RefItem();
+      if (!part->target) Fail(msg::kArrayTypeRequired);
+    } else {
+      Fail(msg::kArrayTypeRequired);
+    }
+    d->AddPart(std::move(part));
+  }
+  if (d->Count() == 0) Fail(msg::kVariableRequired);
+  d->ResolveKind();
+  std::unique_ptr<TfsDesignator> special = TfsDesignator::Specialise(std::move(d));
+  CheckParts(*special, scope);
+  return special;
+}
+
+void TfsCompiler::CheckParts(TfsDesignator& d, TfsScript& scope) {
+  for (std::size_t i = 0; i < d.Count(); ++i) {
+    TfsDesignatorItem& part = *d.Part(i);
+    if (!part.target || dynamic_cast<TfsDesignator*>(part.target)) continue;
+    if (!part.sourcePos.empty()) errorPos_ = part.sourcePos;
+    const TfsCustomVariable& target = *part.target;
+    if (part.Count() < target.RequiredParamCount()) Fail(msg::kNotEnoughParams);
+    if (part.Count() > target.Count()) Fail(msg::kTooManyParams);
+    for (std::size_t k = part.Count(); k < target.Count(); ++k) {
+      TfsParamItem* p = target.Param(k);
+      part.Append(ConstantExpression(scope, p ? p->DefValue() : Variant::Null()));
+    }
+    for (std::size_t k = 0; k < part.Count(); ++k) CheckArgument(*target.Item(k), *part.Arg(k));
+  }
+}
+
+bool TfsCompiler::ResolveWith(const std::string& name, TfsDesignator& d, const TfsXMLItem& dsgn,
+                              TfsScript& scope, bool& lateBound) {
+  for (std::size_t i = withList_.size(); i-- > 0;) {
+    TfsCustomVariable* withVar = scope.FindItem(withList_[i].name);
+    if (!withVar) continue;
+    TfsDesignatorItem& first = *d.Part(0);
+    if (withVar->Type() == fvtVariant) {
+      if (scope.FindItem(name)) return false;
+      first.target = withVar;
+      d.ResolveKind();
+      // The name is looked up in the object's class when the statement runs.
+      auto syntax = std::make_shared<TfsXMLItem>();
+      syntax->CopyFrom(dsgn);
+      auto head = std::make_unique<TfsXMLItem>();
+      head->Name = "node";
+      head->SetProp("text", withList_[i].name);
+      head->SetProp("pos", first.sourcePos);
+      syntax->InsertItem(0, std::move(head));
+      d.SetLateBindingSyntax(std::move(syntax));
+      lateBound = true;
+      return true;
+    }
+    TfsClassVariable* cls = script_.FindClassItem(withVar->TypeName());
+    TfsCustomHelper* member = cls ? cls->FindMember(name) : nullptr;
+    if (!member) continue;
+    // withvar.member: a part for the with variable goes in front.
+    auto head = std::make_unique<TfsDesignatorItem>();
+    head->target = withVar;
+    head->sourcePos = first.sourcePos;
+    std::unique_ptr<TfsItemList> tail = d.Remove(&first);
+    d.AddPart(std::move(head));
+    d.Append(std::move(tail));
+    d.Part(1)->target = member;
+    return true;
+  }
+  return false;
+}
+
+// Automation members: node text -> a member; expr -> one more argument.
+void TfsCompiler::BuildAutomationParts(TfsDesignator& d, const TfsXMLItem& dsgn, int from,
+                                       TfsScript& scope) {
+  for (int i = from; i < dsgn.Count(); ++i) {
+    const TfsXMLItem& child = *dsgn.Items(i);
+    SetErrorPos(child);
+    const std::string name = NameOf(child);
+    if (name == "node" && child.Prop("text") != "[") {
+      auto helper = std::make_unique<TfsOLEHelper>(child.Prop("text"));
+      auto part = std::make_unique<TfsDesignatorItem>();
+      part->target = helper.get();
+      part->sourcePos = errorPos_;
+      scope.AddItem("", std::move(helper));
+      d.AddPart(std::move(part));
+    } else if (name == "expr" && d.Count() > 0) {
+      TfsDesignatorItem& last = *d.Part(d.Count() - 1);
+      last.Append(CompileExpression(child, scope));
+      last.target->Append(std::make_unique<TfsParamItem>("", false, true, "", fvtVariant));
+    }
+  }
+}
+
+}  // namespace kx

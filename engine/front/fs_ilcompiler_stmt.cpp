@@ -1,0 +1,178 @@
+// The syntax-tree compiler: statements.
+#include "engine/front/fs_ilcompiler.h"
+#include "engine/front/fs_ilcompiler_messages.h"
+#include "engine/front/fs_xml.h"
+#include "platform/text/ansi.h"
+
+namespace kx {
+
+namespace msg = fs_compile_msg;
+
+namespace {
+
+std::string NameOf(const TfsXMLItem& e) { return LowerCase(e.Name); }
+
+}  // namespace
+
+// assignstmt: dsgn expr
+void TfsCompiler::CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  if (e.Count() < 2) return;
+  std::unique_ptr<TfsDesignator> d = BuildDesignator(*e.Items(0), scope);
+  std::unique_ptr<TfsExpression> x = CompileExpression(*e.Items(1), scope);
+  if (d->IsReadOnly()) Fail(msg::kLeftSide);
+  CheckArgument(*d, *x);
+  const std::string op = x->FoldSelfAssignment(*d);
+  const std::string pos = e.Prop("pos");
+  std::unique_ptr<TfsAssignmentStmt> s;
+  if (op == "+") {
+    s = std::make_unique<TfsAssignPlusStmt>(&scope, pos, unitName_);
+  } else if (op == "-") {
+    s = std::make_unique<TfsAssignMinusStmt>(&scope, pos, unitName_);
+  } else if (op == "*") {
+    s = std::make_unique<TfsAssignMulStmt>(&scope, pos, unitName_);
+  } else if (op == "/") {
+    s = std::make_unique<TfsAssignDivStmt>(&scope, pos, unitName_);
+  } else {
+    s = std::make_unique<TfsAssignmentStmt>(&scope, pos, unitName_);
+  }
+  s->designator = std::move(d);
+  s->expression = std::move(x);
+  s->PrepareAssignment();
+  Finish(std::move(s), list);
+}
+
+// callstmt: dsgn
+void TfsCompiler::CompileCall(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  if (e.Count() < 1) return;
+  // The designator is built before the statement joins the list, so a
+  // failed compile leaves no statement without one.
+  auto s = std::make_unique<TfsCallStmt>(&scope, e.Prop("pos"), unitName_);
+  s->designator = BuildDesignator(*e.Items(0), scope);
+  Finish(std::move(s), list);
+}
+
+// ifstmt: expr thenstmt [elsestmt]
+void TfsCompiler::CompileIf(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  if (e.Count() < 1) return;
+  auto s = std::make_unique<TfsIfStmt>(&scope, e.Prop("pos"), unitName_);
+  s->condition = CompileExpression(*e.Items(0), scope);
+  if (e.Count() > 1) CompileStatements(*e.Items(1), scope, *s);
+  if (e.Count() > 2) CompileStatements(*e.Items(2), scope, *s->elseStmt);
+  Finish(std::move(s), list);
+}
+
+// casestmt: expr {caseselector} [statement]; caseselector: set [statement]
+void TfsCompiler::CompileCase(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  if (e.Count() < 1) return;
+  auto s = std::make_unique<TfsCaseStmt>(&scope, e.Prop("pos"), unitName_);
+  s->condition = CompileExpression(*e.Items(0), scope);
+  for (int i = 1; i < e.Count(); ++i) {
+    const TfsXMLItem& child = *e.Items(i);
+    if (NameOf(child) != "caseselector") {
+      if (i == e.Count() - 1) CompileStatement(child, scope, *s->elseStmt);
+      continue;
+    }
+    SetErrorPos(child);
+    // A label with an empty statement matches and does nothing.
+    auto selector = std::make_unique<TfsCaseSelector>(&scope, child.Prop("pos"), unitName_);
+    if (child.Count() > 0) selector->setExpression = CompileSet(*child.Items(0), scope);
+    if (!selector->setExpression) selector->setExpression = std::make_unique<TfsSetExpression>();
+    for (int k = 1; k < child.Count(); ++k) CompileStatement(*child.Items(k), scope, *selector);
+    s->Add(std::move(selector));
+  }
+  Finish(std::move(s), list);
+}
+
+// forstmt: ident expr [downto] expr [statement]
+void TfsCompiler::CompileFor(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  if (e.Count() < 3) return;
+  auto s = std::make_unique<TfsForStmt>(&scope, e.Prop("pos"), unitName_);
+  SetErrorPos(*e.Items(0));
+  TfsCustomVariable* v = FindVariable(scope, e.Items(0)->Prop("text"));
+  if (!dynamic_cast<TfsVariable*>(v) ||
+      !(v->Type() == fvtInt || v->Type() == fvtFloat || v->Type() == fvtVariant)) {
+    Fail(msg::kForLoopVariable);
+  }
+  s->variable = v;
+  s->beginValue = CompileExpression(*e.Items(1), scope);
+  CheckArgument(*v, *s->beginValue);
+  int next = 2;
+  if (NameOf(*e.Items(2)) == "downto") {
+    s->down = true;
+    next = 3;
+  }
+  if (next >= e.Count()) return;
+  s->endValue = CompileExpression(*e.Items(next), scope);
+  CheckArgument(*v, *s->endValue);
+  for (int i = next + 1; i < e.Count(); ++i) CompileStatement(*e.Items(i), scope, *s);
+  Finish(std::move(s), list);
+}
+
+// whilestmt: expr [statement]
+void TfsCompiler::CompileWhile(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  if (e.Count() < 1) return;
+  auto s = std::make_unique<TfsWhileStmt>(&scope, e.Prop("pos"), unitName_);
+  s->condition = CompileExpression(*e.Items(0), scope);
+  for (int i = 1; i < e.Count(); ++i) CompileStatement(*e.Items(i), scope, *s);
+  Finish(std::move(s), list);
+}
+
+// repeatstmt: {statement} expr
+void TfsCompiler::CompileRepeat(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  if (e.Count() < 1) return;
+  auto s = std::make_unique<TfsRepeatStmt>(&scope, e.Prop("pos"), unitName_);
+  s->condition = CompileExpression(*e.Items(e.Count() - 1), scope);
+  for (int i = 0; i + 1 < e.Count(); ++i) CompileStatement(*e.Items(i), scope, *s);
+  Finish(std::move(s), list);
+}
+
+// trystmt: {statement} (exceptstmt | finallystmt)
+void TfsCompiler::CompileTry(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  auto s = std::make_unique<TfsTryStmt>(&scope, e.Prop("pos"), unitName_);
+  for (int i = 0; i < e.Count(); ++i) {
+    const TfsXMLItem& child = *e.Items(i);
+    const std::string name = NameOf(child);
+    if (name == "exceptstmt" || name == "finallystmt") {
+      s->isExcept = name == "exceptstmt";
+      CompileStatements(child, scope, *s->exceptStmt);
+    } else {
+      CompileStatement(child, scope, *s);
+    }
+  }
+  Finish(std::move(s), list);
+}
+
+// with: dsgn {dsgn} [statement]
+void TfsCompiler::CompileWith(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  const std::size_t added = withList_.size();
+  int last = e.Count() - 1;
+  // Without a body the last designator stands in its place and is skipped.
+  for (int i = 0; i < last; ++i) {
+    const TfsXMLItem& child = *e.Items(i);
+    if (NameOf(child) != "dsgn") continue;
+    std::unique_ptr<TfsDesignator> d = BuildDesignator(child, scope);
+    if (d->Type() != fvtClass && d->Type() != fvtVariant) Fail(msg::kClassTypeRequired);
+    std::string name;
+    for (int n = 0;; ++n) {
+      name = "_WithList_" + std::to_string(n);
+      bool taken = scope.FindOwnItem(name) != nullptr;
+      for (const WithEntry& w : withList_) taken = taken || SameText(w.name, name);
+      if (!taken) break;
+    }
+    auto v = std::make_unique<TfsVariable>(name, d->Type(), d->TypeName());
+    auto s = std::make_unique<TfsWithStmt>(&scope, e.Prop("pos"), unitName_);
+    s->variable = v.get();
+    s->designator = std::move(d);
+    scope.AddItem(name, std::move(v));
+    withList_.push_back({name, s.get()});
+    Finish(std::move(s), list);
+  }
+  struct Unwind {
+    std::vector<WithEntry>& list;
+    std::size_t size;
+    ~Unwind() { list.resize(size); }
+  } unwind{withList_, added};
+  if (last >= 0 && NameOf(*e.Items(last)) != "dsgn") CompileStatement(*e.Items(last), scope, list);
+}
+
+}  // namespace kx

@@ -1,0 +1,54 @@
+// Producing a syntax tree from the script text and compiling one, the two
+// halves a host may run on different threads.
+#include "engine/front/fs_iilparser.h"
+#include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_imessages.h"
+#include "platform/classes/stream.h"
+#include "platform/exceptions.h"
+
+namespace kx {
+
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+bool TfsScript::SaveSyntaxTree(TStream& stream) {
+  ErrorText.clear();
+  try {
+    TfsILParser parser(*this);
+    parser.LoadGrammar(SyntaxType);
+    if (parser.BuildSyntaxTree(JoinLines(Lines))) {
+      parser.SyntaxTree().SaveToStream(stream);
+    } else if (ErrorText.empty()) {
+      ErrorText = fs_msg::kSyntaxError;  // a failed parse is never a success
+    }
+  } catch (const Exception& e) {
+    // Grammar and unit-file failures count as errors of the text.
+    ErrorText = e.what();
+  }
+  if (!ErrorText.empty()) return false;
+  ErrorLocation.clear();
+  return true;
+}
+
+bool TfsScript::LoadSyntaxTree(TStream& stream) {
+  ErrorText.clear();
+  try {
+    TfsILParser parser(*this);
+    parser.SyntaxTree().LoadFromStream(stream);
+    parser.CompileSyntaxTree();
+  } catch (const Exception& e) {
+    ErrorText = e.what();
+  }
+  if (!ErrorText.empty()) return false;
+  ErrorLocation.clear();
+  return true;
+}
+
+}  // namespace kx

@@ -1,0 +1,1 @@
+program p; uses 'small'; begin begin if a then while b do repeat x := [1, 2..3] until (c); case d of 1: ; end end end.

@@ -1,0 +1,3 @@
+uses 'self', 'small';
+var a: Integer;
+begin a := (1 + 2) * <raw [x]> end.

@@ -1,0 +1,61 @@
+// The syntax tree as the go-between of parsing and compiling: produced
+// from Lines on one script object, compiled from the stream alone.
+#include <gtest/gtest.h>
+
+#include "platform/classes/stream.h"
+#include "script_runner.h"
+
+namespace kx {
+namespace {
+
+TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
+  RegisterPascalScript();
+  TfsScript producer;
+  producer.Lines = {"var k: Integer;", "begin", "  for k := 1 to 3 do Print(k * k);", "end."};
+  TMemoryStream stream;
+  ASSERT_TRUE(producer.SaveSyntaxTree(stream));
+  EXPECT_EQ(producer.ErrorLocation, "");
+
+  std::string out;
+  TfsScript runner;
+  testing::DeclareTestVocabulary(runner, out);
+  stream.SetPosition(0);
+  ASSERT_TRUE(runner.LoadSyntaxTree(stream)) << runner.ErrorText;
+  runner.RunMain();
+  EXPECT_EQ(out, "1\n4\n9\n");
+  EXPECT_EQ(runner.ExecutableLines(""), "3,");
+
+  // A second compile of the same tree into the same script clashes.
+  stream.SetPosition(0);
+  EXPECT_FALSE(runner.LoadSyntaxTree(stream));
+  EXPECT_EQ(runner.ErrorText, "Identifier redeclared: 'k'");
+}
+
+TEST(SyntaxTreeTest, ErrorsAreReportedNotThrown) {
+  RegisterPascalScript();
+  struct Case {
+    std::vector<std::string> lines;
+    std::string language;
+    bool locationSet;
+  } cases[] = {
+      {{"begin", "  x = 1", "end."}, "PascalScript", true},
+      {{"begin end."}, "NoSuchLanguage", false},
+  };
+  for (const Case& c : cases) {
+    TfsScript s;
+    s.Lines = c.lines;
+    s.SyntaxType = c.language;
+    TMemoryStream stream;
+    EXPECT_FALSE(s.SaveSyntaxTree(stream)) << c.language;
+    EXPECT_NE(s.ErrorText, "");
+    EXPECT_EQ(!s.ErrorLocation.empty(), c.locationSet) << s.ErrorText;
+    EXPECT_EQ(stream.Size(), 0);
+  }
+  TfsScript s;
+  TMemoryStream garbage(std::string_view("<program><not closed"));
+  EXPECT_FALSE(s.LoadSyntaxTree(garbage));
+  EXPECT_NE(s.ErrorText, "");
+}
+
+}  // namespace
+}  // namespace kx
