@@ -19,6 +19,17 @@ namespace {
 
 std::string NameOf(const TfsXMLItem& e) { return LowerCase(e.Name); }
 
+// The "types" child of `e`, looked for from the end, where the parser
+// puts it; null when there is none.
+const TfsXMLItem* TypesChild(const TfsXMLItem* e) {
+  if (!e) return nullptr;
+  for (int i = e->Count(); i-- > 0;) {
+    if (SameText(e->Items(i)->Name, "types")) return e->Items(i);
+  }
+  return nullptr;
+}
+
+
 // Builds a designator again from its kept syntax when a late-bound path
 // is first used.
 std::unique_ptr<TfsDesignator> LateBind(const TfsXMLItem& syntax, TfsScript& program) {
@@ -66,13 +77,18 @@ void TfsCompiler::CompileSyntaxTree() {
 
 // program | procedure | function: declarations, routines, compoundstmt
 void TfsCompiler::CompileProgram(const TfsXMLItem& program, TfsScript& scope) {
-  const TfsXMLItem* saved = programRoot_;
-  programRoot_ = &program;
   struct Restore {
     const TfsXMLItem*& root;
-    const TfsXMLItem* saved;
-    ~Restore() { root = saved; }
-  } restore{programRoot_, saved};
+    const TfsXMLItem*& types;
+    const TfsXMLItem* savedRoot;
+    const TfsXMLItem* savedTypes;
+    ~Restore() {
+      root = savedRoot;
+      types = savedTypes;
+    }
+  } restore{programRoot_, programTypes_, programRoot_, programTypes_};
+  programRoot_ = &program;
+  programTypes_ = TypesChild(&program);
   DeclareRoutines(program, scope);
   CompileStatements(program, scope, scope.MainBlock());
 }
@@ -158,12 +174,8 @@ TfsVarType TfsCompiler::ResolveType(std::string& typeName, TfsScript& scope) {
     }
     return false;
   };
-  const TfsXMLItem* grammarRoot = parser_.GrammarDocument().Root();
-  int local = programRoot_ ? programRoot_->Find("types") : -1;
-  int global = grammarRoot ? grammarRoot->Find("types") : -1;
-  if (!(local >= 0 && mapped(programRoot_->Items(local))) && global >= 0) {
-    mapped(grammarRoot->Items(global));
-  }
+  if (!grammarTypes_) grammarTypes_ = TypesChild(parser_.GrammarDocument().Root());
+  if (!mapped(programTypes_)) mapped(grammarTypes_);
   TfsVarType type = TypeOfName(typeName, scope);
   if (type == fvtClass) FindClass(typeName);
   return type;

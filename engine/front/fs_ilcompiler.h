@@ -83,6 +83,8 @@ class TfsCompiler : public TfsILParser::CompilerState {
   std::string errorPos_;
   std::string unitName_;
   const TfsXMLItem* programRoot_ = nullptr;
+  const TfsXMLItem* programTypes_ = nullptr;  // its "types" child, if any
+  const TfsXMLItem* grammarTypes_ = nullptr;
   struct WithEntry {
     std::string name;
     TfsWithStmt* statement;

@@ -446,13 +446,20 @@ void TfsXMLDocument::LoadFromStream(TStream& stream) {
   root_->Clear();
   TfsXMLReader reader(stream);
   reader.ReadHeader();
-  reader.ReadElement(*root_);
+  // Where the document's element belongs, only the end of the stream may end
+  // the list: an end tag there matches nothing, and a tag without a name
+  // would come back as an element that no reader can read again.
+  const bool ended = reader.ReadElement(*root_);
+  if (ended && !(root_->Name.empty() && root_->Text.empty())) ThrowFormatError();
 }
 
 void TfsXMLDocument::SaveToStream(TStream& stream) const {
   TfsXMLWriter writer(stream);
   writer.WriteHeader();
-  writer.WriteElement(*root_);
+  // A document without an element (as read from a lone header) is written
+  // as the lone header again.
+  const bool empty = root_->Name.empty() && root_->Text.empty() && root_->Count() == 0;
+  if (!empty) writer.WriteElement(*root_);
   writer.Flush();
 }
 

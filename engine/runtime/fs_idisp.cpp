@@ -22,9 +22,9 @@ constexpr LCID kUserDefaultLocale = 0x0400;
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(code));
   std::string text = std::string(fs_msg::kOleError) + hex + ": " + member + ": " + SysErrorMessage(code);
-  if (info.bstrSource) text += "\r\nSource        ::  " + WideToAnsi(info.bstrSource);
-  if (info.bstrDescription) text += "\r\nDescription ::  " + WideToAnsi(info.bstrDescription);
-  if (info.bstrHelpFile) text += "\r\nHelp File     ::  " + WideToAnsi(info.bstrHelpFile);
+  if (info.bstrSource) text += fs_msg::kOleSource + WideToAnsi(info.bstrSource);
+  if (info.bstrDescription) text += fs_msg::kOleDescription + WideToAnsi(info.bstrDescription);
+  if (info.bstrHelpFile) text += fs_msg::kOleHelpFile + WideToAnsi(info.bstrHelpFile);
   ClearExcepInfo(info);
   throw EOleError(text);
 }

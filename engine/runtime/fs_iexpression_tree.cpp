@@ -59,7 +59,7 @@ void TfsExpression::PushOperator(std::string_view text) {
   std::unique_ptr<TfsOperatorNode> node = MakeOperatorNode(text);
   if (!node) return;
   node->SetSourcePos(SourcePos());
-  std::string lower = AnsiLowerCase(text);
+  std::string lower = LowerCase(text);  // operators are ASCII
   if (lower == "(" || lower == "unminus" || lower == "not") {
     PushOperand(std::move(node));
     return;

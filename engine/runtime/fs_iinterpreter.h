@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/front/fs_iilparser_host.h"
@@ -215,7 +216,12 @@ class TfsScript : public TfsObject, public TfsParserHost {
   mutable bool localValuesValid_ = false;
   std::unique_ptr<TfsStatement> mainBlock_;
   bool modulesRegistered_ = false;
-  std::vector<std::pair<std::string, std::string>> executableLines_;  // unit, "3,5,"
+  struct UnitLines {
+    std::string unit;
+    std::string list;                    // "3,5,8,"
+    std::unordered_set<std::string> seen;  // the lines of `list`, for a quick test
+  };
+  std::vector<UnitLines> executableLines_;
   TfsRunLineEvent onRunLine_;
   std::atomic<bool> stopRequested_{false};
   int callDepth_ = 0;

@@ -80,21 +80,21 @@ TfsMethodHelper* TfsScript::DeclareModuleMethod(std::string_view declaration,
 
 void TfsScript::RecordExecutableLine(std::string_view unitName, std::string_view pos) {
   std::string line(pos.substr(0, pos.find(':')));
-  auto it = std::find_if(executableLines_.begin(), executableLines_.end(),
-                         [&](const auto& e) { return AnsiSameText(e.first, unitName); });
+  // Statements come unit by unit, so the last entry is nearly always it.
+  auto it = !executableLines_.empty() && executableLines_.back().unit == unitName
+                ? executableLines_.end() - 1
+                : std::find_if(executableLines_.begin(), executableLines_.end(),
+                               [&](const auto& e) { return AnsiSameText(e.unit, unitName); });
   if (it == executableLines_.end()) {
-    executableLines_.emplace_back(std::string(unitName), "");
+    executableLines_.push_back({std::string(unitName), "", {}});
     it = executableLines_.end() - 1;
   }
-  std::string& list = it->second;
-  const std::string entry = line + ",";
-  const bool listed = list.starts_with(entry) || list.find("," + entry) != std::string::npos;
-  if (!listed) list += entry;
+  if (it->seen.insert(line).second) it->list += line + ",";
 }
 
 std::string TfsScript::ExecutableLines(std::string_view unitName) const {
   for (const auto& e : executableLines_) {
-    if (AnsiSameText(e.first, unitName)) return e.second;
+    if (AnsiSameText(e.unit, unitName)) return e.list;
   }
   return "";
 }

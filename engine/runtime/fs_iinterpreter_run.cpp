@@ -61,7 +61,8 @@ Variant TfsScript::CallScriptFunction(std::string_view name, const Variant& args
   if (args.IsArray()) {
     for (std::int32_t i = args.LowBound(1), k = 0; i <= args.HighBound(1); ++i, ++k) {
       if (static_cast<std::size_t>(k) >= routine->Count()) {
-        throw EListError("List index out of bounds (" + std::to_string(k) + ")");
+        std::string text = fs_msg::kListIndex;
+        throw EListError(text.replace(text.find("%d"), 2, std::to_string(k)));
       }
       routine->Item(static_cast<std::size_t>(k))->WriteValue(args.GetElement({i}));
     }

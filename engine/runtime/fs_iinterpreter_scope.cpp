@@ -4,6 +4,7 @@
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_istatements.h"
+#include "engine/runtime/fs_iname.h"
 #include "platform/text/ansi.h"
 
 namespace kx {
@@ -36,11 +37,11 @@ void TfsScript::AddItem(std::string_view name, std::unique_ptr<TfsObject> object
   TfsObject* raw = object.get();
   auto* item = dynamic_cast<TfsCustomVariable*>(raw);
   if (item) item->SetAddedBy(addedBy_);
-  Insert(Entry{AnsiUpperCase(name), raw, item, std::move(object)});
+  Insert(Entry{NameKey(name), raw, item, std::move(object)});
 }
 
 void TfsScript::AddItemLink(std::string_view name, TfsCustomVariable* item) {
-  Insert(Entry{AnsiUpperCase(name), item, item, nullptr});
+  Insert(Entry{NameKey(name), item, item, nullptr});
 }
 
 std::unique_ptr<TfsObject> TfsScript::RemoveItem(const TfsObject* object) {
@@ -60,7 +61,7 @@ const TfsScript::Entry* TfsScript::FindEntry(const std::string& key) const {
 }
 
 TfsCustomVariable* TfsScript::FindOwnItem(std::string_view name) const {
-  const Entry* e = FindEntry(AnsiUpperCase(name));
+  const Entry* e = FindEntry(NameKey(name));
   return e ? e->item : nullptr;
 }
 
@@ -72,7 +73,7 @@ TfsCustomVariable* TfsScript::FindItemByKey(const std::string& key) const {
 }
 
 TfsCustomVariable* TfsScript::FindItem(std::string_view name) const {
-  return FindItemByKey(AnsiUpperCase(name));
+  return FindItemByKey(NameKey(name));
 }
 
 TfsClassVariable* TfsScript::FindClassItem(std::string_view name) const {

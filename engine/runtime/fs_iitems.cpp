@@ -1,5 +1,6 @@
 #include "engine/runtime/fs_iitems.h"
 
+#include "engine/runtime/fs_iname.h"
 #include "platform/text/ansi.h"
 
 namespace kx {
@@ -14,7 +15,7 @@ TfsCustomVariable::~TfsCustomVariable() = default;
 
 void TfsCustomVariable::SetName(std::string_view name) {
   name_ = name;
-  upperName_ = AnsiUpperCase(name);
+  upperName_ = NameKey(name);
 }
 
 void TfsCustomVariable::WriteValue(const Variant& value) {
@@ -76,9 +77,16 @@ Variant ConvertForType(const Variant& value, TfsVarType type) {
 
 void TfsVariable::WriteValue(const Variant& value) {
   if (IsReadOnly()) return;
-  if (Type() == fvtInt && value.Type() == varInteger) {
-    value_ = value;  // the common case, without a copy through ConvertForType
-    return;
+  if (Type() == fvtInt) {
+    // The common cases, without a copy through ConvertForType.
+    if (value.Type() == varInteger) {
+      value_ = value;
+      return;
+    }
+    if (value.Type() == varInt64 && value.AsInt64() >= INT32_MIN && value.AsInt64() <= INT32_MAX) {
+      value_ = Variant::FromInteger(static_cast<std::int32_t>(value.AsInt64()));
+      return;
+    }
   }
   value_ = ConvertForType(value, Type());
 }

@@ -147,7 +147,8 @@ Variant LiteralToVariant(std::string_view text) {
   double number = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec != std::errc() || end != text.data() + text.size()) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    std::string message = fs_msg::kNotAFloat;
+    throw EConvertError(message.replace(message.find("%s"), 2, text));
   }
   return Variant(number);
 }

@@ -46,8 +46,9 @@ void PushInvokeError(duk_context* ctx, const InvokeFailure& failure) {
   duk_put_prop_literal(ctx, -2, "description");
 }
 
-// The arguments of one host call. The usual few live in place, and only as
-// many as there are get made and destroyed; more go to the heap.
+// The arguments of one host call. The usual few live in place, where only
+// as many Variants as the call passes are made and destroyed; more go to
+// the heap.
 class ArgumentList {
  public:
   explicit ArgumentList(std::size_t count) : count_(count) {
@@ -250,9 +251,9 @@ duk_ret_t ReleaseTarget(duk_context* ctx) {
 void InstallDispatchSupport(duk_context* ctx) {
   duk_push_global_stash(ctx);
   duk_push_object(ctx);
-  duk_push_c_function(ctx, GetTrap, 3);
+  duk_push_c_lightfunc(ctx, GetTrap, 3, 3, 0);
   duk_put_prop_string(ctx, -2, "get");
-  duk_push_c_function(ctx, SetTrap, 4);
+  duk_push_c_lightfunc(ctx, SetTrap, 4, 4, 0);
   duk_put_prop_string(ctx, -2, "set");
   duk_put_prop_literal(ctx, -2, KX_HANDLER_KEY);
   duk_pop(ctx);

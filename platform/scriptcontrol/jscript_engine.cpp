@@ -22,6 +22,8 @@ namespace {
 
 // The name under which added code is compiled; errors report only lines.
 constexpr const char* kCodeName = "code";
+// In the global stash: the last procedure name that Run looked up.
+#define KX_PROC_NAME_KEY DUK_HIDDEN_SYMBOL("procedureName")
 
 // Reached only by a bug of ours (an error outside every protected call).
 void FatalError(void*, const char* message) {
@@ -195,7 +197,7 @@ class JScriptEngine final : public ScriptEngine {
     StackGuard guard(ctx);
     ScriptClock::ScriptRun run(state_.clock);
     state_.thrownLine = 0;
-    PushWide(ctx, name);
+    PushProcedureName(ctx, name);
     RunCall call{args};
     if (duk_safe_call(ctx, CallProcedure, &call, 1, 1) != DUK_EXEC_SUCCESS) throw Failure(ctx, false, {});
     if (!call.found) {
@@ -205,6 +207,23 @@ class JScriptEngine final : public ScriptEngine {
   }
 
  private:
+  // Pushes `name`. The last one is kept as an engine string, held by the
+  // global stash, since event after event runs the same procedure.
+  void PushProcedureName(duk_context* ctx, std::u16string_view name) {
+    if (procName_ && name == procNameText_) {
+      duk_push_heapptr(ctx, procName_);
+      return;
+    }
+    std::u16string text(name);
+    PushWide(ctx, name);
+    duk_push_global_stash(ctx);
+    duk_dup(ctx, -2);
+    duk_put_prop_literal(ctx, -2, KX_PROC_NAME_KEY);
+    duk_pop(ctx);
+    procNameText_ = std::move(text);
+    procName_ = duk_get_heapptr(ctx, -1);
+  }
+
   // Puts the stack back as it was when the member began.
   class StackGuard {
    public:
@@ -232,6 +251,10 @@ class JScriptEngine final : public ScriptEngine {
   // The state must outlive the heap, whose user pointer it is.
   DukHeapState state_;
   std::unique_ptr<duk_context, HeapDeleter> heap_;
+  // The last procedure's name and its engine string (borrowed; the stash
+  // keeps it alive); null before the first Run.
+  std::u16string procNameText_;
+  void* procName_ = nullptr;
 };
 
 }  // namespace

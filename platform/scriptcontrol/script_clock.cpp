@@ -31,27 +31,37 @@ std::int64_t Coarse() { return Read(kCoarseClock); }
 bool ScriptClock::Expired() {
   if (expired_) return true;
   if (!running_ || limitMs_ < 1) return false;
-  if (Now() - startedAt_ - pausedFor_ >= std::int64_t{limitMs_} * kNsPerMs) expired_ = true;
+  if (phase_ == Phase::kEntry) {
+    phase_ = Phase::kWaiting;
+    return false;
+  }
+  const std::int64_t now = Now();
+  if (phase_ == Phase::kWaiting) {
+    phase_ = Phase::kTiming;
+    startedAt_ = now;
+    return false;
+  }
+  if (now - startedAt_ - pausedFor_ >= std::int64_t{limitMs_} * kNsPerMs) expired_ = true;
   return expired_;
 }
 
 void ScriptClock::Start() {
   running_ = true;
   expired_ = false;
-  startedAt_ = Now();
+  phase_ = Phase::kEntry;
   pausedFor_ = 0;
 }
 
 void ScriptClock::Resume() {
   if (running_) return;
   running_ = true;
-  pausedFor_ += Coarse() - pausedAt_;
+  if (phase_ == Phase::kTiming) pausedFor_ += Coarse() - pausedAt_;
 }
 
 void ScriptClock::Pause() {
   if (!running_) return;
   running_ = false;
-  pausedAt_ = Coarse();
+  if (phase_ == Phase::kTiming) pausedAt_ = Coarse();
 }
 
 ScriptClock::ScriptRun::ScriptRun(ScriptClock& clock) : clock_(clock), wasRunning_(clock.running_) {

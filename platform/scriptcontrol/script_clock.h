@@ -8,12 +8,15 @@
 // lets the engine unwind through every try/catch/finally of the script
 // without running any of them.
 //
-// Every event starts a run and pauses it around each host call. The start
-// reads the exact monotonic clock; the pauses are timed on the system's
-// coarse clock, which costs a few nanoseconds to read but moves in ticks
-// of a few ms: a single pause may come out a tick long or short, their
-// sum is right on average since the ticks fall at random. The interrupt
-// hook, which comes rarely, reads the exact clock.
+// The engine asks at its entry, before the script's first instruction, and
+// then every so many instructions (an interrupt interval, a few ms of
+// script). An event's call is over long before the second question, so the
+// budget is counted from that second question on: an event reads no clock
+// at all, and a runaway script is stopped at most one interval later than
+// an exact count would. Once timing, the pauses around host calls are
+// timed on the system's coarse clock, which costs a few nanoseconds to read
+// but moves in ticks of a few ms: a single pause may come out a tick long
+// or short, their sum is right on average as the ticks fall at random.
 #pragma once
 
 #include <cstdint>
@@ -69,8 +72,12 @@ class ScriptClock {
   int depth_ = 0;
   bool running_ = false;
   bool expired_ = false;
+  // Where the outermost run stands: waiting for the engine's question at
+  // entry, then for the one that starts the count, then counting.
+  enum class Phase { kEntry, kWaiting, kTiming };
+  Phase phase_ = Phase::kEntry;
   // Nanoseconds of the monotonic clock.
-  std::int64_t startedAt_ = 0;  // the outermost run's start, exact
+  std::int64_t startedAt_ = 0;  // when the count started, exact
   std::int64_t pausedAt_ = 0;   // coarse: when the current pause began
   std::int64_t pausedFor_ = 0;  // coarse: the pauses of this run together
 };

@@ -296,10 +296,44 @@ TEST(Xml, WriterShapes) {
 
 // Texts ending in blanks or in "/ " must not turn a parent into a
 // self-closing tag when written and read again (a fuzzer find).
+TEST(Xml, AnEndTagInPlaceOfTheDocumentElementIsMalformed) {
+  TfsXMLDocument doc;
+  EXPECT_THROW(
+      {
+        try {
+          Load(doc, R"(<?xml version="1.0"?></expr/>)");
+        } catch (const Exception& e) {
+          EXPECT_STREQ(e.what(), "Invalid file format");
+          throw;
+        }
+      },
+      Exception);
+}
+
+// Inputs the fuzzer found: each is rejected as malformed, or what it loads
+// writes, reads and writes again to the same text.
+TEST(Xml, FuzzerFindsLoadCleanlyOrRoundTrip) {
+  for (const char* name : {"fuzz_end_tag_root1.xml", "fuzz_end_tag_root2.xml", "fuzz_end_tag_root3.xml", "fuzz_nameless_root.xml"}) {
+    SCOPED_TRACE(name);
+    TfsXMLDocument first;
+    try {
+      first.LoadFromFile(Fixture(name).string());
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Invalid file format");
+      continue;
+    }
+    const std::string written = Save(first);
+    TfsXMLDocument second;
+    Load(second, written);
+    EXPECT_EQ(Save(second), written);
+  }
+}
+
 TEST(Xml, TrailingBlanksInTagTextsSurviveTheRoundTrip) {
   const char* inputs[] = {
       R"(<?xml version="1.0"?><r><a x/  ><b/></a></r>)",
       R"(<?xml version="1.0"?><r><a x   ><b/></a><c y/ /></r>)",
+      R"(<?xml version="1.0"?>)",  // no element at all
   };
   for (const char* input : inputs) {
     SCOPED_TRACE(input);

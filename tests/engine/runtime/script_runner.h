@@ -14,6 +14,7 @@
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
 #include "runtime_fixture.h"
+#include "test_automation.h"
 #include "test_classes.h"
 
 namespace kx::testing {
@@ -69,6 +70,9 @@ inline void DeclareTestVocabulary(TfsScript& s, std::string& out) {
                           return Variant::Null();
                         });
   thing->AddClassEvent("OnChange", MakeNotifyAdapter);
+  // Auto: an automation object held in a Variant.
+  ComPtr<TestAutomation> automation = TestAutomation::Create();
+  s.DeclareVariable("Auto", "Variant", Variant::FromDispatch(automation.Get()));
   s.DeclareMethod("procedure Inc(var i: Integer; incr: Integer = 1)", "", "",
                   [](TObject*, const ClassDesc*, const std::string&, Variant& a) {
                     a.SetElement({0}, a.GetElement({0}) + a.GetElement({1}));

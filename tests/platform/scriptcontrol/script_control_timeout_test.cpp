@@ -83,9 +83,13 @@ TEST(ScriptControlTimeout, TimeInsideHostCallsDoesNotCount) {
   control.SetLanguage(u"JScript");
   control.SetTimeout(kLimitMs);
   control.AddObject(u"KX", object.Get(), false);
-  // The loop after the call runs long enough to meet the interrupt checks.
-  control.AddCode(u"function f() { var a = KX.DoAction(); for (var i = 0; i < 300000; i++) {} return a; }");
+  // The loops run long enough to meet the interrupt checks, so the slow
+  // call comes both before the clock counts and while it does.
+  control.AddCode(u"function f() { var a = KX.DoAction(); for (var i = 0; i < 300000; i++) {} return a; }\n"
+                  u"function g() { for (var i = 0; i < 300000; i++) {} var a = KX.DoAction();\n"
+                  u"  for (var j = 0; j < 300000; j++) {} return a; }");
   EXPECT_EQ(control.Run(u"f", Variant()).ToOleStr(), u"slow answer");
+  EXPECT_EQ(control.Run(u"g", Variant()).ToOleStr(), u"slow answer");
 }
 
 // A runaway loop that calls the host all the time is still stopped: the
