@@ -344,6 +344,9 @@ bool TfsXMLReader::ReadElement(TfsXMLItem& element) {
   // Returns true when the element can have children.
   auto opens = [](TfsXMLItem& item) {
     if (EndsWithSlash(item.Name)) {
+      // "<a/>" closes itself; a slash between the name and attribute text
+      // ("<a/ x>") is no shape the writer can give back.
+      if (!item.Text.empty()) ThrowFormatError();
       item.Name.pop_back();
       return false;
     }

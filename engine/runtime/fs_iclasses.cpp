@@ -195,6 +195,10 @@ void AddModuleClass(TfsModuleClass moduleClass) {
   if (auto* list = ModuleClasses()) list->push_back(moduleClass);
 }
 
+void AddModuleClassFirst(TfsModuleClass moduleClass) {
+  if (auto* list = ModuleClasses()) list->insert(list->begin(), moduleClass);
+}
+
 void RemoveModuleClass(TfsModuleClass moduleClass) {
   if (auto* list = ModuleClasses()) std::erase(*list, moduleClass);
 }

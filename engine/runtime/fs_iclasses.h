@@ -101,6 +101,9 @@ using TfsModuleClass = std::unique_ptr<TfsRTTIModule> (*)(TfsScript& script);
 // instantiates; null once the runtime has shut down.
 std::vector<TfsModuleClass>* ModuleClasses();
 void AddModuleClass(TfsModuleClass moduleClass);
+// Puts a module class in front of all others (the standard module, whose
+// type names every later module's declarations use).
+void AddModuleClassFirst(TfsModuleClass moduleClass);
 void RemoveModuleClass(TfsModuleClass moduleClass);
 // Drops the list for good (runtime shutdown).
 void ShutdownModuleClasses();

@@ -71,9 +71,10 @@ void TfsExpression::PushOperator(std::string_view text) {
     auto* bracket = dynamic_cast<TfsOperatorNode*>(n);
     if (!bracket || bracket->Op() != opLeftBracket || !bracket->Parent()) return;
     TfsExpressionNode* content = bracket->Left();
+    TfsExpressionNode* outer = bracket->Parent();
     std::unique_ptr<TfsExpressionNode> inner = bracket->TakeLeft();
-    Replace(*bracket->Parent(), bracket, std::move(inner));
-    if (content) current_ = content;
+    Replace(*outer, bracket, std::move(inner));  // frees the bracket
+    current_ = content ? content : outer;        // "()" leaves nothing behind
     return;
   }
   TfsOperatorNode* raw = node.get();
@@ -96,8 +97,10 @@ void TfsExpression::PushOperator(std::string_view text) {
   if (a) {
     std::unique_ptr<TfsExpressionNode> detached = Replace(*c, a, std::move(node));
     raw->AddNode(std::move(detached));
-  } else {
+  } else if (!c->Left() || !c->Right()) {
     c->AddNode(std::move(node));
+  } else {
+    return;  // no place for it in malformed input: dropped
   }
   current_ = raw;
 }

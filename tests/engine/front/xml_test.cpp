@@ -313,7 +313,7 @@ TEST(Xml, AnEndTagInPlaceOfTheDocumentElementIsMalformed) {
 // Inputs the fuzzer found: each is rejected as malformed, or what it loads
 // writes, reads and writes again to the same text.
 TEST(Xml, FuzzerFindsLoadCleanlyOrRoundTrip) {
-  for (const char* name : {"fuzz_end_tag_root1.xml", "fuzz_end_tag_root2.xml", "fuzz_end_tag_root3.xml", "fuzz_nameless_root.xml"}) {
+  for (const char* name : {"fuzz_end_tag_root1.xml", "fuzz_end_tag_root2.xml", "fuzz_end_tag_root3.xml", "fuzz_nameless_root.xml", "fuzz_slash_before_text.xml"}) {
     SCOPED_TRACE(name);
     TfsXMLDocument first;
     try {

@@ -83,6 +83,9 @@ TEST(ModuleClassesTest, KeepsRegistrationOrder) {
   EXPECT_EQ((*list)[before + 1], &MakeModuleB);
   RemoveModuleClass(&MakeModuleA);
   EXPECT_EQ(list->back(), &MakeModuleB);
+  AddModuleClassFirst(&MakeModuleA);
+  EXPECT_EQ(list->front(), &MakeModuleA);
+  RemoveModuleClass(&MakeModuleA);
   RemoveModuleClass(&MakeModuleB);
   EXPECT_EQ(list->size(), before);
 }
