@@ -51,6 +51,7 @@ KX_DECLARE_EXCEPTION(EListError, Exception);
 KX_DECLARE_EXCEPTION(EStringListError, Exception);
 KX_DECLARE_EXCEPTION(EInvalidCast, Exception);
 KX_DECLARE_EXCEPTION(EAbort, Exception);
+KX_DECLARE_EXCEPTION(EOutOfMemory, Exception);     // a request for more memory than allowed
 KX_DECLARE_EXCEPTION(EAccessViolation, Exception);  // an object handle that names no live object
 
 }  // namespace kx

@@ -10,6 +10,7 @@ PACKAGES="
   duktape-dev
   clang libclang-rt-14-dev
   valgrind
+  lua5.4
 "
 
 missing=""

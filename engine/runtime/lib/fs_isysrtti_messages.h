@@ -7,6 +7,7 @@ inline constexpr const char* kNotAnInteger = "'%s' is not a valid integer value"
 inline constexpr const char* kInvalidFloatOp = "Invalid floating point operation";
 inline constexpr const char* kFloatOverflow = "Floating point overflow";
 inline constexpr const char* kFloatZeroDivide = "Floating point division by zero";
+inline constexpr const char* kOutOfMemory = "Out of memory";
 inline constexpr const char* kArrayCreate = "Variant array cannot be created";
 
 }  // namespace kx::sys_msg

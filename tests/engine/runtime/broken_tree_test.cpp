@@ -2,6 +2,10 @@
 // to an error or to a program that runs or fails cleanly, never crash.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "engine/front/fs_xml.h"
 #include "platform/classes/stream.h"
 #include "script_runner.h"
@@ -68,11 +72,21 @@ TEST(BrokenTreeTest, AnyElementCutOutCompilesOrFailsCleanly) {
     testing::DeclareTestVocabulary(s, out);
     if (!s.LoadSyntaxTree(tree)) continue;
     ++compiled;
+    // A cut loop body may leave a loop that never ends: a watchdog stops it.
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+      for (int i = 0; i < 20 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!done) s.RequestStop();
+    });
     try {
       RunOnScriptStack([&] { s.RunMain(); });
     } catch (const Exception&) {
       // a clean run-time error is fine
+    } catch (const EScriptStopped&) {
+      // so is a loop that had to be stopped
     }
+    done = true;
+    watchdog.join();
   }
   EXPECT_GT(compiled, 0);
 }

@@ -337,3 +337,44 @@ TEST(DesignatorTest, CharactersAndElementsOfVariables) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// Random sequences of operands and operators, balanced or not, must build
+// a tree that is either refused by CompleteTree or evaluates (or raises a
+// script error): never a crash.
+TEST(ExpressionTest, ArbitraryTokenSequencesNeverCrash) {
+  const char* ops[] = {"+", "-", "*", "/", "div", "mod", "and", "or", "xor", "<", "=", "<>",
+                       "not", "unminus", "(", ")", "in", "shl"};
+  TfsScript s;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int evaluated = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::vector<Tok> toks;
+    const std::uint32_t length = 1 + next(9);
+    for (std::uint32_t i = 0; i < length; ++i) {
+      if (next(2) == 0) {
+        toks.emplace_back(static_cast<int>(next(5)));
+      } else {
+        toks.emplace_back(ops[next(std::size(ops))]);
+      }
+    }
+    std::string error;
+    auto e = Expr(s, std::move(toks), &error);
+    if (!error.empty()) continue;
+    try {
+      e->ReadValue();
+      ++evaluated;
+    } catch (const Exception&) {
+    }
+  }
+  EXPECT_GT(evaluated, 100);
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,76 @@
+#!/bin/sh
+# Runs the benchmark programs through kxscript and through lua5.4 in the
+# same run and prints, per program, the median wall time and peak memory of
+# each and the ratio kxscript / lua5.4. Both must print the same last line.
+#
+#   bench/engine/lua_compare.sh [KXSCRIPT] [RUNS]
+#
+# KXSCRIPT defaults to build/tools/kxscript/kxscript, RUNS to 5. The
+# programs are taken from BENCH_DIR (default: ../shared/bench next to the
+# repository). "parse" times compiling the generated 20,000-line script
+# (kxscript --check against luac5.4 -p); "parse-run" runs it whole.
+set -eu
+
+here=$(cd "$(dirname "$0")/../.." && pwd)
+kx=${1:-$here/build/tools/kxscript/kxscript}
+runs=${2:-5}
+bench=${BENCH_DIR:-$here/../shared/bench}
+lua=${LUA:-lua5.4}
+luac=${LUAC:-luac5.4}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+res=$work/results
+mkdir "$res"
+
+[ -x "$kx" ] || { echo "lua_compare: no kxscript at $kx" >&2; exit 1; }
+command -v "$lua" >/dev/null || { echo "lua_compare: $lua not installed (tools/setup.sh)" >&2; exit 1; }
+mkdir "$work/gen"
+python3 "$bench/gen_parse.py" "$work/gen" >/dev/null
+
+# median of the numbers on standard input
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# measure NAME TAG COMMAND...: RUNS timed runs; writes the medians of wall
+# seconds (taken around the process, to the nanosecond) and peak KiB to
+# $res/NAME.TAG and the last output line to $res/NAME.TAG.line
+measure() {
+  name=$1; tag=$2; shift 2
+  : > "$work/t"; : > "$work/m"
+  i=0
+  while [ "$i" -lt "$runs" ]; do
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$work/time" "$@" > "$work/out" 2> "$work/err" || {
+      echo "lua_compare: $name ($tag) failed:" >&2; cat "$work/err" >&2; return 1; }
+    end=$(date +%s%N)
+    echo "$start $end" | awk '{ printf "%.4f\n", ($2 - $1) / 1e9 }' >> "$work/t"
+    cat "$work/time" >> "$work/m"
+    i=$((i + 1))
+  done
+  tail -n 1 "$work/out" > "$res/$name.$tag.line"
+  echo "$(median < "$work/t") $(median < "$work/m")" > "$res/$name.$tag"
+}
+
+printf '%-10s %10s %9s %10s %9s %8s  %s\n' bench kx_s kx_MiB lua_s lua_MiB ratio same_line
+report() {
+  name=$1
+  read -r ks km < "$res/$name.kx"
+  read -r ls lm < "$res/$name.lua"
+  same=yes
+  cmp -s "$res/$name.kx.line" "$res/$name.lua.line" || same="NO: $(cat "$res/$name.kx.line") / $(cat "$res/$name.lua.line")"
+  awk -v n="$name" -v ks="$ks" -v km="$km" -v ls="$ls" -v lm="$lm" -v same="$same" 'BEGIN {
+    r = (ls > 0) ? sprintf("%.2f", ks / ls) : "n/a"
+    printf "%-10s %10.4f %9.1f %10.4f %9.1f %8s  %s\n", n, ks, km / 1024, ls, lm / 1024, r, same }'
+}
+
+for name in fib loop strings sieve; do
+  measure "$name" kx "$kx" "$bench/$name.pas"
+  measure "$name" lua "$lua" "$bench/$name.lua"
+  report "$name"
+done
+# Compile only: no output line to compare, so both print nothing.
+measure parse kx "$kx" --check "$work/gen/parse.pas"
+measure parse lua "$luac" -p "$work/gen/parse.lua"
+report parse
+measure parse-run kx "$kx" "$work/gen/parse.pas"
+measure parse-run lua "$lua" "$work/gen/parse.lua"
+report parse-run

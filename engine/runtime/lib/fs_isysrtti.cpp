@@ -1,0 +1,194 @@
+// Registration of the standard module: the order below is the order in
+// which scripts (and the declaration strings of later modules) can rely
+// on the names.
+#include "engine/runtime/lib/fs_isysrtti.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/lib/fs_isysrtti_groups.h"
+
+namespace kx {
+namespace {
+
+struct TypeName {
+  const char* name;
+  TfsVarType type;
+};
+
+constexpr TypeName kTypes[] = {
+    {"Byte", fvtInt},       {"Word", fvtInt},         {"Integer", fvtInt},
+    {"Longint", fvtInt},    {"Cardinal", fvtInt},     {"TColor", fvtInt},
+    {"Boolean", fvtBool},   {"Real", fvtFloat},       {"Single", fvtFloat},
+    {"Double", fvtFloat},   {"Extended", fvtFloat},   {"Currency", fvtFloat},
+    {"TDate", fvtFloat},    {"TTime", fvtFloat},      {"TDateTime", fvtFloat},
+    {"Char", fvtChar},      {"String", fvtString},    {"Variant", fvtVariant},
+    {"Pointer", fvtVariant}, {"Array", fvtArray},     {"Constructor", fvtConstructor},
+};
+
+struct VarTypeCode {
+  const char* name;
+  int code;
+};
+
+// There is deliberately no name for the codes 14 and 15.
+constexpr VarTypeCode kVarTypeCodes[] = {
+    {"varEmpty", 0x0000},    {"varNull", 0x0001},     {"varSmallint", 0x0002},
+    {"varInteger", 0x0003},  {"varSingle", 0x0004},   {"varDouble", 0x0005},
+    {"varCurrency", 0x0006}, {"varDate", 0x0007},     {"varOleStr", 0x0008},
+    {"varDispatch", 0x0009}, {"varError", 0x000A},    {"varBoolean", 0x000B},
+    {"varVariant", 0x000C},  {"varUnknown", 0x000D},  {"varShortInt", 0x0010},
+    {"varByte", 0x0011},     {"varWord", 0x0012},     {"varLongWord", 0x0013},
+    {"varInt64", 0x0014},    {"varStrArg", 0x0048},   {"varString", 0x0100},
+    {"varAny", 0x0101},      {"varTypeMask", 0x0FFF}, {"varArray", 0x2000},
+    {"varByRef", 0x4000},
+};
+
+// Which category a routine belongs to and which call-back serves it.
+enum class Cat { Conv, Date, Format, Math, Other, Str };
+
+struct Routine {
+  const char* declaration;
+  Cat category;
+  TfsMethodCallbackEx (*callback)();
+};
+
+template <auto Fn>
+TfsMethodCallbackEx Bind() {
+  return Fn;
+}
+
+// In registration order. The date and formatting groups, and the text
+// conversions of dates and floats, join with the run-time formatting
+// layer; they take their places between these entries.
+const Routine kRoutines[] = {
+    {"function IntToStr(i: Integer): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
+    {"function FloatToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
+    {"function VarToStr(v: Variant): String", Cat::Conv, Bind<sysrtti::CallOther>},
+    {"function StrToInt(s: String): Integer", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
+    {"function StrToInt64(s: String): Integer", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
+
+    {"function Length(s: Variant): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function Copy(s: String; from, count: Integer): String", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function Pos(substr, s: String): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"procedure Delete(var s: String; from, count: Integer)", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"procedure DeleteStr(var s: String; from, count: Integer)", Cat::Str,
+     Bind<sysrtti::CallStrings>},
+    {"procedure Insert(s: String; var s2: String; pos: Integer)", Cat::Str,
+     Bind<sysrtti::CallStrings>},
+    {"function Uppercase(s: String): String", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function Lowercase(s: String): String", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function Trim(s: String): String", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function NameCase(s: String): String", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function CompareText(s, s1: String): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function Chr(i: Integer): Char", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function Ord(ch: Char): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"procedure SetLength(var S: Variant; L: Integer)", Cat::Str, Bind<sysrtti::CallStrings>},
+
+    {"function Round(e: Extended): Integer", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Trunc(e: Extended): Integer", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Int(e: Extended): Integer", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Frac(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Sqrt(e: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Abs(e: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Sin(e: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Cos(e: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function ArcTan(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Tan(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Exp(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Ln(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Pi: Extended", Cat::Math, Bind<sysrtti::CallMath>},
+
+    {"procedure Inc(var i: Integer; incr: Integer = 1)", Cat::Other, Bind<sysrtti::CallOther>},
+    {"procedure Dec(var i: Integer; decr: Integer = 1)", Cat::Other, Bind<sysrtti::CallOther>},
+    {"procedure RaiseException(Param: String)", Cat::Other, Bind<sysrtti::CallOther>},
+    {"procedure ShowMessage(Msg: Variant)", Cat::Other, Bind<sysrtti::CallOther>},
+    {"procedure Randomize", Cat::Other, Bind<sysrtti::CallOther>},
+    {"function Random: Extended", Cat::Other, Bind<sysrtti::CallOther>},
+    {"function ValidInt(cInt: String): Boolean", Cat::Other, Bind<sysrtti::CallOther>},
+    {"function ValidFloat(cFlt: String): Boolean", Cat::Other, Bind<sysrtti::CallOther>},
+    {"function ValidDate(cDate: String): Boolean", Cat::Other, Bind<sysrtti::CallOther>},
+    {"function CreateOleObject(ClassName: String): Variant", Cat::Other, Bind<sysrtti::CallOther>},
+    {"function VarArrayCreate(Bounds: Array; Typ: Integer): Variant", Cat::Other,
+     Bind<sysrtti::CallOther>},
+    {"function VarType(V: Variant): Integer", Cat::Other, Bind<sysrtti::CallOther>},
+};
+
+// The module joins the list as soon as the runtime is loaded.
+[[maybe_unused]] const bool kRegistered = (TfsSysFunctions::Register(), true);
+
+}  // namespace
+
+void TfsSysFunctions::Register() {
+  std::vector<TfsModuleClass>* classes = ModuleClasses();
+  if (!classes) return;
+  if (std::find(classes->begin(), classes->end(), &TfsSysFunctions::Make) == classes->end())
+    AddModuleClassFirst(&TfsSysFunctions::Make);
+}
+
+std::unique_ptr<TfsRTTIModule> TfsSysFunctions::Make(TfsScript& script) {
+  return std::make_unique<TfsSysFunctions>(script);
+}
+
+TfsSysFunctions::TfsSysFunctions(TfsScript& script) : TfsRTTIModule(script) {
+  DeclareTypes();
+  DeclareConstants();
+  DeclareHelpers();
+  DeclareVariables();
+  DeclareRoutines();
+  DeclareVarTypeCodes();
+}
+
+void TfsSysFunctions::DeclareTypes() {
+  for (const TypeName& t : kTypes) Script().DeclareType(t.name, t.type);
+}
+
+void TfsSysFunctions::DeclareConstants() {
+  Script().DeclareConstant("True", "Boolean", Variant(true));
+  Script().DeclareConstant("False", "Boolean", Variant(false));
+  Script().DeclareConstant("nil", "Variant", Variant(0));
+  Script().DeclareConstant("Null", "Variant", Variant::Null());
+}
+
+// s[i] on a string that is not a plain string variable, and a[i, j, k] on
+// a variant array of one to three dimensions.
+void TfsSysFunctions::DeclareHelpers() {
+  auto str = std::make_unique<TfsStringHelper>("__StringHelper", fvtChar, "");
+  str->Append(std::make_unique<TfsParamItem>("", false, false, "Integer", fvtInt));
+  Script().AddItem("__StringHelper", std::move(str));
+  auto arr = std::make_unique<TfsArrayHelper>("__ArrayHelper", fvtVariant, "");
+  arr->Append(std::make_unique<TfsParamItem>("", false, false, "Integer", fvtInt));
+  arr->Append(std::make_unique<TfsParamItem>("", false, true, "Integer", fvtInt));
+  arr->Append(std::make_unique<TfsParamItem>("", false, true, "Integer", fvtInt));
+  Script().AddItem("__ArrayHelper", std::move(arr));
+}
+
+// The try statement fills these in when an except part catches.
+void TfsSysFunctions::DeclareVariables() {
+  Script().DeclareVariable("ExceptionClassName", "String", Variant(""));
+  Script().DeclareVariable("ExceptionMessage", "String", Variant(""));
+}
+
+void TfsSysFunctions::DeclareRoutines() {
+  for (const Routine& r : kRoutines) {
+    const std::string* category = nullptr;
+    switch (r.category) {
+      case Cat::Conv: category = &catConv; break;
+      case Cat::Date: category = &catDate; break;
+      case Cat::Format: category = &catFormat; break;
+      case Cat::Math: category = &catMath; break;
+      case Cat::Other: category = &catOther; break;
+      case Cat::Str: category = &catStr; break;
+    }
+    Script().DeclareModuleMethod(r.declaration, *category, "", r.callback());
+  }
+}
+
+void TfsSysFunctions::DeclareVarTypeCodes() {
+  for (const VarTypeCode& c : kVarTypeCodes)
+    Script().DeclareConstant(c.name, "Integer", Variant(c.code));
+}
+
+}  // namespace kx

@@ -1,0 +1,103 @@
+// Miscellaneous routines: counters, exceptions, messages, random numbers,
+// validity tests, automation objects and Variant arrays.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/lib/fs_isysrtti_groups.h"
+#include "engine/runtime/lib/fs_isysrtti_messages.h"
+#include "platform/com/ole_registry.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/exceptions.h"
+#include "platform/locale/date_text.h"
+#include "platform/locale/number_text.h"
+
+namespace kx::sysrtti {
+namespace {
+
+// One generator for the whole process, 0 at load so that a run without
+// Randomize repeats its sequence. Relaxed atomics: concurrent scripts may
+// interleave draws, but no draw is torn.
+std::atomic<std::uint32_t> randSeed{0};
+
+Variant Random() {
+  std::uint32_t next = randSeed.load(std::memory_order_relaxed) * 134775813u + 1u;
+  randSeed.store(next, std::memory_order_relaxed);
+  return Variant::FromDouble(static_cast<double>(next) / 4294967296.0);
+}
+
+void Randomize() {
+  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  randSeed.store(static_cast<std::uint32_t>(ticks), std::memory_order_relaxed);
+}
+
+bool ValidInt(const std::string& text) {
+  try {
+    StrToInt(text);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool ValidDate(const Variant& value) {
+  const FormatSettings& settings = DefaultFormatSettings();
+  std::string text = value.Type() == varDate ? DateToStr(value.AsDate(), settings) : value.ToString();
+  double date = 0;
+  return TryStrToDate(text, date, settings);
+}
+
+// Bounds holds (low, high) pairs, one per dimension, from index 0 on.
+Variant VarArrayCreate(const Variant& bounds, const Variant& typ) {
+  const Variant& list = bounds.Deref();
+  std::int32_t low = list.LowBound(1);
+  std::int32_t high = list.HighBound(1);
+  if ((high - low + 1) % 2 != 0) throw EVariantArrayCreateError(sys_msg::kArrayCreate);
+  std::vector<std::pair<std::int32_t, std::int32_t>> dims;
+  for (std::int32_t i = low; i < high; i += 2)
+    dims.emplace_back(list.GetElement({i}).ToInteger(), list.GetElement({i + 1}).ToInteger());
+  return Variant::CreateArray(dims, static_cast<VarType>(typ.ToInteger()));
+}
+
+}  // namespace
+
+Variant CallOther(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m) {
+  if (name == "INC") {
+    m.SetArgument(0, m.GetArgument(0) + m.GetArgument(1));
+    return {};
+  }
+  if (name == "DEC") {
+    m.SetArgument(0, m.GetArgument(0) - m.GetArgument(1));
+    return {};
+  }
+  if (name == "RAISEEXCEPTION") throw Exception(m.GetArgument(0).ToString());
+  if (name == "SHOWMESSAGE") {
+    ShowMessage(VarToStr(m.GetArgument(0)));
+    return {};
+  }
+  if (name == "RANDOMIZE") {
+    Randomize();
+    return {};
+  }
+  if (name == "RANDOM") return Random();
+  if (name == "VALIDINT") return Variant::FromBoolean(ValidInt(m.GetArgument(0).ToString()));
+  if (name == "VALIDFLOAT") {
+    double value = 0;
+    return Variant::FromBoolean(
+        TryStrToFloat(m.GetArgument(0).ToString(), value, DefaultFormatSettings()));
+  }
+  if (name == "VALIDDATE") return Variant::FromBoolean(ValidDate(m.GetArgument(0)));
+  if (name == "CREATEOLEOBJECT") {
+    ComPtr<IDispatch> object = CreateOleObject(m.GetArgument(0).ToString());
+    return Variant::FromDispatch(object.Get());
+  }
+  if (name == "VARARRAYCREATE") return VarArrayCreate(m.GetArgument(0), m.GetArgument(1));
+  if (name == "VARTOSTR") return Variant(VarToStr(m.GetArgument(0)));
+  if (name == "VARTYPE") return Variant::FromWord(m.GetArgument(0).Type());
+  return {};
+}
+
+}  // namespace kx::sysrtti

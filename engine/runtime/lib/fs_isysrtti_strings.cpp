@@ -1,0 +1,118 @@
+// String routines. Positions count from 1; out-of-range positions and
+// counts are clipped rather than raised, so scripts can be careless.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/runtime/lib/fs_isysrtti_groups.h"
+#include "engine/runtime/lib/fs_isysrtti_messages.h"
+#include "platform/exceptions.h"
+#include "platform/text/ansi.h"
+
+namespace kx::sysrtti {
+namespace {
+
+// SetLength refuses longer strings rather than let one call of a script
+// take all the memory of the process.
+constexpr std::int64_t kMaxStringLength = std::int64_t{1} << 30;
+
+std::string Text(const TfsMethodHelper& m, std::size_t i) { return m.GetArgument(i).ToString(); }
+std::int64_t Int(const TfsMethodHelper& m, std::size_t i) { return m.GetArgument(i).ToInteger(); }
+
+// Elements of the first dimension for an array, else characters of the text.
+Variant Length(const TfsMethodHelper& m) {
+  Variant v = m.GetArgument(0);
+  const Variant& value = v.Deref();
+  if (value.IsArray()) return Variant::FromInteger(value.HighBound(1) - value.LowBound(1) + 1);
+  return Variant::FromInteger(static_cast<std::int32_t>(value.ToString().size()));
+}
+
+std::string Copy(const std::string& s, std::int64_t from, std::int64_t count) {
+  if (from < 1) from = 1;
+  if (s.empty() || count <= 0 || from > static_cast<std::int64_t>(s.size())) return {};
+  return s.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count));
+}
+
+Variant Pos(const std::string& sub, const std::string& s) {
+  if (sub.empty() || s.empty()) return Variant::FromInteger(0);
+  std::size_t at = s.find(sub);
+  return Variant::FromInteger(at == std::string::npos ? 0 : static_cast<std::int32_t>(at + 1));
+}
+
+std::string Delete(std::string s, std::int64_t from, std::int64_t count) {
+  if (from < 1 || from > static_cast<std::int64_t>(s.size()) || count <= 0) return s;
+  s.erase(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count));
+  return s;
+}
+
+std::string Insert(const std::string& s, std::string s2, std::int64_t pos) {
+  if (s.empty()) return s2;
+  std::int64_t at = std::clamp<std::int64_t>(pos - 1, 0, static_cast<std::int64_t>(s2.size()));
+  s2.insert(static_cast<std::size_t>(at), s);
+  return s2;
+}
+
+// Lower case, then the first character and each one right after a space
+// raised. Other separators (tabs, hyphens) do not start a word.
+std::string NameCase(const std::string& s) {
+  std::string out = AnsiLowerCase(s);
+  if (out.size() != s.size()) return out;  // a multi-byte change: positions no longer match
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i != 0 && s[i - 1] != ' ') continue;
+    std::string upper = AnsiUpperCase(std::string_view(&s[i], 1));
+    if (upper.size() == 1) out[i] = upper[0];
+  }
+  return out;
+}
+
+// A string is resized, keeping its characters (new ones are blanks); any
+// other value is taken as an array whose last dimension ends at L - 1.
+Variant SetLength(const Variant& s, std::int64_t length) {
+  if (length < 0) length = 0;
+  const Variant& value = s.Deref();
+  if (value.IsString()) {
+    if (length > kMaxStringLength) throw EOutOfMemory(sys_msg::kOutOfMemory);
+    std::string text = value.ToString();
+    text.resize(static_cast<std::size_t>(length), ' ');
+    return Variant(text);
+  }
+  Variant array = value;
+  array.Redim(static_cast<std::int32_t>(std::min<std::int64_t>(length, INT32_MAX) - 1));
+  return array;
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+Variant CallStrings(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m) {
+  if (name == "LENGTH") return Length(m);
+  if (name == "COPY") return Variant(Copy(Text(m, 0), Int(m, 1), Int(m, 2)));
+  if (name == "POS") return Pos(Text(m, 0), Text(m, 1));
+  if (name == "DELETE" || name == "DELETESTR") {
+    m.SetArgument(0, Variant(Delete(Text(m, 0), Int(m, 1), Int(m, 2))));
+    return {};
+  }
+  if (name == "INSERT") {
+    m.SetArgument(1, Variant(Insert(Text(m, 0), Text(m, 1), Int(m, 2))));
+    return {};
+  }
+  if (name == "UPPERCASE") return Variant(AnsiUpperCase(Text(m, 0)));
+  if (name == "LOWERCASE") return Variant(AnsiLowerCase(Text(m, 0)));
+  if (name == "TRIM") return Variant(Trim(Text(m, 0)));
+  if (name == "NAMECASE") return Variant(NameCase(Text(m, 0)));
+  if (name == "COMPARETEXT")
+    return Variant::FromInteger(Sign(AnsiCompareText(Text(m, 0), Text(m, 1))));
+  if (name == "CHR") return Variant(std::string(1, static_cast<char>(Int(m, 0) & 0xFF)));
+  if (name == "ORD") {
+    std::string s = Text(m, 0);
+    return Variant::FromByte(s.empty() ? 0 : static_cast<std::uint8_t>(s[0]));
+  }
+  if (name == "SETLENGTH") {
+    m.SetArgument(0, SetLength(m.GetArgument(0), Int(m, 1)));
+    return {};
+  }
+  return {};
+}
+
+}  // namespace kx::sysrtti

@@ -1,0 +1,171 @@
+#include "tools/kxscript/kxscript_run.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "engine/front/fs_iilparser.h"
+#include "engine/front/fs_ipascal.h"
+#include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_ithread.h"
+#include "engine/runtime/lib/fs_isysrtti.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/exceptions.h"
+
+namespace kx::kxscript {
+namespace {
+
+// What the tool itself writes.
+constexpr const char* kToolName = "kxscript";
+constexpr const char* kCannotOpen = "cannot open ";
+constexpr const char* kRuntimeError = ": runtime error: ";
+constexpr const char* kTimeout = ": timeout after ";
+constexpr const char* kDoActionDeclaration =
+    "function DoAction(action: String; parameters: String): String;";
+// How long a stopped script may take to reach its next statement before
+// the tool gives up on it (it may be stuck in a native call).
+constexpr auto kStopGrace = std::chrono::seconds(2);
+
+void PrintError(const std::string& text) {
+  std::fflush(stdout);  // keep what the script printed ahead of the error
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+void PrintToStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+bool ReadFile(const std::string& name, std::string& text) {
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return false;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Stops the script when the time is up. Destroying it cancels the wait.
+class Watchdog {
+ public:
+  Watchdog(TfsScript& script, const RunOptions& options) : script_(script), options_(options) {
+    if (options.timeoutSeconds > 0) thread_ = std::thread([this] { Watch(); });
+  }
+  ~Watchdog() {
+    {
+      std::lock_guard guard(lock_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  bool Fired() const {
+    std::lock_guard guard(lock_);
+    return fired_;
+  }
+  std::string Message() const {
+    std::ostringstream text;
+    text << options_.file << kTimeout << options_.timeoutSeconds << " s";
+    return text.str();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock guard(lock_);
+    auto limit = std::chrono::duration<double>(options_.timeoutSeconds);
+    if (wake_.wait_for(guard, limit, [this] { return done_; })) return;
+    fired_ = true;
+    script_.RequestStop();
+    if (wake_.wait_for(guard, kStopGrace, [this] { return done_; })) return;
+    PrintError(Message());
+    std::fflush(nullptr);
+    std::_Exit(kExitTimeout);
+  }
+
+  TfsScript& script_;
+  const RunOptions& options_;
+  mutable std::mutex lock_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
+// Parses and compiles; on an error reports it and returns false.
+bool Compile(TfsScript& script, const std::string& file, const std::string& text) {
+  // Units are looked for next to the script first, then in the current
+  // directory.
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  if (!folder.empty()) script.IncludePaths.insert(script.IncludePaths.begin(), folder);
+  TfsILParser parser(script);
+  parser.LoadGrammar(kPascalScriptLanguage);
+  if (parser.BuildSyntaxTree(text)) parser.CompileSyntaxTree();
+  if (script.ErrorText.empty() && script.ErrorLocation.empty()) return true;
+  std::string where = script.ErrorUnitName.empty() ? file : script.ErrorUnitName;
+  if (!script.ErrorLocation.empty()) where += ":" + script.ErrorLocation;
+  PrintError(where + ": " + script.ErrorText);
+  return false;
+}
+
+void RunProgram(TfsScript& script, const RunOptions& options) {
+  RunOnScriptStack([&] {
+    script.RunMain();
+    for (const auto& [type, data] : options.events)
+      script.CallScriptFunction("EventRaised", Variant::ArrayOf({Variant(type), Variant(data)}));
+  });
+}
+
+}  // namespace
+
+int RunScriptFile(const RunOptions& options) {
+  std::string text;
+  if (!ReadFile(options.file, text)) {
+    PrintError(std::string(kToolName) + ": " + kCannotOpen + options.file);
+    return kExitCompileError;
+  }
+  RegisterPascalScript();
+  TfsSysFunctions::Register();
+  SetMessageSink(PrintToStandardOutput);
+  TfsScript script;
+  script.RegisterModules();
+  // The tool has no host to forward actions to: every action answers ''.
+  script.DeclareMethod(kDoActionDeclaration, "", "",
+                       [](TObject*, const ClassDesc*, const std::string&, Variant&) {
+                         return Variant("");
+                       });
+  try {
+    if (!Compile(script, options.file, text)) return kExitCompileError;
+  } catch (const std::exception& error) {
+    // A fault of the compiler itself: still a failed compile, never a crash.
+    PrintError(options.file + ": " + error.what());
+    return kExitCompileError;
+  }
+  if (options.checkOnly) return kExitOk;
+
+  Watchdog watchdog(script, options);
+  try {
+    RunProgram(script, options);
+  } catch (const std::exception& error) {
+    if (watchdog.Fired() && script.StopRequested()) {
+      PrintError(watchdog.Message());
+      return kExitTimeout;
+    }
+    PrintError(options.file + kRuntimeError + error.what());
+    return kExitRuntimeError;
+  }
+  std::fflush(stdout);
+  return kExitOk;
+}
+
+}  // namespace kx::kxscript
