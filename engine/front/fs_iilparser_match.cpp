@@ -13,8 +13,16 @@ using Kind = TfsGrammarKind;
 
 // Case-insensitive equality of a token and a lower-case expected text; the
 // common all-ASCII case without allocating.
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 bool SameTokenText(std::string_view token, std::string_view lower) {
-  if (token.size() != lower.size()) return AnsiSameText(token, lower);
+  // ASCII texts of different sizes never match; only other characters can
+  // fold to a different number of bytes.
+  if (token.size() != lower.size()) return !(IsAscii(token) && IsAscii(lower)) && AnsiSameText(token, lower);
   for (std::size_t i = 0; i < token.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(token[i]);
     if (c >= 0x80 || static_cast<unsigned char>(lower[i]) >= 0x80) return AnsiSameText(token, lower);
@@ -89,7 +97,7 @@ bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::siz
       return MatchTerminal(e, start, start_line) && MatchChildren(e);
   }
   if (!matched) {
-    RecordSyntaxError(e, start);
+    if (!e.error.empty()) RecordSyntaxError(e, start);
     return false;
   }
   if (e.kind != Kind::kRule) CloseElement(e, start, start_line);
@@ -103,9 +111,9 @@ bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::siz
 
 // Kept out of MatchBody, so that the frames of the recursion stay small.
 bool TfsILParser::Run::MatchTerminal(const TfsGrammarElement& e, int start, std::size_t start_line) {
-  const std::string token = TakeToken(e);
+  const std::string_view token = TakeToken(e);
   if (!TokenFits(e, token)) {
-    RecordSyntaxError(e, start);
+    if (!e.error.empty()) RecordSyntaxError(e, start);
     return false;
   }
   CloseElement(e, start, start_line);
@@ -119,26 +127,30 @@ bool TfsILParser::Run::MatchChildren(const TfsGrammarElement& e) {
   return true;
 }
 
-std::string TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
+// Words and characters are views into the source; numbers and strings,
+// which the tokenizer rewrites, live in token_ until the next terminal.
+std::string_view TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
   switch (e.kind) {
     case Kind::kChar:
       if (e.skip_blanks) tokenizer_.SkipBlanks();
-      return std::string(tokenizer_.TakePunct());
+      return tokenizer_.TakePunct();
     case Kind::kKeyword:
-      return std::string(tokenizer_.TakeKeyword());
+      return tokenizer_.TakeKeyword();
     case Kind::kIdent:
-      return std::string(tokenizer_.TakeIdentifier());
+      return tokenizer_.TakeIdentifier();
     case Kind::kNumber:
-      return tokenizer_.TakeNumber();
+      token_ = tokenizer_.TakeNumber();
+      return token_;
     case Kind::kString:
-      return tokenizer_.TakeString();
+      token_ = tokenizer_.TakeString();
+      return token_;
     case Kind::kFrString: {
-      std::string raw(tokenizer_.TakeBracketText());
+      const std::string_view raw = tokenizer_.TakeBracketText();
       if (!raw.empty()) EmitBracketCall(raw);
       return raw;
     }
     default:
-      return std::string();
+      return {};
   }
 }
 
@@ -154,7 +166,7 @@ bool TfsILParser::Run::MatchSwitch(const TfsGrammarElement& e, int start) {
   for (const TfsGrammarElement* child : e.children)
     if (Match(*child)) return true;
   if (e.kind == Kind::kOptionalSwitch) return true;
-  RecordSyntaxError(e, start);
+  if (!e.error.empty()) RecordSyntaxError(e, start);
   return false;
 }
 
@@ -224,17 +236,23 @@ void TfsILParser::Run::CloseElement(const TfsGrammarElement& e, int start, std::
   }
   if (!e.wraps) return;
   const int end = tokenizer_.Position();
-  std::string open = "<" + e.node + " pos=\"" + FirstTokenPosition(start) + "\"";
-  if (e.is_expr) open += " pos1=\"" + tokenizer_.LineColumnText(end) + "\"";
-  open += ">";
-  lines_[start_line] = std::move(open);
-  lines_.push_back("</" + e.node + ">");
+  std::string& open = lines_[start_line];
+  open.clear();
+  open.reserve(e.node.size() + 40);
+  open.append("<").append(e.node).append(" pos=\"").append(FirstTokenPosition(start)).append("\"");
+  if (e.is_expr) open.append(" pos1=\"").append(tokenizer_.LineColumnText(end)).append("\"");
+  open.append(">");
+  std::string& close = lines_.emplace_back();
+  close.reserve(e.node.size() + 3);
+  close.append("</").append(e.node).append(">");
 }
 
 void TfsILParser::Run::EmitAdd(const TfsGrammarElement& e, std::string_view token) {
   const std::string_view value = e.addtext.empty() ? token : std::string_view(e.addtext);
-  lines_.push_back("<" + e.add + " text=\"" + EscapeXmlText(value) + "\" pos=\"" + tokenizer_.LineColumnText() +
-                   "\"/>");
+  std::string& line = lines_.emplace_back();
+  line.reserve(e.add.size() + value.size() + 32);
+  line.append("<").append(e.add).append(" text=\"").append(EscapeXmlText(value)).append("\" pos=\"");
+  line.append(tokenizer_.LineColumnText()).append("\"/>");
 }
 
 // A bracketed text <raw> stands for a call of Get with the raw text as its
@@ -252,7 +270,7 @@ void TfsILParser::Run::EmitBracketCall(std::string_view raw_text) {
 // Only the first message counts: a recorded message fails the whole parse
 // unless a loop forgives it.
 void TfsILParser::Run::RecordSyntaxError(const TfsGrammarElement& e, int start) {
-  if (e.error.empty() || !message_.empty() || too_deep_) return;
+  if (!message_.empty() || too_deep_) return;
   message_ = e.error;
   position_ = FirstTokenPosition(start);
   error_unit_.clear();

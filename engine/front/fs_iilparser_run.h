@@ -45,7 +45,7 @@ class TfsILParser::Run {
   bool MatchSwitch(const TfsGrammarElement& e, int start);
   bool MatchOptional(const TfsGrammarElement& e, int start);
   bool MatchLoop(const TfsGrammarElement& e, int start);
-  std::string TakeToken(const TfsGrammarElement& e);
+  std::string_view TakeToken(const TfsGrammarElement& e);
   bool TokenFits(const TfsGrammarElement& e, std::string_view token) const;
 
   [[gnu::noinline]] void CloseElement(const TfsGrammarElement& e, int start, std::size_t start_line);
@@ -65,6 +65,7 @@ class TfsILParser::Run {
   TfsParser& tokenizer_;
   int depth_;
   std::vector<std::string> lines_;
+  std::string token_;  // the last number or string taken
   std::string message_;
   std::string position_;
   std::string error_unit_;

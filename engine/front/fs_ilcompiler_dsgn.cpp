@@ -32,11 +32,13 @@ std::unique_ptr<TfsExpression> TfsCompiler::CompileExpression(const TfsXMLItem& 
   PushChildren(expr, scope, *e);
   TfsParser& tokenizer = parser_.Tokenizer();
   const std::string from = expr.Prop("pos"), to = expr.Prop("pos1");
-  if (tokenizer.Size() > 0 && !from.empty() && !to.empty()) {
+  // Positions inside a used unit point into the unit's text, which this
+  // tokenizer does not hold: such expressions get no source text.
+  if (unitName_.empty() && tokenizer.Size() > 0 && !from.empty() && !to.empty()) {
     TfsSourcePos a = ParseSourcePos(from), b = ParseSourcePos(to);
     int start = tokenizer.OffsetOfLineColumn(a.column, a.line);
     int end = tokenizer.OffsetOfLineColumn(b.column, b.line);
-    if (start > 0 && end >= start) {
+    if (start > 0 && end >= start && end <= tokenizer.Size() + 1) {
       e->SetSourceText(tokenizer.Text().substr(static_cast<std::size_t>(start - 1),
                                                static_cast<std::size_t>(end - start)));
     }

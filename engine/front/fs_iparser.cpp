@@ -71,6 +71,8 @@ void TfsParser::AddReservedWord(std::string_view word) {
   const auto at = std::lower_bound(reserved_keys_.begin(), reserved_keys_.end(), key);
   if (at != reserved_keys_.end() && *at == key) return;
   const auto index = at - reserved_keys_.begin();
+  min_key_size_ = std::min(min_key_size_, key.size());
+  max_key_size_ = std::max(max_key_size_, key.size());
   reserved_keys_.insert(at, std::move(key));
   reserved_.insert(reserved_.begin() + index, std::string(word));
 }
@@ -78,12 +80,39 @@ void TfsParser::AddReservedWord(std::string_view word) {
 void TfsParser::ClearReservedWords() {
   reserved_.clear();
   reserved_keys_.clear();
+  min_key_size_ = std::string::npos;
+  max_key_size_ = 0;
+}
+
+// Upper case of an ASCII word of at most kMaxAsciiKey bytes into buffer;
+// false for longer words and words with other characters, which take the
+// code-page route.
+bool TfsParser::AsciiKey(std::string_view word, char* buffer) {
+  if (word.size() > kMaxAsciiKey) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x80) return false;
+    buffer[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : static_cast<char>(c);
+  }
+  return true;
 }
 
 bool TfsParser::IsReservedWord(std::string_view word) const {
   if (reserved_keys_.empty()) return false;
-  const std::string key = FoldCase(word);
-  const auto at = std::lower_bound(reserved_keys_.begin(), reserved_keys_.end(), key);
+  // Every word the parser asks about goes through here, so the folded key is
+  // built without allocating whenever it can be.
+  char buffer[kMaxAsciiKey];
+  std::string folded;
+  std::string_view key;
+  if (AsciiKey(word, buffer)) {
+    key = std::string_view(buffer, word.size());
+  } else {
+    folded = FoldCase(word);
+    key = folded;
+  }
+  if (key.size() < min_key_size_ || key.size() > max_key_size_) return false;
+  const auto at = std::lower_bound(reserved_keys_.begin(), reserved_keys_.end(), key,
+                                   [](const std::string& entry, std::string_view k) { return entry < k; });
   if (at == reserved_keys_.end() || *at != key) return false;
   // The list holds one spelling per folded key, so the exact comparison
   // needs to look at that one entry only.
@@ -99,6 +128,7 @@ void TfsParser::LoadText(std::string_view text) {
   position_ = 1;
   token_start_ = 1;
   line_starts_.assign(1, 0);
+  last_line_ = 1;
   for (int i = 0; i < size_; ++i)
     if (text_[static_cast<std::size_t>(i)] == kLF) line_starts_.push_back(i + 1);
 }
@@ -112,6 +142,7 @@ void TfsParser::SetPosition(int position) {
 bool TfsParser::StartsWithAt(int position, std::string_view marker) const {
   if (marker.empty() || position < 1 || position > size_) return false;
   const auto from = static_cast<std::size_t>(position - 1);
+  if (text_[from] != marker.front()) return false;  // the usual answer, cheaply
   return std::string_view(text_).substr(from, marker.size()) == marker &&
          from + marker.size() <= static_cast<std::size_t>(size_);
 }
@@ -119,8 +150,14 @@ bool TfsParser::StartsWithAt(int position, std::string_view marker) const {
 TfsParser::TLineColumn TfsParser::LineColumnOf(int position) const {
   // The first line start at or behind the position is the LF that ends its
   // line; its index is the line number.
+  // Positions are asked for mostly on the line asked for last.
+  const auto last = static_cast<std::size_t>(last_line_);
+  if (last >= 1 && last <= line_starts_.size() && position > line_starts_[last - 1] &&
+      (last == line_starts_.size() || position <= line_starts_[last]))
+    return {last_line_, position - line_starts_[last - 1]};
   const auto at = std::lower_bound(line_starts_.begin(), line_starts_.end(), position);
   const int line = std::max(1, static_cast<int>(at - line_starts_.begin()));
+  last_line_ = line;
   return {line, position - line_starts_[static_cast<std::size_t>(line - 1)]};
 }
 
@@ -128,7 +165,6 @@ std::string TfsParser::LineColumnText(int position) const {
   const TLineColumn lc = LineColumnOf(position);
   return std::to_string(lc.line) + ":" + std::to_string(lc.column);
 }
-
 std::string TfsParser::LineColumnText() const { return LineColumnText(position_); }
 
 int TfsParser::OffsetOfLineColumn(int column, int line) const {
@@ -183,10 +219,25 @@ void TfsParser::SkipLineEndRun() {
 // A continuation character swallows the blanks, comments and the run of line
 // ends behind it. Kept as a loop with a count of pending line-end runs so
 // that long runs of comments or continuations cannot exhaust the stack.
+bool TfsParser::MayStartBlanks(unsigned char c) const {
+  const auto starts = [c](std::string_view marker) {
+    return !marker.empty() && static_cast<unsigned char>(marker.front()) == c;
+  };
+  return c <= 32 || starts(skipchar) || starts(commentline1) || starts(commentline2) ||
+         starts(commentblock1.open) || starts(commentblock2.open);
+}
+
 void TfsParser::SkipBlanks() {
+  // Most calls stand on a token already: a character that neither is blank
+  // nor begins a comment or a continuation ends the skip at once.
+  if (position_ <= size_ && !MayStartBlanks(ByteAt(position_))) {
+    token_start_ = position_;
+    return;
+  }
   int pending_line_ends = 0;
   for (;;) {
     SkipPlainBlanks();
+    if (pending_line_ends == 0 && position_ <= size_ && !MayStartBlanks(ByteAt(position_))) break;
     if (position_ <= size_ && !skipchar.empty() && At(position_) == skipchar.front()) {
       ++position_;
       ++pending_line_ends;

@@ -98,6 +98,7 @@ class TfsParser {
   unsigned char ByteAt(int position) const { return static_cast<unsigned char>(At(position)); }
   bool StartsWithAt(int position, std::string_view marker) const;
   bool IsBlank(unsigned char c) const;
+  bool MayStartBlanks(unsigned char c) const;
   void SkipPlainBlanks();
   bool SkipLineComment();
   bool SkipBlockComment();
@@ -108,14 +109,21 @@ class TfsParser {
   bool ReadQuotedPart(std::string& out);
   bool ReadCharCode(std::string& out);
   std::string FoldCase(std::string_view word) const;
+  static constexpr std::size_t kMaxAsciiKey = 64;
+  static bool AsciiKey(std::string_view word, char* buffer);
 
   std::string text_;  // source text plus a 0 byte as end sentinel
   int size_ = 0;
   int position_ = 1;
   int token_start_ = 1;
   std::vector<int> line_starts_;      // 0, then the position of every LF
+  mutable int last_line_ = 1;         // line of the last LineColumnOf
   std::vector<std::string> reserved_;  // sorted by folded key
   std::vector<std::string> reserved_keys_;  // folded, same order
+  // Sizes of the shortest and the longest key: most identifiers are ruled
+  // out by their size alone.
+  std::size_t min_key_size_ = std::string::npos;
+  std::size_t max_key_size_ = 0;
 };
 
 }  // namespace kx

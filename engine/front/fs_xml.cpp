@@ -62,6 +62,14 @@ AttributeSpan FindAttribute(std::string_view text, std::string_view name) {
 
 bool EndsWithSlash(const std::string& s) { return !s.empty() && s.back() == '/'; }
 
+// An end tag "/name" closes the element of that name, ignoring case; the
+// usual exact spelling is settled without the case machinery.
+bool ClosesElement(std::string_view end_tag, std::string_view name) {
+  if (end_tag.size() != name.size() + 1) return false;
+  const std::string_view closed = end_tag.substr(1);
+  return closed == name || AnsiSameText(closed, name);
+}
+
 }  // namespace
 
 // --- EscapeXmlText / UnescapeXmlText ---
@@ -210,7 +218,7 @@ TfsXMLItem* TfsXMLItem::InsertItem(int index, std::unique_ptr<TfsXMLItem> item) 
 
 int TfsXMLItem::Find(std::string_view name) const {
   for (std::size_t i = 0; i < children_.size(); ++i)
-    if (AnsiSameText(children_[i]->Name, name)) return static_cast<int>(i);
+    if (children_[i]->Name == name || AnsiSameText(children_[i]->Name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -272,19 +280,65 @@ TfsXMLReader::TfsXMLReader(TStream& stream)
 
 TfsXMLReader::~TfsXMLReader() { stream_.SetPosition(stream_start_ + consumed_); }
 
+bool TfsXMLReader::Refill() {
+  const std::int64_t left = stream_size_ - stream_start_ - consumed_;
+  if (left <= 0) return false;
+  buffer_.resize(static_cast<std::size_t>(std::min<std::int64_t>(left, kBufferSize)));
+  const std::int64_t got = stream_.Read(buffer_.data(), static_cast<std::int64_t>(buffer_.size()));
+  buffer_.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+  buffer_pos_ = 0;
+  return !buffer_.empty();
+}
+
 bool TfsXMLReader::NextByte(char& c) {
-  if (buffer_pos_ == buffer_.size()) {
-    const std::int64_t left = stream_size_ - stream_start_ - consumed_;
-    if (left <= 0) return false;
-    buffer_.resize(static_cast<std::size_t>(std::min<std::int64_t>(left, kBufferSize)));
-    const std::int64_t got = stream_.Read(buffer_.data(), static_cast<std::int64_t>(buffer_.size()));
-    buffer_.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-    buffer_pos_ = 0;
-    if (buffer_.empty()) return false;
-  }
+  if (buffer_pos_ == buffer_.size() && !Refill()) return false;
   c = buffer_[buffer_pos_++];
   ++consumed_;
   return true;
+}
+
+void TfsXMLReader::Consume(std::size_t count) {
+  buffer_pos_ += count;
+  consumed_ += static_cast<std::int64_t>(count);
+}
+
+// Skips to and past the next "<"; false at the end of the stream.
+bool TfsXMLReader::SkipToTagStart() {
+  for (;;) {
+    const std::string_view rest = std::string_view(buffer_).substr(buffer_pos_);
+    const std::size_t at = rest.find('<');
+    if (at != std::string_view::npos) {
+      Consume(at + 1);
+      return true;
+    }
+    Consume(rest.size());
+    if (!Refill()) return false;
+  }
+}
+
+// The common case: the rest of a tag, up to its ">", lies in the buffer and
+// is no comment and holds no "<". Anything else is left to the byte loop,
+// which raises the errors.
+bool TfsXMLReader::TakeWholeTag(std::string_view& tag) {
+  const std::string_view rest = std::string_view(buffer_).substr(buffer_pos_);
+  const std::size_t end = rest.find('>');
+  if (end == std::string_view::npos) return false;
+  const std::string_view body = rest.substr(0, end);
+  if (body.find('<') != std::string_view::npos || body.substr(0, 3) == "!--") return false;
+  Consume(end + 1);
+  tag = body;
+  return true;
+}
+
+void TfsXMLReader::SplitTag(std::string_view tag, std::string& name, std::string& text) {
+  if (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
+  const std::size_t space = tag.find(' ');
+  if (space == std::string_view::npos) {
+    name.assign(tag);
+  } else {
+    name.assign(tag.substr(0, space));
+    text.assign(tag.substr(space + 1));
+  }
 }
 
 // tag:     "<" name [" " attributes] [" "] ">"
@@ -296,9 +350,12 @@ void TfsXMLReader::ReadTag(std::string& name, std::string& text) {
   std::string tag;
   char c = 0;
   for (;;) {
-    do {
-      if (!NextByte(c)) return;
-    } while (c != '<');
+    if (!SkipToTagStart()) return;
+    std::string_view whole;
+    if (TakeWholeTag(whole)) {
+      SplitTag(whole, name, text);
+      return;
+    }
     tag.clear();
     bool comment = false;
     int dashes = 0;
@@ -316,14 +373,7 @@ void TfsXMLReader::ReadTag(std::string& name, std::string& text) {
     }
     if (!comment) break;
   }
-  if (!tag.empty() && tag.back() == ' ') tag.pop_back();
-  const std::size_t space = tag.find(' ');
-  if (space == std::string::npos) {
-    name = std::move(tag);
-  } else {
-    name = tag.substr(0, space);
-    text = tag.substr(space + 1);
-  }
+  SplitTag(tag, name, text);
 }
 
 void TfsXMLReader::ReadHeader() {
@@ -358,7 +408,6 @@ bool TfsXMLReader::ReadElement(TfsXMLItem& element) {
   };
 
   ReadTag(element.Name, element.Text);
-  last_tag_ = element.Name;
   if (is_end(element.Name)) return true;
   if (!opens(element)) return false;
 
@@ -368,11 +417,8 @@ bool TfsXMLReader::ReadElement(TfsXMLItem& element) {
   while (!open.empty()) {
     TfsXMLItem* parent = open.back();
     ReadTag(name, text);
-    last_tag_ = name;
     if (is_end(name)) {
-      if (!last_tag_.empty() &&
-          !(last_tag_.size() == parent->Name.size() + 1 && AnsiSameText(std::string_view(last_tag_).substr(1), parent->Name)))
-        ThrowFormatError();
+      if (!name.empty() && !ClosesElement(name, parent->Name)) ThrowFormatError();
       open.pop_back();
       continue;
     }

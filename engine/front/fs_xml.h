@@ -94,7 +94,12 @@ class TfsXMLReader {
   bool ReadElement(TfsXMLItem& element);
 
  private:
+  bool Refill();
   bool NextByte(char& c);
+  void Consume(std::size_t count);
+  bool SkipToTagStart();
+  bool TakeWholeTag(std::string_view& tag);
+  static void SplitTag(std::string_view tag, std::string& name, std::string& text);
 
   TStream& stream_;
   std::int64_t stream_start_;
@@ -102,7 +107,6 @@ class TfsXMLReader {
   std::int64_t consumed_ = 0;  // bytes taken from the stream so far
   std::string buffer_;
   std::size_t buffer_pos_ = 0;
-  std::string last_tag_;
 };
 
 // Collects output in a buffer and writes it to the stream whenever it holds

@@ -1,6 +1,8 @@
 // Performing statements.
 #include "engine/runtime/fs_istatements.h"
 
+#include <typeinfo>
+
 #include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iexpression_ops.h"
@@ -42,6 +44,11 @@ void TfsAssignmentStmt::PrepareAssignment() {
   if (!source_) source_ = expression->Root();
   auto* var = dynamic_cast<TfsVariable*>(target_);
   if (var && !var->OnGetVarValue() && expression->Root()->IsPure()) targetStored_ = &var->Value();
+  // Exact kinds only: these write a string Variant unchanged.
+  const std::type_info& kind = typeid(*target_);
+  const bool storesStrings = kind == typeid(TfsStringVariable) || kind == typeid(TfsParamItem) ||
+                             (kind == typeid(TfsVariable) && target_->Type() == fvtVariant);
+  if (storesStrings) appendTarget_ = target_;
 }
 
 void TfsAssignmentStmt::Perform() {
@@ -49,8 +56,31 @@ void TfsAssignmentStmt::Perform() {
   target_->WriteValue(source_->ReadValue());
 }
 
+bool TfsAssignPlusStmt::AppendInPlace() {
+  Variant& stored = appendTarget_->Value();
+  if (stored.Type() != varString || appendTarget_->OnGetVarValue() || appendTarget_->IsReadOnly()) {
+    return false;
+  }
+  // `before` is the value read first, as the general path reads it; while
+  // it holds the body, an unchanged address means the source left the
+  // variable alone (a write would have replaced the body).
+  Variant before = stored;
+  Variant text = source_->ReadValue();
+  Variant& now = appendTarget_->Value();
+  if (text.Type() != varString || now.Type() != varString ||
+      now.AsString().data() != before.AsString().data()) {
+    Variant r;
+    target_->WriteValue(fastop::Add(before, text, r) ? r : before + text);
+    return true;
+  }
+  before.Clear();  // the variable may be the only holder again
+  now.AppendString(text.AsString());
+  return true;
+}
+
 void TfsAssignPlusStmt::Perform() {
   Report();
+  if (appendTarget_ && AppendInPlace()) return;
   Variant scratch;
   const Variant& a = TargetValue(scratch);
   Variant b = source_->ReadValue();

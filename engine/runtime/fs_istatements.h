@@ -72,6 +72,9 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsCustomVariable* target_ = nullptr;
   TfsCustomVariable* source_ = nullptr;
   const Variant* targetStored_ = nullptr;  // not owned
+  // The target when writing a string to it stores that string as it is,
+  // so that `x := x + text` may extend the stored string in place.
+  TfsCustomVariable* appendTarget_ = nullptr;  // not owned
 };
 
 // x := x op e, folded by the compiler.
@@ -79,6 +82,10 @@ class TfsAssignPlusStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
   void Perform() override;
+
+ private:
+  // x := x + text on a stored string; false when the general path must run.
+  bool AppendInPlace();
 };
 class TfsAssignMinusStmt : public TfsAssignmentStmt {
  public:

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/exceptions.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -22,10 +23,7 @@ constexpr const char* kOpenError = "Cannot open file \"%s\". %s";
 constexpr const char* kCreateError = "Cannot create file \"%s\". %s";
 
 std::string FileMessage(const char* pattern, const std::string& file_name, int error) {
-  std::string message = pattern;
-  message.replace(message.find("%s"), 2, file_name);
-  message.replace(message.find("%s"), 2, std::strerror(error));
-  return message;
+  return FormatMessage(pattern, {file_name, std::strerror(error)});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -50,10 +51,7 @@ std::string OneLine(std::string_view text) {
 }
 
 std::string FormatCreateError(const std::string& path, int error) {
-  std::string out = msg::kCreateError;
-  out.replace(out.find("%s"), 2, path);
-  out.replace(out.find("%s"), 2, std::strerror(error));
-  return out;
+  return FormatMessage(msg::kCreateError, {path, std::strerror(error)});
 }
 
 // Owns a file descriptor.

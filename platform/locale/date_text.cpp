@@ -9,6 +9,7 @@
 #include "platform/locale/date_calc.h"
 #include "platform/locale/number_text.h"
 #include "platform/text/ansi.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -157,9 +158,7 @@ std::string Render(std::string_view pattern, double value, const FormatSettings&
   DateParts d;
   TimeParts t;
   if (!TryDecodeDateTime(value, d, t)) {
-    std::string message(datemsg::kInvalidValue);
-    message.replace(message.find("%s"), 2, FloatToStr(value, settings));
-    throw EConvertError(message);
+    throw EConvertError(FormatMessage(datemsg::kInvalidValue, {FloatToStr(value, settings)}));
   }
   std::string out;
   DateFormatter(d, t, value, settings).Format(pattern, out);

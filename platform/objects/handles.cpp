@@ -4,6 +4,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/rtti/class_desc.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -17,9 +18,7 @@ std::string Fill(std::string text, ObjectHandle handle) {
   return text.replace(text.find("%d"), 2, std::to_string(handle));
 }
 
-std::string FillS(std::string text, std::string_view value) {
-  return text.replace(text.find("%s"), 2, value);
-}
+std::string FillS(std::string_view text, std::string_view value) { return FormatMessage(text, {value}); }
 
 }  // namespace
 

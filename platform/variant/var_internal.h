@@ -15,12 +15,15 @@
 namespace kx {
 namespace detail {
 
-// Immutable text: a header followed by the characters and a terminating
-// zero. Copies share the body; the last Release frees it.
+// Text: a header followed by the characters and a terminating zero.
+// Copies share the body, which is then immutable; the last Release frees
+// it. A body that only one Variant holds may be appended to in place
+// (Variant::AppendString), so it may have room beyond its size.
 template <class Ch>
 struct TextBody {
   std::atomic<std::uint32_t> refs{1};
   std::size_t size = 0;
+  std::size_t capacity = 0;  // characters that fit, without the terminating zero
 
   Ch* Data() noexcept { return reinterpret_cast<Ch*>(this + 1); }
   const Ch* Data() const noexcept { return reinterpret_cast<const Ch*>(this + 1); }
@@ -31,6 +34,7 @@ struct TextBody {
     void* raw = ::operator new(sizeof(Body) + (text.size() + 1) * sizeof(Ch));
     Body* body = new (raw) Body();
     body->size = text.size();
+    body->capacity = text.size();
     if (!text.empty()) std::char_traits<Ch>::copy(body->Data(), text.data(), text.size());
     body->Data()[text.size()] = Ch();
     return body;
@@ -43,11 +47,26 @@ struct TextBody {
     void* raw = ::operator new(sizeof(Body) + (size + 1) * sizeof(Ch));
     Body* body = new (raw) Body();
     body->size = size;
+    body->capacity = size;
     if (!first.empty()) std::char_traits<Ch>::copy(body->Data(), first.data(), first.size());
     if (!second.empty()) std::char_traits<Ch>::copy(body->Data() + first.size(), second.data(), second.size());
     body->Data()[size] = Ch();
     return body;
   }
+  // A body holding `text` with room for `capacity` characters in all.
+  template <class Body>
+  static Body* MakeWithRoom(std::basic_string_view<Ch> text, std::size_t capacity) {
+    if (capacity < text.size()) capacity = text.size();
+    void* raw = ::operator new(sizeof(Body) + (capacity + 1) * sizeof(Ch));
+    Body* body = new (raw) Body();
+    body->size = text.size();
+    body->capacity = capacity;
+    if (!text.empty()) std::char_traits<Ch>::copy(body->Data(), text.data(), text.size());
+    body->Data()[text.size()] = Ch();
+    return body;
+  }
+  // Only one holder: no other thread can take a reference meanwhile.
+  bool IsUnshared() const noexcept { return refs.load(std::memory_order_acquire) == 1; }
   template <class Body>
   static void Release(Body* body) noexcept {
     if (body && body->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {

@@ -175,6 +175,18 @@ class Variant {
   // kind for arrays, or varVariant meaning "keep"); throws as the ToX.
   void ChangeType(VarType type);
 
+  // --- appending text in place ----------------------------------------------
+  // *this becomes its text followed by `text`. A string whose characters
+  // no other Variant shares grows in place, with room doubling so that
+  // repeated appends cost amortised linear time; a shared one is copied
+  // once and the other holders keep the old text. `text` may view this
+  // Variant's own characters. Empty counts as ''; any other kind is first
+  // converted with ToString() / ToOleStr() and throws as they do. Views of
+  // the old text (AsString) are invalid afterwards, as after an assignment.
+  // A by-reference Variant appends to its target.
+  void AppendString(std::string_view text);
+  void AppendOleStr(std::u16string_view text);
+
   // --- arrays ---------------------------------------------------------------
   // One (low, high) pair per dimension; at least one dimension, high >=
   // low - 1 in each. `elementType` is a base kind or varVariant; elements

@@ -71,7 +71,8 @@ const Routine kRoutines[] = {
     {"function StrToInt64(s: String): Integer", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
 
     {"function Length(s: Variant): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"function Copy(s: String; from, count: Integer): String", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function Copy(s: String; from, count: Integer): String", Cat::Str,
+     Bind<sysrtti::CallStrings>},
     {"function Pos(substr, s: String): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
     {"procedure Delete(var s: String; from, count: Integer)", Cat::Str, Bind<sysrtti::CallStrings>},
     {"procedure DeleteStr(var s: String; from, count: Integer)", Cat::Str,

@@ -7,14 +7,13 @@
 #include "platform/exceptions.h"
 #include "platform/locale/number_text.h"
 #include "platform/text/ansi.h"
+#include "platform/text/message_format.h"
 
 namespace kx::sysrtti {
 namespace {
 
 [[noreturn]] void ThrowNotAnInteger(const std::string& text) {
-  std::string message = sys_msg::kNotAnInteger;
-  message.replace(message.find("%s"), 2, text);
-  throw EConvertError(message);
+  throw EConvertError(FormatMessage(sys_msg::kNotAnInteger, {text}));
 }
 
 // The text in the form the platform's integer reader takes: leading

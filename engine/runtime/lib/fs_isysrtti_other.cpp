@@ -45,7 +45,8 @@ bool ValidInt(const std::string& text) {
 
 bool ValidDate(const Variant& value) {
   const FormatSettings& settings = DefaultFormatSettings();
-  std::string text = value.Type() == varDate ? DateToStr(value.AsDate(), settings) : value.ToString();
+  std::string text =
+      value.Type() == varDate ? DateToStr(value.AsDate(), settings) : value.ToString();
   double date = 0;
   return TryStrToDate(text, date, settings);
 }

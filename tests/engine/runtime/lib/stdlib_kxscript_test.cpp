@@ -124,8 +124,6 @@ TEST_F(KxscriptRun, BadCommandLinesAndFiles) {
   EXPECT_EQ(missing.err, "kxscript: cannot open missing.pas\n");
 }
 
-// The main texts are kept longer than the units they use: the compiler
-// currently reads an expression's source text from the main file.
 TEST_F(KxscriptRun, UnitsAreFoundBesideTheScriptAndInTheCurrentFolder) {
   const std::string main =
       "{ uses a unit found beside this script or in the current folder }\n"
@@ -145,8 +143,19 @@ TEST_F(KxscriptRun, UnitsAreFoundBesideTheScriptAndInTheCurrentFolder) {
     EXPECT_EQ(run.exitCode, 0) << c.file << ": " << run.err;
     EXPECT_EQ(run.out, "42\n") << c.file;
   }
+  // A unit far longer than the script that uses it: its expressions must
+  // not be looked up in the script's shorter text.
+  std::string longUnit = "function Twice(x: Integer): Integer;\nbegin\n";
+  for (int i = 0; i < 40; ++i) longUnit += "  Result := x * 2 + " + std::to_string(i) + " - " + std::to_string(i) + ";\n";
+  longUnit += "end;\nbegin\nend.\n";
+  WriteAll(dir_ / "short" / "main.pas", "uses 'helper.pas';\nbegin ShowMessage(Twice(4)) end.\n");
+  WriteAll(dir_ / "short" / "helper.pas", longUnit);
+  ToolRun shortMain = Kxscript("short/main.pas");
+  EXPECT_EQ(shortMain.exitCode, 0) << shortMain.err;
+  EXPECT_EQ(shortMain.out, "8\n");
   WriteAll(dir_ / "bad" / "main.pas", main);
-  WriteAll(dir_ / "bad" / "helper.pas", "function Twice: Integer;\nbegin\n  Result := ;\nend;\nbegin\nend.\n");
+  WriteAll(dir_ / "bad" / "helper.pas",
+           "function Twice: Integer;\nbegin\n  Result := ;\nend;\nbegin\nend.\n");
   ToolRun bad = Kxscript("bad/main.pas");
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_EQ(bad.err, "helper.pas:3:13: Expression expected\n");

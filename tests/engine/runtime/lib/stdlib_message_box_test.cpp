@@ -11,7 +11,8 @@ namespace {
 
 TEST(MessageBox, SinkReceivesMessagesAndCanBeReplaced) {
   std::string seen;
-  MessageSink previous = SetMessageSink([&](std::string_view text) { seen += "[" + std::string(text) + "]"; });
+  MessageSink previous =
+      SetMessageSink([&](std::string_view text) { seen += "[" + std::string(text) + "]"; });
   ShowMessage("one");
   ShowMessage("");
   ShowMessage(std::string("two\nlines"));

@@ -69,7 +69,8 @@ TEST(StdlibOther, CreateOleObjectUsesTheRegistry) {
   RegisterOleClass("Test.Failing", [](ComPtr<IDispatch>&) { return E_FAIL; });
   StdlibRun made = RunWithStdlib(
       "var o: Variant; begin o := CreateOleObject('test.automation');"
-      " ShowMessage(VarType(o) = varDispatch); ShowMessage(o.Add(2, 3)) end.");  // Add gives a * 10 + b
+      " ShowMessage(VarType(o) = varDispatch);"
+      " ShowMessage(o.Add(2, 3)) end.");  // Add gives a * 10 + b
   StdlibRun failing = RunWithStdlib("begin CreateOleObject('Test.Failing') end.");
   UnregisterOleClass("Test.Automation");
   UnregisterOleClass("Test.Failing");

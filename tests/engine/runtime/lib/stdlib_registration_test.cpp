@@ -98,7 +98,8 @@ TEST_F(SysRegistration, RoutinesCarryTheirCategoryAndDeclaration) {
       {"Insert", "ctString", "procedure Insert(s: String; var s2: String; pos: Integer)"},
       {"Pi", "ctMath", "function Pi: Extended"},
       {"Inc", "ctOther", "procedure Inc(var i: Integer; incr: Integer = 1)"},
-      {"VarArrayCreate", "ctOther", "function VarArrayCreate(Bounds: Array; Typ: Integer): Variant"},
+      {"VarArrayCreate", "ctOther",
+       "function VarArrayCreate(Bounds: Array; Typ: Integer): Variant"},
   };
   for (const auto& c : cases) {
     auto* method = dynamic_cast<TfsMethodHelper*>(script.FindItem(c.name));
