@@ -33,3 +33,11 @@ for file in "$tmp/Tambrel.log" "$tmp"/*.error.log; do
   echo "== $(basename "$file")" >&2
   cat "$file" >&2
 done
+
+# The script engine on its own: kxscript runs the example Pascal script and
+# hands it one event afterwards.
+kxscript="$build/tools/kxscript/kxscript"
+if [ -x "$kxscript" ]; then
+  echo "== kxscript examples/pascal/download_report.pas" >&2
+  "$kxscript" "$root/examples/pascal/download_report.pas" --event DownloadComplete "notes.txt|2048"
+fi

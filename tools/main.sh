@@ -4,5 +4,5 @@
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
-"$root/tools/build.sh"
+"$root/tools/build.sh" >&2  # keep standard output for the host's DoAction lines
 exec "$root/tools/demo.sh"
