@@ -1,10 +1,13 @@
 // BuildSyntaxTree on generated PascalScript: lines per second and peak heap
 // by file size (growth must be linear), and time by nesting depth.
 //   parse_bench --benchmark_counters_tabular=true
+//   KX_PARSE_FILE=parse.pas parse_bench --benchmark_filter=ParseFile
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -188,6 +191,24 @@ void BM_NestedBegin(benchmark::State& state) {
       benchmark::Counter(depth, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NestedBegin)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The file named by KX_PARSE_FILE (e.g. the generated 20,000-line script),
+// to set against other tools on the same file; skipped when unset.
+void BM_ParseFile(benchmark::State& state) {
+  const char* path = std::getenv("KX_PARSE_FILE");
+  if (path == nullptr) {
+    state.SkipWithError("KX_PARSE_FILE not set");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  kx::TfsParserHost host;
+  kx::TfsILParser parser(host);
+  parser.LoadGrammar(kx::kPascalScriptLanguage);
+  for (auto _ : state) ParseOrFail(state, parser, host, text);
+  state.counters["lines"] = CountLines(text);
+}
+BENCHMARK(BM_ParseFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGrammar(benchmark::State& state) {
   kx::TfsParserHost host;

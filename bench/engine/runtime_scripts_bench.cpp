@@ -96,9 +96,9 @@ void BM_Loop1M(benchmark::State& s) { RunCompiled(s, kLoop, "1999999"); }
 void BM_Sieve200k(benchmark::State& s) { RunCompiled(s, kSieve, "17984"); }
 void BM_Strings20k(benchmark::State& s) { RunCompiled(s, kStrings, "88894"); }
 
-BENCHMARK(BM_Fib20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Loop1M)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sieve200k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Strings20k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fib20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Loop1M)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sieve200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Strings20k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -239,9 +239,15 @@ void TfsILParser::Run::CloseElement(const TfsGrammarElement& e, int start, std::
   std::string& open = lines_[start_line];
   open.clear();
   open.reserve(e.node.size() + 40);
-  open.append("<").append(e.node).append(" pos=\"").append(FirstTokenPosition(start)).append("\"");
-  if (e.is_expr) open.append(" pos1=\"").append(tokenizer_.LineColumnText(end)).append("\"");
-  open.append(">");
+  open.append("<").append(e.node).append(" pos=\"");
+  tokenizer_.AppendLineColumn(open, FirstTokenStart(start));
+  open += '"';
+  if (e.is_expr) {
+    open.append(" pos1=\"");
+    tokenizer_.AppendLineColumn(open, end);
+    open += '"';
+  }
+  open += '>';
   std::string& close = lines_.emplace_back();
   close.reserve(e.node.size() + 3);
   close.append("</").append(e.node).append(">");
@@ -252,7 +258,8 @@ void TfsILParser::Run::EmitAdd(const TfsGrammarElement& e, std::string_view toke
   std::string& line = lines_.emplace_back();
   line.reserve(e.add.size() + value.size() + 32);
   line.append("<").append(e.add).append(" text=\"").append(EscapeXmlText(value)).append("\" pos=\"");
-  line.append(tokenizer_.LineColumnText()).append("\"/>");
+  tokenizer_.AppendLineColumn(line, tokenizer_.Position());
+  line.append("\"/>");
 }
 
 // A bracketed text <raw> stands for a call of Get with the raw text as its
@@ -295,13 +302,17 @@ void TfsILParser::Run::ForgiveError() {
   error_unit_.clear();
 }
 
-std::string TfsILParser::Run::FirstTokenPosition(int start) {
+int TfsILParser::Run::FirstTokenStart(int start) {
   const int current = tokenizer_.Position();
   tokenizer_.SetPosition(start);
   tokenizer_.SkipBlanks();
-  std::string text = tokenizer_.LineColumnText();
+  const int first = tokenizer_.Position();
   tokenizer_.SetPosition(current);
-  return text;
+  return first;
+}
+
+std::string TfsILParser::Run::FirstTokenPosition(int start) {
+  return tokenizer_.LineColumnText(FirstTokenStart(start));
 }
 
 }  // namespace kx

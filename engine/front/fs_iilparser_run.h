@@ -28,6 +28,8 @@ class TfsILParser::Run {
   bool MatchProgram(const TfsGrammarElement& program);
 
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The lines to be consumed; DropLines afterwards.
+  std::vector<std::string>& TakeLines() { return lines_; }
   void DropLines() { std::vector<std::string>().swap(lines_); }
   // The first recorded error, its line:column and, for an error in a used
   // unit, the unit's name. All empty when none was recorded.
@@ -55,6 +57,7 @@ class TfsILParser::Run {
   [[gnu::noinline]] void RecordTooDeep();
   void ForgiveError();
   std::string FirstTokenPosition(int start);
+  int FirstTokenStart(int start);  // where the first token at or behind start begins
 
   // Units (fs_iilparser_units.cpp).
   [[gnu::noinline]] void LoadUsedUnits(std::size_t start_line);

@@ -1,6 +1,7 @@
 #include "engine/front/fs_iparser.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/text/ansi.h"
 
@@ -166,6 +167,21 @@ std::string TfsParser::LineColumnText(int position) const {
   return std::to_string(lc.line) + ":" + std::to_string(lc.column);
 }
 std::string TfsParser::LineColumnText() const { return LineColumnText(position_); }
+
+namespace {
+void AppendDecimal(std::string& out, int value) {
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
+}  // namespace
+
+void TfsParser::AppendLineColumn(std::string& out, int position) const {
+  const TLineColumn lc = LineColumnOf(position);
+  AppendDecimal(out, lc.line);
+  out += ':';
+  AppendDecimal(out, lc.column);
+}
 
 int TfsParser::OffsetOfLineColumn(int column, int line) const {
   if (line < 1 || line > static_cast<int>(line_starts_.size())) return -1;

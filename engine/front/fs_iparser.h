@@ -84,6 +84,8 @@ class TfsParser {
   // "line:column" of the current position (or of a given one).
   std::string LineColumnText() const;
   std::string LineColumnText(int position) const;
+  // The same text appended to out (no temporary strings).
+  void AppendLineColumn(std::string& out, int position) const;
   struct TLineColumn {
     int line;
     int column;

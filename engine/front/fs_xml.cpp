@@ -39,24 +39,25 @@ struct AttributeSpan {
 // The attribute must be written exactly as name="value".
 AttributeSpan FindAttribute(std::string_view text, std::string_view name) {
   AttributeSpan span;
-  const std::size_t pattern_length = name.size() + 3;  // space, name, =, quote
-  auto pattern_at = [&](std::size_t i) {
-    if (i == 0) return ' ';
-    if (i <= name.size()) return name[i - 1];
-    return i == name.size() + 1 ? '=' : '"';
+  const std::size_t n = name.size();
+  // The name starts the text or follows a blank; only the places behind a
+  // blank are tried.
+  auto matches_at = [&](std::size_t from) {
+    if (from + n + 2 > text.size()) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if (AsciiLower(text[from + i]) != AsciiLower(name[i])) return false;
+    return text[from + n] == '=' && text[from + n + 1] == '"';
   };
-  auto virtual_at = [&](std::size_t k) { return k == 0 ? ' ' : text[k - 1]; };
-  const std::size_t virtual_size = text.size() + 1;
-  for (std::size_t k = 0; k + pattern_length <= virtual_size; ++k) {
-    std::size_t i = 0;
-    while (i < pattern_length && AsciiLower(virtual_at(k + i)) == AsciiLower(pattern_at(i))) ++i;
-    if (i < pattern_length) continue;
-    span.name = k;  // the virtual space at k stands before text[k]
-    span.value = k + name.size() + 2;
-    const std::size_t quote = text.find('"', span.value);
-    span.end = quote == std::string_view::npos ? text.size() : quote;
-    break;
+  std::size_t from = 0;
+  while (!matches_at(from)) {
+    const std::size_t blank = text.find(' ', from);
+    if (blank == std::string_view::npos) return span;
+    from = blank + 1;
   }
+  span.name = from;  // the virtual space before text[from]
+  span.value = from + n + 2;
+  const std::size_t quote = text.find('"', span.value);
+  span.end = quote == std::string_view::npos ? text.size() : quote;
   return span;
 }
 
@@ -330,11 +331,12 @@ bool TfsXMLReader::TakeWholeTag(std::string_view& tag) {
   return true;
 }
 
-void TfsXMLReader::SplitTag(std::string_view tag, std::string& name, std::string& text) {
+void SplitXmlTag(std::string_view tag, std::string& name, std::string& text) {
   if (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
   const std::size_t space = tag.find(' ');
   if (space == std::string_view::npos) {
     name.assign(tag);
+    text.clear();
   } else {
     name.assign(tag.substr(0, space));
     text.assign(tag.substr(space + 1));
@@ -353,7 +355,7 @@ void TfsXMLReader::ReadTag(std::string& name, std::string& text) {
     if (!SkipToTagStart()) return;
     std::string_view whole;
     if (TakeWholeTag(whole)) {
-      SplitTag(whole, name, text);
+      SplitXmlTag(whole, name, text);
       return;
     }
     tag.clear();
@@ -373,7 +375,7 @@ void TfsXMLReader::ReadTag(std::string& name, std::string& text) {
     }
     if (!comment) break;
   }
-  SplitTag(tag, name, text);
+  SplitXmlTag(tag, name, text);
 }
 
 void TfsXMLReader::ReadHeader() {
@@ -390,44 +392,66 @@ void TfsXMLReader::ReadHeader() {
 // as its tag is read, so after an error everything read so far is in the
 // tree. Missing end tags at the end of the stream are accepted.
 bool TfsXMLReader::ReadElement(TfsXMLItem& element) {
-  auto is_end = [](const std::string& name) { return name.empty() || name.front() == '/'; };
-  // Returns true when the element can have children.
-  auto opens = [](TfsXMLItem& item) {
-    if (EndsWithSlash(item.Name)) {
-      // "<a/>" closes itself; a slash between the name and attribute text
-      // ("<a/ x>") is no shape the writer can give back.
-      if (!item.Text.empty()) ThrowFormatError();
-      item.Name.pop_back();
-      return false;
-    }
-    if (EndsWithSlash(item.Text)) {
-      item.Text.pop_back();
-      return false;
-    }
-    return true;
-  };
-
-  ReadTag(element.Name, element.Text);
-  if (is_end(element.Name)) return true;
-  if (!opens(element)) return false;
-
-  std::vector<TfsXMLItem*> open{&element};
+  TfsXMLTreeBuilder builder(element);
   std::string name;
   std::string text;
-  while (!open.empty()) {
-    TfsXMLItem* parent = open.back();
+  do {
     ReadTag(name, text);
-    if (is_end(name)) {
-      if (!name.empty() && !ClosesElement(name, parent->Name)) ThrowFormatError();
-      open.pop_back();
-      continue;
-    }
-    TfsXMLItem* child = parent->Add();
-    child->Name = std::move(name);
-    child->Text = std::move(text);
-    if (opens(*child)) open.push_back(child);
+  } while (builder.Feed(name, text));
+  return builder.Ended();
+}
+
+// --- TfsXMLTreeBuilder ---
+
+TfsXMLTreeBuilder::TfsXMLTreeBuilder(TfsXMLItem& element) : element_(element) {}
+
+namespace {
+
+bool IsEndTag(const std::string& name) { return name.empty() || name.front() == '/'; }
+
+// True when the element can have children; takes the closing slash off.
+bool Opens(TfsXMLItem& item) {
+  if (EndsWithSlash(item.Name)) {
+    // "<a/>" closes itself; a slash between the name and attribute text
+    // ("<a/ x>") is no shape the writer can give back.
+    if (!item.Text.empty()) ThrowFormatError();
+    item.Name.pop_back();
+    return false;
   }
-  return false;
+  if (EndsWithSlash(item.Text)) {
+    item.Text.pop_back();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TfsXMLTreeBuilder::Feed(std::string& name, std::string& text) {
+  if (!started_) {
+    started_ = true;
+    element_.Name = std::move(name);
+    element_.Text = std::move(text);
+    if (IsEndTag(element_.Name)) {
+      ended_ = true;
+      return false;
+    }
+    if (!Opens(element_)) return false;
+    open_.push_back(&element_);
+    return true;
+  }
+  if (open_.empty()) return false;
+  TfsXMLItem* parent = open_.back();
+  if (IsEndTag(name)) {
+    if (!name.empty() && !ClosesElement(name, parent->Name)) ThrowFormatError();
+    open_.pop_back();
+    return !open_.empty();
+  }
+  TfsXMLItem* child = parent->Add();
+  child->Name = std::move(name);
+  child->Text = std::move(text);
+  if (Opens(*child)) open_.push_back(child);
+  return true;
 }
 
 // --- TfsXMLWriter ---

@@ -99,7 +99,6 @@ class TfsXMLReader {
   void Consume(std::size_t count);
   bool SkipToTagStart();
   bool TakeWholeTag(std::string_view& tag);
-  static void SplitTag(std::string_view tag, std::string& name, std::string& text);
 
   TStream& stream_;
   std::int64_t stream_start_;
@@ -108,6 +107,33 @@ class TfsXMLReader {
   std::string buffer_;
   std::size_t buffer_pos_ = 0;
 };
+
+// Builds an element from a sequence of tags, as the reader reads them: the
+// first tag fills the element, the others its descendants, until its end
+// tag. Lets a producer of tags build a tree without writing text first.
+class TfsXMLTreeBuilder {
+ public:
+  explicit TfsXMLTreeBuilder(TfsXMLItem& element);  // not owned
+  TfsXMLTreeBuilder(const TfsXMLTreeBuilder&) = delete;
+  TfsXMLTreeBuilder& operator=(const TfsXMLTreeBuilder&) = delete;
+
+  // Takes the next tag's name and attribute text (moved from; an empty name
+  // stands for the end of the input). False once the element is complete.
+  // Malformed nesting raises "Invalid file format".
+  bool Feed(std::string& name, std::string& text);
+  // The first tag was an end tag (or the input was empty).
+  bool Ended() const { return ended_; }
+
+ private:
+  TfsXMLItem& element_;
+  std::vector<TfsXMLItem*> open_;
+  bool started_ = false;
+  bool ended_ = false;
+};
+
+// Splits the text between "<" and ">" into the name and the attribute text,
+// dropping one blank at the end.
+void SplitXmlTag(std::string_view tag, std::string& name, std::string& text);
 
 // Collects output in a buffer and writes it to the stream whenever it holds
 // more than 4096 characters, and at Flush.

@@ -281,9 +281,17 @@ void TfsStringDesignator::WriteValue(const Variant& value) {
 // The indices of an element of a one- to three-dimensional array variable,
 // evaluated straight into machine integers; false for other shapes, which
 // take the helper's way.
+bool TfsArrayDesignator::RefIsArrayHelper() {
+  if (ref1_ != checkedRef_ || !checkedRef_) {
+    checkedRef_ = ref1_;
+    refIsArrayHelper_ = dynamic_cast<TfsArrayHelper*>(ref1_) != nullptr;
+  }
+  return refIsArrayHelper_;
+}
+
 bool TfsArrayDesignator::Indices(std::int32_t (&index)[3], std::size_t& dims) {
   dims = ref2_->Count();
-  if (dims < 1 || dims > 3 || !dynamic_cast<TfsArrayHelper*>(ref1_) ||
+  if (dims < 1 || dims > 3 || !RefIsArrayHelper() ||
       static_cast<int>(dims) != RefItem()->Value().DimCount()) {
     return false;
   }

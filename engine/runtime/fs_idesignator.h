@@ -120,6 +120,13 @@ class TfsArrayDesignator final : public TfsDesignator {
 
  private:
   bool Indices(std::int32_t (&index)[3], std::size_t& dims);
+  bool RefIsArrayHelper();
+
+  // Whether ref1_ is the array helper, remembered for the ref1_ it was
+  // asked of: a type test on every element access costs more than the
+  // access itself.
+  const TfsCustomVariable* checkedRef_ = nullptr;  // not owned
+  bool refIsArrayHelper_ = false;
 };
 
 }  // namespace kx

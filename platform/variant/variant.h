@@ -263,6 +263,8 @@ class Variant {
 
   // Kinds whose payload is a reference that copies must count.
   static constexpr bool CountsReferences(VarType type) noexcept {
+    // Empty, Null and the numbers below varOleStr are the common case.
+    if (type < varOleStr) return false;
     return type == varString || type == varOleStr || type == varDispatch || type == varUnknown ||
            (type & varArray) != 0;
   }

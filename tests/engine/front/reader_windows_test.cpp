@@ -40,7 +40,12 @@ TEST(TokenizerPositions, LineColumnDoesNotDependOnTheOrderOfQuestions) {
   std::mt19937 random(7);
   for (int round = 0; round < 3; ++round) {
     std::shuffle(positions.begin(), positions.end(), random);
-    for (int p : positions) EXPECT_EQ(parser.LineColumnText(p), CountedLineColumn(text, p)) << p;
+    for (int p : positions) {
+      EXPECT_EQ(parser.LineColumnText(p), CountedLineColumn(text, p)) << p;
+      std::string appended = "pos=";
+      parser.AppendLineColumn(appended, p);
+      EXPECT_EQ(appended, "pos=" + CountedLineColumn(text, p)) << p;
+    }
   }
   // A new text forgets the line of the last question.
   parser.LoadText("x");
@@ -135,6 +140,54 @@ TEST(XmlReaderPieces, TagsAcrossThePieceBoundaryReadAsAnywhereElse) {
       } else {
         EXPECT_EQ(LoadDump(text), c.tree) << c.body << " at " << pad;
       }
+    }
+  }
+}
+
+// The builder takes tags as the reader would read them; a tag list and the
+// same tags written as text build the same tree, and malformed nesting is
+// rejected by both.
+TEST(XmlTreeBuilder, BuildsWhatTheReaderBuildsFromTheSameTags) {
+  struct Case {
+    std::vector<std::string> tags;  // texts between "<" and ">"
+    bool malformed;
+  };
+  const std::vector<Case> cases = {
+      {{"program", "a pos=\"1:1\"", "b text=\"x\"/", "/a", "/program"}, false},
+      {{"program", "a", "/A", "c/", "/PROGRAM"}, false},
+      {{"program", "a", "b", "/program"}, true},      // b is still open
+      {{"program", "a/ x", "/program"}, true},        // a slash before the attributes
+      {{"program", "a"}, false},                      // missing end tags at the end
+      {{"program", "", "/program"}, false},           // a tag without a name ends the list
+  };
+  for (const Case& c : cases) {
+    std::string text = "<?xml version=\"1.0\"?>";
+    for (const std::string& tag : c.tags) text += "<" + tag + ">\r\n";
+    TfsXMLItem built;
+    bool builder_threw = false;
+    try {
+      TfsXMLTreeBuilder builder(built);
+      std::string name;
+      std::string attributes;
+      bool more = true;
+      for (std::size_t i = 0; more && i <= c.tags.size(); ++i) {
+        if (i < c.tags.size()) {
+          SplitXmlTag(c.tags[i], name, attributes);
+        } else {
+          name.clear();
+          attributes.clear();
+        }
+        more = builder.Feed(name, attributes);
+      }
+      for (name.clear(); more; name.clear()) more = builder.Feed(name, attributes);
+    } catch (const Exception&) {
+      builder_threw = true;
+    }
+    EXPECT_EQ(builder_threw, c.malformed) << text;
+    if (c.malformed) {
+      EXPECT_THROW(LoadDump(text), Exception) << text;
+    } else {
+      EXPECT_EQ(Dump(built), LoadDump(text)) << text;
     }
   }
 }

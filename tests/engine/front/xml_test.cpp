@@ -110,6 +110,8 @@ TEST(XmlItem, PropGetFindsExactlyWrittenAttributes) {
       {R"(text="x" pos="1:5")", "TEXT", "x"},
       {R"(TEXT="x")", "text", "x"},
       {R"(xpos="1" pos="2")", "pos", "2"},   // a name must stand after a space
+      {R"(a="1"   pos="2")", "pos", "2"},    // behind a run of spaces
+      {R"(a="x pos=" pos="2")", "pos", " pos="},  // inside a value, first match wins
       {R"(a="1" a="2")", "a", "1"},          // the first occurrence wins
       {R"(pos = "1")", "pos", ""},
       {"pos='1'", "pos", ""},
