@@ -7,6 +7,7 @@
 #include "platform/scriptcontrol/script_engine.h"
 #include "platform/scriptcontrol/script_messages.h"
 #include "platform/text/codepage.h"
+#include "platform/text/widecase.h"
 
 namespace kx {
 
@@ -23,14 +24,6 @@ std::string FormatOne(std::string_view pattern, std::u16string_view arg) {
   return text;
 }
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
 
 // A name a script can write as an identifier: letters (any beyond ASCII),
 // digits after the first character, '_' and '$'.
@@ -139,7 +132,7 @@ void ScriptControl::AddObject(std::u16string_view name, IDispatch* object, bool 
   if (!object) Fail(E_POINTER, scriptmsg::kNullObject);
   if (!IsIdentifier(name)) Fail(E_INVALIDARG, FormatOne(scriptmsg::kBadObjectName, name));
   for (const std::u16string& added : objectNames_)
-    if (SameIgnoringCase(added, name)) Fail(E_INVALIDARG, FormatOne(scriptmsg::kDuplicateObject, name));
+    if (WideSameTextAscii(added, name)) Fail(E_INVALIDARG, FormatOne(scriptmsg::kDuplicateObject, name));
   Guarded([&] { engine.AddObject(name, object, addMembers); });
   objectNames_.emplace_back(name);
 }

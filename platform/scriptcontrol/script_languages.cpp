@@ -4,6 +4,7 @@
 
 #include "platform/scriptcontrol/jscript_engine.h"
 #include "platform/scriptcontrol/script_engine.h"
+#include "platform/text/widecase.h"
 
 namespace kx {
 
@@ -18,14 +19,6 @@ constexpr std::array<LanguageRow, 1> kLanguages{{
     {{u"JScript", u"JavaScript", u"ECMAScript"}, CreateJScriptEngine},
 }};
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -33,7 +26,7 @@ std::unique_ptr<ScriptEngine> CreateScriptEngine(std::u16string_view language,
                                                  std::u16string& canonical) {
   for (const LanguageRow& row : kLanguages) {
     for (std::u16string_view name : row.names) {
-      if (name.empty() || !SameIgnoringCase(name, language)) continue;
+      if (name.empty() || !WideSameTextAscii(name, language)) continue;
       canonical = std::u16string(row.names[0]);
       return row.create();
     }

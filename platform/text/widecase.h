@@ -14,4 +14,8 @@ char16_t WideCharLower(char16_t c);
 std::u16string WideUpperCase(std::u16string_view text);
 std::u16string WideLowerCase(std::u16string_view text);
 
+// Equal but for the letter case of ASCII letters, as names of languages,
+// script objects and members compare.
+bool WideSameTextAscii(std::u16string_view a, std::u16string_view b);
+
 }  // namespace kx

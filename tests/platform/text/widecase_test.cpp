@@ -45,5 +45,17 @@ TEST(WideCaseTest, NonLettersAndOtherScriptsStay) {
   EXPECT_EQ(WideLowerCase(u"Mix ЖуК"), u"mix жук");
 }
 
+TEST(WideCaseTest, SameTextAsciiFoldsOnlyAsciiLetters) {
+  struct Case {
+    std::u16string_view a, b;
+    bool same;
+  } const cases[] = {
+      {u"JScript", u"jscript", true},   {u"DoAction", u"DOACTION", true},
+      {u"KX", u"kx_", false},           {u"\u00e9", u"\u00c9", false},  // e-acute: not ASCII
+      {u"a[", u"A{", false},            {u"", u"", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WideSameTextAscii(c.a, c.b), c.same);
+}
+
 }  // namespace
 }  // namespace kx
