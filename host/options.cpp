@@ -57,10 +57,10 @@ class ArgReader {
   std::string pendingValue_;
 };
 
-void AddAnswer(HostOptions& options, const std::string& spec) {
-  const auto eq = spec.find('=');
-  if (eq == std::string::npos || eq == 0) throw UsageError(msg::Message(msg::kBadAnswer, spec));
-  options.answers[spec.substr(0, eq)] = spec.substr(eq + 1);
+void AddAnswer(HostOptions& options, const std::string& assignment) {
+  const auto eq = assignment.find('=');
+  if (eq == std::string::npos || eq == 0) throw UsageError(msg::Message(msg::kBadAnswer, assignment));
+  options.answers[assignment.substr(0, eq)] = assignment.substr(eq + 1);
 }
 
 // Handles one option; false when `arg` is not an option kxhost knows.

@@ -12,11 +12,11 @@ std::string Format(std::string_view format, std::initializer_list<FmtArg> args) 
   const FmtArg* next = args.begin();
   for (std::size_t i = 0; i < format.size(); ++i) {
     const char c = format[i];
-    const char spec = i + 1 < format.size() ? format[i + 1] : '\0';
-    if (c == '%' && spec == '%') {
+    const char directive = i + 1 < format.size() ? format[i + 1] : '\0';
+    if (c == '%' && directive == '%') {
       out += '%';
       ++i;
-    } else if (c == '%' && (spec == 's' || spec == 'd') && next != args.end()) {
+    } else if (c == '%' && (directive == 's' || directive == 'd') && next != args.end()) {
       out += next->Text();
       ++next;
       ++i;

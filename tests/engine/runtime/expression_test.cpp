@@ -328,11 +328,11 @@ TEST(DesignatorTest, CharactersAndElementsOfVariables) {
   ad->AddPart(std::move(a1));
   ad->ResolveKind();
   EXPECT_EQ(ad->Kind(), TfsDesignatorKind::ArrayElement);
-  auto spec = TfsDesignator::Specialise(std::move(ad));
-  spec->WriteValue(Variant(9));
+  auto specialised = TfsDesignator::Specialise(std::move(ad));
+  specialised->WriteValue(Variant(9));
   EXPECT_EQ(arr.Value().GetElement({3}), Variant(9));
-  EXPECT_EQ(spec->ReadValue(), Variant(9));
-  EXPECT_EQ(spec->Type(), fvtInt);
+  EXPECT_EQ(specialised->ReadValue(), Variant(9));
+  EXPECT_EQ(specialised->Type(), fvtInt);
 }
 
 }  // namespace
