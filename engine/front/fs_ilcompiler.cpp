@@ -17,8 +17,6 @@ namespace msg = fs_compile_msg;
 
 namespace {
 
-std::string NameOf(const TfsXMLItem& e) { return LowerCase(e.Name); }
-
 // The "types" child of `e`, looked for from the end, where the parser
 // puts it; null when there is none.
 const TfsXMLItem* TypesChild(const TfsXMLItem* e) {
@@ -54,9 +52,10 @@ TfsCompiler::TfsCompiler(TfsILParser& parser, TfsScript& script)
 
 void TfsCompiler::Fail(const std::string& message) const { throw Exception(message); }
 
-void TfsCompiler::SetErrorPos(const TfsXMLItem& e) {
+std::string TfsCompiler::SetErrorPos(const TfsXMLItem& e) {
   std::string pos = e.Prop("pos");
   if (!pos.empty()) errorPos_ = pos;
+  return pos;
 }
 
 // program: the tree's root element
@@ -112,8 +111,7 @@ void TfsCompiler::CompileStatements(const TfsXMLItem& parent, TfsScript& scope,
 
 void TfsCompiler::CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   const std::string name = NameOf(e);
-  SetErrorPos(e);
-  const std::string pos = e.Prop("pos");
+  const std::string pos = SetErrorPos(e);
   if (name == "assignstmt") {
     CompileAssign(e, scope, list);
   } else if (name == "callstmt") {

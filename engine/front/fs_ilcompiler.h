@@ -12,12 +12,22 @@
 #include <vector>
 
 #include "engine/front/fs_iilparser.h"
+#include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_istatements.h"
 
 namespace kx {
+
+// An element's name in lower case, as the compiler dispatches on it. Element
+// names are ASCII, so a plain loop does it: this runs for every element.
+inline std::string NameOf(const TfsXMLItem& e) {
+  std::string name = e.Name;
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
 
 class TfsCompiler : public TfsILParser::CompilerState {
  public:
@@ -75,7 +85,8 @@ class TfsCompiler : public TfsILParser::CompilerState {
   void CheckArgument(const TfsCustomVariable& param, const TfsCustomVariable& arg);
   // The one place where a compile error is raised.
   [[noreturn]] void Fail(const std::string& message) const;
-  void SetErrorPos(const TfsXMLItem& e);
+  // Takes e's position as the error position when it has one; returns it.
+  std::string SetErrorPos(const TfsXMLItem& e);
 
  private:
   TfsILParser& parser_;

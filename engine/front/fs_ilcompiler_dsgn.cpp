@@ -14,8 +14,6 @@ namespace msg = fs_compile_msg;
 
 namespace {
 
-std::string NameOf(const TfsXMLItem& e) { return LowerCase(e.Name); }
-
 std::unique_ptr<TfsExpression> ConstantExpression(TfsScript& scope, const Variant& value) {
   auto e = std::make_unique<TfsExpression>(&scope);
   e->PushConstant(value);
@@ -54,8 +52,7 @@ std::unique_ptr<TfsExpression> TfsCompiler::CompileExpression(const TfsXMLItem& 
 void TfsCompiler::PushChildren(const TfsXMLItem& expr, TfsScript& scope, TfsExpression& out) {
   for (int i = 0; i < expr.Count(); ++i) {
     const TfsXMLItem& child = *expr.Items(i);
-    SetErrorPos(child);
-    out.SetSourcePos(child.Prop("pos"));
+    out.SetSourcePos(SetErrorPos(child));
     const std::string name = NameOf(child);
     if (name == "op") {
       const std::string op = LowerCase(child.Prop("text"));

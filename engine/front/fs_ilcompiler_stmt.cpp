@@ -8,12 +8,6 @@ namespace kx {
 
 namespace msg = fs_compile_msg;
 
-namespace {
-
-std::string NameOf(const TfsXMLItem& e) { return LowerCase(e.Name); }
-
-}  // namespace
-
 // assignstmt: dsgn expr
 void TfsCompiler::CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   if (e.Count() < 2) return;

@@ -96,6 +96,8 @@ std::string EscapeXmlText(std::string_view text) {
 // 8 bits, "&quot;" a double quote. Any other "&" stays as it is: also "&#"
 // without a ";" behind it and "&#...;" whose code is not all digits.
 std::string UnescapeXmlText(std::string_view text) {
+  // Most attribute values hold no reference at all: one scan, one copy.
+  if (text.find('&') == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   const std::size_t n = text.size();

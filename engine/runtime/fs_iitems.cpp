@@ -7,9 +7,8 @@ namespace kx {
 
 TfsCustomVariable::TfsCustomVariable(std::string_view name, TfsVarType type,
                                      std::string_view typeName)
-    : value_(Variant::Null()), type_(type), typeName_(typeName) {
-  SetName(name);
-}
+    : value_(Variant::Null()), type_(type), name_(name), upperName_(NameKey(name)),
+      typeName_(typeName) {}
 
 TfsCustomVariable::~TfsCustomVariable() = default;
 
