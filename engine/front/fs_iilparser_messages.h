@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/message_format.h"
+
 namespace kx::fs_messages {
 
 inline constexpr std::string_view kInvalidLanguageDefinition = "Invalid language definition";
@@ -15,8 +17,7 @@ inline constexpr std::string_view kNestingTooDeep = "Nesting too deep";
 
 // kLanguageNotFound with its %s replaced by the name.
 inline std::string LanguageNotFound(std::string_view name) {
-  std::string text(kLanguageNotFound);
-  return text.replace(text.find("%s"), 2, name);
+  return FormatMessage(kLanguageNotFound, {name});
 }
 
 }  // namespace kx::fs_messages

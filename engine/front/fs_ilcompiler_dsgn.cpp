@@ -7,6 +7,7 @@
 #include "engine/runtime/fs_itools.h"
 #include "platform/objects/handles.h"
 #include "platform/text/ansi.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -172,10 +173,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
       } else {
         part->bracket = true;
         part->target = cls->DefProperty();
-        if (!part->target) {
-          std::string m = msg::kNoDefaultProperty;
-          Fail(m.replace(m.find("%s"), 2, cls->Name()));
-        }
+        if (!part->target) Fail(FormatMessage(msg::kNoDefaultProperty, {cls->Name()}));
       }
     } else if (k == fvtArray) {
       part->target = t->RefItem();

@@ -9,6 +9,7 @@
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
 #include "platform/text/ansi.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -147,8 +148,7 @@ Variant LiteralToVariant(std::string_view text) {
   double number = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec != std::errc() || end != text.data() + text.size()) {
-    std::string message = fs_msg::kNotAFloat;
-    throw EConvertError(message.replace(message.find("%s"), 2, text));
+    throw EConvertError(FormatMessage(fs_msg::kNotAFloat, {text}));
   }
   return Variant(number);
 }

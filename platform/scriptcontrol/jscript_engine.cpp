@@ -11,6 +11,7 @@
 #include "platform/scriptcontrol/jscript_errors.h"
 #include "platform/scriptcontrol/script_messages.h"
 #include "platform/text/codepage.h"
+#include "platform/text/message_format.h"
 
 // Every call into the engine that may run script code or a getter goes
 // through a protected call (duk_pcall, duk_pcompile, duk_safe_call), so the
@@ -108,10 +109,7 @@ duk_ret_t WriteGlobal(duk_context* ctx, void*) {
 
 // `pattern` with its "%s" replaced by `name`.
 std::string FormatName(std::string_view pattern, std::u16string_view name) {
-  std::string text(pattern);
-  std::size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, WideToUtf8(name));
-  return text;
+  return FormatMessage(pattern, {WideToUtf8(name)});
 }
 
 // Lists the functions that the code defined at top level: enumerable own

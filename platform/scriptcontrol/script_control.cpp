@@ -7,6 +7,7 @@
 #include "platform/scriptcontrol/script_engine.h"
 #include "platform/scriptcontrol/script_messages.h"
 #include "platform/text/codepage.h"
+#include "platform/text/message_format.h"
 #include "platform/text/widecase.h"
 
 namespace kx {
@@ -18,10 +19,7 @@ constexpr HRESULT kInvalidPropertyValueCode =
 
 // Replaces the first "%s" of `pattern` with `arg`.
 std::string FormatOne(std::string_view pattern, std::u16string_view arg) {
-  std::string text(pattern);
-  std::size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, WideToUtf8(arg));
-  return text;
+  return FormatMessage(pattern, {WideToUtf8(arg)});
 }
 
 

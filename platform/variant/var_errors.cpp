@@ -3,20 +3,15 @@
 #include <string>
 
 #include "platform/exceptions.h"
+#include "platform/text/message_format.h"
 #include "platform/variant/variant.h"
 
 namespace kx {
 
 namespace {
 
-// Fills the two "%s" of `pattern` in order.
 std::string FillTwo(std::string_view pattern, const std::string& first, const std::string& second) {
-  std::string out(pattern);
-  auto at = out.find("%s");
-  out.replace(at, 2, first);
-  at = out.find("%s", at + first.size());
-  out.replace(at, 2, second);
-  return out;
+  return FormatMessage(pattern, {first, second});
 }
 
 }  // namespace
