@@ -26,8 +26,7 @@ bool SameTokenText(std::string_view token, std::string_view lower) {
   for (std::size_t i = 0; i < token.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(token[i]);
     if (c >= 0x80 || static_cast<unsigned char>(lower[i]) >= 0x80) return AnsiSameText(token, lower);
-    const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : static_cast<char>(c);
-    if (folded != lower[i]) return false;
+    if (AsciiLowerChar(static_cast<char>(c)) != lower[i]) return false;
   }
   return true;
 }

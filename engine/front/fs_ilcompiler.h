@@ -16,18 +16,14 @@
 #include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
+#include "platform/text/ansi.h"
 #include "engine/runtime/fs_istatements.h"
 
 namespace kx {
 
 // An element's name in lower case, as the compiler dispatches on it. Element
 // names are ASCII, so a plain loop does it: this runs for every element.
-inline std::string NameOf(const TfsXMLItem& e) {
-  std::string name = e.Name;
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
-}
+inline std::string NameOf(const TfsXMLItem& e) { return LowerCase(e.Name); }
 
 class TfsCompiler : public TfsILParser::CompilerState {
  public:

@@ -25,7 +25,6 @@ constexpr std::size_t kBufferSize = 4096;
   throw EListError(message);
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // Where an attribute stands in an element's raw attribute text.
 struct AttributeSpan {
@@ -45,7 +44,7 @@ AttributeSpan FindAttribute(std::string_view text, std::string_view name) {
   auto matches_at = [&](std::size_t from) {
     if (from + n + 2 > text.size()) return false;
     for (std::size_t i = 0; i < n; ++i)
-      if (AsciiLower(text[from + i]) != AsciiLower(name[i])) return false;
+      if (AsciiLowerChar(text[from + i]) != AsciiLowerChar(name[i])) return false;
     return text[from + n] == '=' && text[from + n + 1] == '"';
   };
   std::size_t from = 0;

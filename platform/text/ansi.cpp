@@ -10,8 +10,6 @@ namespace kx {
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -81,17 +79,17 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), AsciiUpper);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return AsciiUpperChar(c); });
   return out;
 }
 
 std::string LowerCase(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return AsciiLowerChar(c); });
   return out;
 }
 
-int CompareText(std::string_view a, std::string_view b) { return CompareBytes(a, b, AsciiUpper); }
+int CompareText(std::string_view a, std::string_view b) { return CompareBytes(a, b, AsciiUpperChar); }
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
 }
@@ -100,8 +98,8 @@ int CompareStr(std::string_view a, std::string_view b) {
   return CompareBytes(a, b, [](char c) { return c; });
 }
 
-std::string AnsiUpperCase(std::string_view text) { return MapAnsi(text, WideCharUpper, AsciiUpper); }
-std::string AnsiLowerCase(std::string_view text) { return MapAnsi(text, WideCharLower, AsciiLower); }
+std::string AnsiUpperCase(std::string_view text) { return MapAnsi(text, WideCharUpper, AsciiUpperChar); }
+std::string AnsiLowerCase(std::string_view text) { return MapAnsi(text, WideCharLower, AsciiLowerChar); }
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
   const std::u16string wa = WideUpperCase(AnsiToWide(a));

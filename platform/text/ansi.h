@@ -15,6 +15,10 @@
 
 namespace kx {
 
+// One byte with its ASCII letter case changed; every other byte unchanged.
+inline char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+inline char AsciiLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 
