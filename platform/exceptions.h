@@ -49,6 +49,7 @@ KX_DECLARE_EXCEPTION(EFOpenError, EStreamError);
 KX_DECLARE_EXCEPTION(EFCreateError, EStreamError);
 KX_DECLARE_EXCEPTION(EListError, Exception);
 KX_DECLARE_EXCEPTION(EStringListError, Exception);
+KX_DECLARE_EXCEPTION(EComponentError, Exception);     // component names and ownership
 KX_DECLARE_EXCEPTION(EInvalidCast, Exception);
 KX_DECLARE_EXCEPTION(EAbort, Exception);
 KX_DECLARE_EXCEPTION(EOutOfMemory, Exception);     // a request for more memory than allowed

@@ -87,85 +87,17 @@ bool TfsILParser::InUsesList(std::string_view name) const {
   return std::any_of(uses_.begin(), uses_.end(), [name](const std::string& used) { return AnsiSameText(used, name); });
 }
 
-namespace {
-
-// A line the reader would take as exactly one tag: "<" ... ">" with no
-// other bracket inside and no comment.
-bool IsWholeTag(std::string_view line) {
-  if (line.size() < 2 || line.front() != '<' || line.back() != '>') return false;
-  const std::string_view inner = line.substr(1, line.size() - 2);
-  for (const char c : inner)
-    if (c == '<' || c == '>') return false;
-  return inner.substr(0, 3) != "!--";
-}
-
-// Splits a whole-tag line as the reader splits a tag (one blank at the end
-// dropped, the name up to the first blank). The attribute text takes over
-// the line's storage, so the lines and the tree are not held twice.
-void SplitWholeTagLine(std::string& line, std::string& name, std::string& text) {
-  std::string_view tag = std::string_view(line).substr(1, line.size() - 2);
-  if (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
-  const std::size_t space = tag.find(' ');
-  if (space == std::string_view::npos) {
-    name.assign(tag);
-    text.clear();
-    return;
-  }
-  name.assign(tag.substr(0, space));
-  const std::size_t tag_end = 1 + tag.size();
-  text = std::move(line);
-  text.resize(tag_end);
-  text.erase(0, space + 2);  // "<", the name and the blank
-}
-
-// The document the output lines stand for: the lines, each ended by CR LF,
-// between the declaration and <program> and </program>. Lines of one tag
-// each (all of them, unless units were spliced in) go to the tree builder
-// directly; anything else is written out and read back.
-std::unique_ptr<TfsXMLDocument> TreeOfLines(std::vector<std::string>& lines) {
-  auto tree = std::make_unique<TfsXMLDocument>();
-  if (std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return IsWholeTag(line); })) {
-    TfsXMLTreeBuilder builder(*tree->Root());
-    std::string name = "program";
-    std::string text;
-    bool more = builder.Feed(name, text);
-    for (std::size_t i = 0; more && i < lines.size(); ++i) {
-      SplitWholeTagLine(lines[i], name, text);
-      more = builder.Feed(name, text);
-    }
-    name = "/program";
-    text.clear();
-    // Behind </program> the input ends: empty names close what is open.
-    for (more = more && builder.Feed(name, text); more; more = builder.Feed(name, text)) name.clear();
-    return tree;
-  }
-  TMemoryStream stream;
-  const auto put = [&stream](std::string_view text) {
-    stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
-    stream.WriteBuffer("\r\n", 2);
-  };
-  put("<?xml version=\"1.0\"?>");
-  put("<program>");
-  for (const std::string& line : lines) put(line);
-  put("</program>");
-  stream.SetPosition(0);
-  tree->LoadFromStream(stream);
-  return tree;
-}
-
-}  // namespace
-
 bool TfsILParser::BuildSyntaxTree(std::string_view text) {
-  Run run(*this);
   tokenizer_.LoadText(text);
+  Run run(*this);
   const int start = StartOfProgram();
   if (grammar_ == nullptr || grammar_->Program() == nullptr)
     throw Exception(std::string(fs_messages::kInvalidLanguageDefinition));
+  grammar_->Predict(tokenizer_);
   tokenizer_.SetPosition(start);
   const bool ok = run.MatchProgram(*grammar_->Program());
   if (ok) {
-    auto tree = TreeOfLines(run.TakeLines());
-    run.DropLines();
+    auto tree = run.BuildTree();
     tree->Root()->Add()->CopyFrom(*grammar_document_.Root()->FindItem("types"));
     syntax_tree_ = std::move(tree);
   }

@@ -63,6 +63,11 @@ class TfsILParser {
   // Units already included (compared ignoring case).
   const std::vector<std::string>& UsesList() const { return uses_; }
 
+  // Matching skips the alternatives that cannot begin with the token at
+  // hand (see TfsGrammar::Predict); the tree and the errors are the same
+  // either way. Off: every alternative is tried, for comparing the two.
+  void SetPredictive(bool on) { predictive_ = on; }
+
   // State that the compiler keeps in the parser (with list, error position,
   // program root ...). The compiler defines a class derived from this one.
   struct CompilerState {
@@ -88,6 +93,7 @@ class TfsILParser {
   std::string unit_name_;
   std::vector<std::string> uses_;
   int nesting_base_ = 0;  // nesting already used by the parsers outside this one
+  bool predictive_ = true;
   // Of the last BuildSyntaxTree that failed: the unit the error lies in
   // (empty: this text) and whether it was the nesting limit.
   std::string failed_unit_;

@@ -1,8 +1,10 @@
 #include "engine/front/fs_iilparser_grammar.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/front/fs_iparser.h"
 #include "engine/front/fs_xml.h"
 #include "platform/text/ansi.h"
 
@@ -34,6 +36,19 @@ std::string FoldCase(std::string_view text) {
   return LowerCase(text);
 }
 
+// A name the tree can carry as it is: the reader would take a tag with it
+// apart exactly as the parser means it.
+bool IsPlainName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+                    u == '-' || u == '.' || u == ':' || u >= 0x80;
+    if (!ok) return false;
+  }
+  return true;
+}
+
 TfsGrammarKind KindOf(std::string_view lower_name) {
   for (const KindName& entry : kKinds)
     if (entry.name == lower_name) return entry.kind;
@@ -57,6 +72,7 @@ TfsGrammar::TfsGrammar(const TfsXMLItem& root) {
 
 TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   TfsGrammarElement& e = elements_.emplace_back();
+  e.index = elements_.size() - 1;
   e.name = FoldCase(item.Name);
   e.kind = is_rule ? TfsGrammarKind::kRule : KindOf(e.name);
   e.text = FoldCase(item.Prop("text"));
@@ -71,6 +87,8 @@ TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   e.loads_units = !control && e.node == "uses";
   e.wraps = !control && !e.node.empty() && !e.loads_units;
   e.is_expr = e.node == "expr";
+  e.plain_node = IsPlainName(e.node);
+  e.plain_add = IsPlainName(e.add);
   const std::string err = item.Prop("err");
   if (!err.empty() && errors_ != nullptr) {
     const int found = errors_->Find(err);
@@ -94,6 +112,244 @@ void TfsGrammar::ResolveReferences(const TfsXMLItem& root) {
   }
   references_.clear();
   reference_names_.clear();
+}
+
+}  // namespace kx
+
+// --- prediction ---
+//
+// Only what a failing attempt does is predicted: with a lookahead outside an
+// element's first set, every terminal that the attempt tries fails at once
+// and every construct that may match empty matches empty, so the attempt
+// consumes nothing and fails (unless the element itself may match empty).
+// The elements such an attempt tries are its "descent": a sequence's
+// children up to the first that cannot match empty, all of a switch's
+// children, a reference's rule.
+
+namespace kx {
+namespace {
+
+using Kind = TfsGrammarKind;
+
+bool IsDigitByte(unsigned c) { return c >= '0' && c <= '9'; }
+
+bool IsPunctByte(unsigned c) {
+  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+}
+
+bool IsAsciiText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+template <class F>
+void ForDescent(const TfsGrammarElement& e, F&& visit) {
+  switch (e.kind) {
+    case Kind::kReference:
+      if (e.rule != nullptr) visit(*e.rule);
+      return;
+    case Kind::kSwitch:
+    case Kind::kOptionalSwitch:
+      for (const TfsGrammarElement* child : e.children) visit(*child);
+      return;
+    case Kind::kRule:
+    case Kind::kSequence:
+    case Kind::kOptional:
+    case Kind::kLoop:
+    case Kind::kOptionalLoop:
+      for (const TfsGrammarElement* child : e.children) {
+        visit(*child);
+        if (!child->nullable) return;
+      }
+      return;
+    default:  // terminals: their children are tried only after a match
+      return;
+  }
+}
+
+bool ChildrenNullable(const TfsGrammarElement& e) {
+  for (const TfsGrammarElement* child : e.children)
+    if (!child->nullable) return false;
+  return true;
+}
+
+}  // namespace
+
+void TfsGrammar::Predict(const TfsParser& tokenizer) {
+  for (TfsGrammarElement& e : elements_) {
+    e.nullable = false;
+    e.first.reset();
+    e.predictable = true;
+    e.may_record = false;
+    e.fail_depth = 0;
+  }
+  ComputeNullable();
+  ComputeFirst(tokenizer);
+  std::vector<char> state(elements_.size(), 0);
+  for (TfsGrammarElement& e : elements_) ComputeFailDepth(e, state);
+}
+
+// Whether an element may match without consuming: terminals never do; a
+// switch without children, an optional part and an optional loop always do.
+void TfsGrammar::ComputeNullable() {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (TfsGrammarElement& e : elements_) {
+      if (e.nullable) continue;
+      bool nullable = false;
+      switch (e.kind) {
+        case Kind::kReference:
+          nullable = e.rule != nullptr && e.rule->nullable;
+          break;
+        case Kind::kSwitch:
+          nullable = e.children.empty();
+          for (const TfsGrammarElement* child : e.children) nullable = nullable || child->nullable;
+          break;
+        case Kind::kOptionalSwitch:
+        case Kind::kOptional:
+        case Kind::kOptionalLoop:
+          nullable = true;
+          break;
+        case Kind::kRule:
+        case Kind::kSequence:
+        case Kind::kLoop:
+          nullable = ChildrenNullable(e);
+          break;
+        default:
+          break;
+      }
+      if (nullable) {
+        e.nullable = true;
+        changed = true;
+      }
+    }
+  }
+}
+
+// The lookaheads at which a terminal can match. Reserved words have classes
+// of their own, so a byte that can begin a word stands for the unreserved
+// words only; whatever else can begin with such a byte takes the reserved
+// classes too.
+TfsLookaheadSet TfsGrammar::TerminalFirst(const TfsGrammarElement& e, const TfsParser& tokenizer) const {
+  TfsLookaheadSet set;
+  const std::vector<std::string>& reserved = tokenizer.ReservedWords();
+  const std::size_t classes = std::min<std::size_t>(reserved.size(), kMaxReservedClasses);
+  auto word_start = [&tokenizer](unsigned c) { return tokenizer.identchars.test(c) && !IsDigitByte(c); };
+  auto all_reserved = [&] {
+    for (std::size_t i = 0; i < classes; ++i) set.set(kReservedClass + i);
+  };
+  auto add_byte = [&](unsigned c) {
+    set.set(c);
+    if (word_start(c)) all_reserved();
+  };
+  auto all_words = [&] {
+    for (unsigned c = 0; c < 256; ++c)
+      if (word_start(c)) set.set(c);
+    all_reserved();
+  };
+  switch (e.kind) {
+    case Kind::kChar:
+      if (e.text.empty() || !IsAsciiText(e.text)) {
+        for (unsigned c = 0; c < 256; ++c)
+          if (IsPunctByte(c)) add_byte(c);
+      } else if (e.text.size() == 1 && IsPunctByte(static_cast<unsigned char>(e.text[0]))) {
+        add_byte(static_cast<unsigned char>(e.text[0]));
+      }
+      break;
+    case Kind::kIdent:
+      for (unsigned c = 0; c < 256; ++c)
+        if (word_start(c)) set.set(c);
+      break;
+    case Kind::kKeyword:
+      if (e.text.empty() || !IsAsciiText(e.text)) {
+        all_words();
+        break;
+      }
+      set.set(static_cast<unsigned char>(AsciiLowerChar(e.text[0])));
+      set.set(static_cast<unsigned char>(AsciiUpperChar(e.text[0])));
+      for (unsigned c = 0x80; c < 256; ++c) set.set(c);
+      for (std::size_t i = 0; i < classes; ++i)
+        if (!IsAsciiText(reserved[i]) || SameText(reserved[i], e.text)) set.set(kReservedClass + i);
+      break;
+    case Kind::kNumber:
+      for (unsigned c = '0'; c <= '9'; ++c) add_byte(c);
+      if (!tokenizer.hexsequence.empty()) add_byte(static_cast<unsigned char>(tokenizer.hexsequence[0]));
+      break;
+    case Kind::kString:
+      if (!tokenizer.stringquotes.empty()) add_byte(static_cast<unsigned char>(tokenizer.stringquotes[0]));
+      add_byte('#');
+      break;
+    case Kind::kEol:
+      add_byte(13);
+      add_byte(10);
+      break;
+    default:
+      break;
+  }
+  return set;
+}
+
+// First sets, and whether a failing attempt may record an error or do
+// anything that prediction could not repeat: raw characters and bracketed
+// text (read without skipping blanks), uses clauses (they load units) and
+// references to missing rules (they raise).
+void TfsGrammar::ComputeFirst(const TfsParser& tokenizer) {
+  for (TfsGrammarElement& e : elements_) {
+    if (e.kind == Kind::kFrString || (e.kind == Kind::kChar && !e.skip_blanks) || e.loads_units ||
+        (e.kind == Kind::kReference && e.rule == nullptr))
+      e.predictable = false;
+    if (e.IsTerminal() || e.kind == Kind::kEol) e.first = TerminalFirst(e, tokenizer);
+    // Terminals, references and switches record their own err when they
+    // fail; the other constructs fail only through their children.
+    const bool records_own = e.IsTerminal() || e.kind == Kind::kEol || e.kind == Kind::kReference ||
+                             e.kind == Kind::kSwitch;
+    e.may_record = records_own && !e.error.empty();
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (TfsGrammarElement& e : elements_) {
+      TfsLookaheadSet first = e.first;
+      bool predictable = e.predictable;
+      bool may_record = e.may_record;
+      ForDescent(e, [&](const TfsGrammarElement& child) {
+        first |= child.first;
+        predictable = predictable && child.predictable;
+        may_record = may_record || child.may_record;
+      });
+      // A loop whose body matches empty goes on when its separator follows.
+      if ((e.kind == Kind::kLoop || e.kind == Kind::kOptionalLoop) && !e.text.empty() && ChildrenNullable(e)) {
+        TfsGrammarElement separator;
+        separator.kind = Kind::kChar;
+        separator.text = e.text;
+        first |= TerminalFirst(separator, tokenizer);
+      }
+      if (first != e.first || predictable != e.predictable || may_record != e.may_record) {
+        e.first = first;
+        e.predictable = predictable;
+        e.may_record = may_record;
+        changed = true;
+      }
+    }
+  }
+}
+
+// The deepest nesting that a failing attempt reaches below the element;
+// kUnbounded on a cycle (a rule that can reach itself without consuming).
+// state: 0 not seen, 1 being computed, 2 done; indexed like elements_.
+int TfsGrammar::ComputeFailDepth(TfsGrammarElement& e, std::vector<char>& state) {
+  const std::size_t index = e.index;
+  if (state[index] == 2) return e.fail_depth;
+  if (state[index] == 1) return kUnbounded;
+  state[index] = 1;
+  int depth = 0;
+  ForDescent(e, [&](const TfsGrammarElement& child) {
+    const int below = ComputeFailDepth(const_cast<TfsGrammarElement&>(child), state);
+    depth = std::max(depth, below >= kUnbounded ? kUnbounded : below + 1);
+  });
+  e.fail_depth = depth;
+  state[index] = 2;
+  return depth;
 }
 
 }  // namespace kx

@@ -3,6 +3,7 @@
 // names. Private to the parser.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -11,6 +12,15 @@
 namespace kx {
 
 class TfsXMLItem;
+class TfsParser;
+
+// What stands at a position, as far as the choice of alternatives goes: the
+// byte at which the next token begins, or for a reserved word its place in
+// the tokenizer's reserved-word list (kReservedClass + index).
+using TfsLookahead = int;
+inline constexpr int kReservedClass = 256;
+inline constexpr int kMaxReservedClasses = 256;
+using TfsLookaheadSet = std::bitset<kReservedClass + kMaxReservedClasses>;
 
 enum class TfsGrammarKind : std::uint8_t {
   kRule,            // a direct child of the grammar root
@@ -32,6 +42,7 @@ enum class TfsGrammarKind : std::uint8_t {
 
 struct TfsGrammarElement {
   TfsGrammarKind kind = TfsGrammarKind::kSequence;
+  std::size_t index = 0;  // place in the grammar's element list
   bool IsTerminal() const { return kind >= TfsGrammarKind::kChar && kind <= TfsGrammarKind::kFrString; }
 
   std::string name;     // element name, lower case
@@ -49,10 +60,25 @@ struct TfsGrammarElement {
   bool is_expr = false;
   bool loads_units = false;
 
+  // node and add names that the tree can take as they are (no blank,
+  // bracket, slash or other character that the XML reader treats apart).
+  bool plain_node = true;
+  bool plain_add = true;
+
   std::vector<const TfsGrammarElement*> children;
   // For a reference: the rule it names, or none when the grammar lacks it
   // (reported when the parse reaches the reference).
   const TfsGrammarElement* rule = nullptr;
+
+  // Prediction (TfsGrammar::Predict). An element whose lookahead is not in
+  // first and that cannot match empty fails without reading anything; when
+  // its attempt could record no error, reach no nesting limit and has no
+  // other effect (predictable), the parser skips the attempt.
+  TfsLookaheadSet first;
+  bool nullable = false;     // may match without consuming anything
+  bool predictable = false;  // the failing attempt has no effect besides failing
+  bool may_record = false;   // the failing attempt may record a syntax error
+  int fail_depth = 0;        // nesting levels the failing attempt goes below this one
 };
 
 class TfsGrammar {
@@ -66,9 +92,20 @@ class TfsGrammar {
   // The start rule, or none when the grammar has no program element.
   const TfsGrammarElement* Program() const { return program_; }
 
+  // Works out, for every element, the lookaheads it can begin with under the
+  // tokenizer's present settings (identifier characters, quotes, number
+  // prefix, reserved words). Cheap; redone when those settings change.
+  void Predict(const TfsParser& tokenizer);
+
+  static constexpr int kUnbounded = 1 << 20;  // fail_depth of a cycle
+
  private:
   TfsGrammarElement& Build(const TfsXMLItem& item, bool is_rule);
   void ResolveReferences(const TfsXMLItem& root);
+  void ComputeNullable();
+  void ComputeFirst(const TfsParser& tokenizer);
+  int ComputeFailDepth(TfsGrammarElement& e, std::vector<char>& state);
+  TfsLookaheadSet TerminalFirst(const TfsGrammarElement& e, const TfsParser& tokenizer) const;
 
   const TfsXMLItem* errors_ = nullptr;  // the parser's errors element, if any
   std::deque<TfsGrammarElement> elements_;  // deque: addresses stay put

@@ -45,8 +45,14 @@ class NestingLevel {
 
 }  // namespace
 
+// The run starts on the text already loaded into the tokenizer.
 TfsILParser::Run::Run(TfsILParser& parser)
-    : parser_(parser), tokenizer_(parser.tokenizer_), depth_(parser.nesting_base_) {}
+    : parser_(parser),
+      tokenizer_(parser.tokenizer_),
+      predict_(parser.predictive_),
+      depth_(parser.nesting_base_),
+      token_start_(static_cast<std::size_t>(parser.tokenizer_.Size()) + 2, -1),
+      lookahead_(static_cast<std::size_t>(parser.tokenizer_.Size()) + 2, -1) {}
 
 bool TfsILParser::Run::MatchProgram(const TfsGrammarElement& program) {
   const bool matched = Match(program);
@@ -56,19 +62,38 @@ bool TfsILParser::Run::MatchProgram(const TfsGrammarElement& program) {
 
 // Every element: on failure the position and the output go back to where
 // the element began.
-bool TfsILParser::Run::Match(const TfsGrammarElement& e) {
+bool TfsILParser::Run::MatchElement(const TfsGrammarElement& e) {
   NestingLevel level(depth_);
   if (depth_ > kMaxNesting) RecordTooDeep();
   if (too_deep_) return false;
   const int start = tokenizer_.Position();
-  const std::size_t start_line = lines_.size();
-  if (e.wraps) lines_.emplace_back();  // the opening tag, filled on success
+  const std::size_t start_line = out_.size();
+  if (e.wraps) out_.emplace_back();  // the opening tag, filled on success
   const bool result = MatchBody(e, start, start_line);
   if (!result) {
     tokenizer_.SetPosition(start);
-    lines_.resize(start_line);
+    out_.resize(start_line);
   }
   return result;
+}
+
+// The byte at which the next token begins (0 at the end of the text), or the
+// class of the reserved word that stands there. Every position from the one
+// asked for up to the token's start shares the answer.
+TfsLookahead TfsILParser::Run::ReadLookahead(int position) {
+  const int first = FirstTokenStart(position);
+  const std::string_view text = tokenizer_.Text();
+  TfsLookahead lookahead =
+      first <= tokenizer_.Size() ? static_cast<unsigned char>(text[static_cast<std::size_t>(first - 1)]) : 0;
+  if (lookahead != 0 && tokenizer_.identchars.test(static_cast<std::size_t>(lookahead)) &&
+      !(lookahead >= '0' && lookahead <= '9') && tokenizer_.ReservedWords().size() <= kMaxReservedClasses) {
+    tokenizer_.SetPosition(first);
+    const int reserved = tokenizer_.ReservedWordIndex(tokenizer_.TakeWord());
+    tokenizer_.SetPosition(position);
+    if (reserved >= 0) lookahead = kReservedClass + reserved;
+  }
+  for (int p = position; p <= first; ++p) lookahead_[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(lookahead);
+  return lookahead;
 }
 
 bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line) {
@@ -99,12 +124,13 @@ bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::siz
     if (!e.error.empty()) RecordSyntaxError(e, start);
     return false;
   }
-  if (e.kind != Kind::kRule) CloseElement(e, start, start_line);
+  const bool closes = e.wraps || e.loads_units;
+  if (closes && e.kind != Kind::kRule) CloseElement(e, start, start_line);
   if (!e.add.empty()) EmitAdd(e, std::string_view());
   const bool result = MatchChildren(e);
   // A failed rule leaves nothing behind: a uses clause that failed loads no
   // unit, so its syntax error is the one reported.
-  if (e.kind == Kind::kRule && result) CloseElement(e, start, start_line);
+  if (closes && e.kind == Kind::kRule && result) CloseElement(e, start, start_line);
   return result;
 }
 
@@ -115,7 +141,7 @@ bool TfsILParser::Run::MatchTerminal(const TfsGrammarElement& e, int start, std:
     if (!e.error.empty()) RecordSyntaxError(e, start);
     return false;
   }
-  CloseElement(e, start, start_line);
+  if (e.wraps || e.loads_units) CloseElement(e, start, start_line);
   if (!e.add.empty()) EmitAdd(e, token);
   return true;
 }
@@ -126,8 +152,9 @@ bool TfsILParser::Run::MatchChildren(const TfsGrammarElement& e) {
   return true;
 }
 
-// Words and characters are views into the source; numbers and strings,
-// which the tokenizer rewrites, live in token_ until the next terminal.
+// Words and characters are views into the source; so are numbers and
+// strings written as the tokenizer gives them back. Others (a string with
+// doubled quotes or character codes) live in token_ until the next terminal.
 std::string_view TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
   switch (e.kind) {
     case Kind::kChar:
@@ -138,11 +165,14 @@ std::string_view TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
     case Kind::kIdent:
       return tokenizer_.TakeIdentifier();
     case Kind::kNumber:
-      token_ = tokenizer_.TakeNumber();
+    case Kind::kString: {
+      token_ = e.kind == Kind::kNumber ? tokenizer_.TakeNumber() : tokenizer_.TakeString();
+      const std::string_view source = tokenizer_.Text().substr(
+          static_cast<std::size_t>(tokenizer_.TokenStart() - 1),
+          static_cast<std::size_t>(tokenizer_.Position() - tokenizer_.TokenStart()));
+      if (!token_.empty() && source == token_) return source;
       return token_;
-    case Kind::kString:
-      token_ = tokenizer_.TakeString();
-      return token_;
+    }
     case Kind::kFrString: {
       const std::string_view raw = tokenizer_.TakeBracketText();
       if (!raw.empty()) EmitBracketCall(raw);
@@ -171,11 +201,11 @@ bool TfsILParser::Run::MatchSwitch(const TfsGrammarElement& e, int start) {
 
 // optional: all children in order, or nothing at all.
 bool TfsILParser::Run::MatchOptional(const TfsGrammarElement& e, int start) {
-  const std::size_t mark = lines_.size();
+  const std::size_t mark = out_.size();
   for (const TfsGrammarElement* child : e.children) {
     if (!Match(*child)) {
       tokenizer_.SetPosition(start);
-      lines_.resize(mark);
+      out_.resize(mark);
       return true;
     }
   }
@@ -187,7 +217,7 @@ bool TfsILParser::Run::MatchOptional(const TfsGrammarElement& e, int start) {
 // the failure of its last iteration; the error that iteration recorded
 // stays unless it was marked term or the loop is marked skip.
 bool TfsILParser::Run::MatchLoop(const TfsGrammarElement& e, int start) {
-  const std::size_t mark = lines_.size();
+  const std::size_t mark = out_.size();
   int iterations = 0;
   bool body_matched = true;
   int after_body = start;
@@ -219,7 +249,7 @@ bool TfsILParser::Run::MatchLoop(const TfsGrammarElement& e, int start) {
   }
   if (!result && e.kind == Kind::kOptionalLoop) {
     tokenizer_.SetPosition(start);
-    lines_.resize(mark);
+    out_.resize(mark);
     return true;
   }
   return result;
@@ -227,50 +257,60 @@ bool TfsILParser::Run::MatchLoop(const TfsGrammarElement& e, int start) {
 
 // An element with a node wraps what it produced: its opening tag carries
 // the position of its first token (and, for expr, pos1: the position behind
-// its last one). The node "uses" turns the clause's lines into units.
+// its last one). The node "uses" turns the clause's output into units.
 void TfsILParser::Run::CloseElement(const TfsGrammarElement& e, int start, std::size_t start_line) {
   if (e.loads_units) {
     LoadUsedUnits(start_line);
     return;
   }
   if (!e.wraps) return;
-  const int end = tokenizer_.Position();
-  std::string& open = lines_[start_line];
-  open.clear();
-  open.reserve(e.node.size() + 40);
-  open.append("<").append(e.node).append(" pos=\"");
-  tokenizer_.AppendLineColumn(open, FirstTokenStart(start));
-  open += '"';
-  if (e.is_expr) {
-    open.append(" pos1=\"");
-    tokenizer_.AppendLineColumn(open, end);
-    open += '"';
-  }
-  open += '>';
-  std::string& close = lines_.emplace_back();
-  close.reserve(e.node.size() + 3);
-  close.append("</").append(e.node).append(">");
+  Entry& open = out_[start_line];
+  open.kind = Entry::Kind::kOpen;
+  open.name = e.node;
+  open.plain = e.plain_node;
+  open.pos = start;
+  open.has_end = e.is_expr;
+  open.end = tokenizer_.Position();
+  Entry& close = out_.emplace_back();
+  close.kind = Entry::Kind::kClose;
+  close.name = e.node;
+  close.plain = e.plain_node;
 }
 
 void TfsILParser::Run::EmitAdd(const TfsGrammarElement& e, std::string_view token) {
-  const std::string_view value = e.addtext.empty() ? token : std::string_view(e.addtext);
-  std::string& line = lines_.emplace_back();
-  line.reserve(e.add.size() + value.size() + 32);
-  line.append("<").append(e.add).append(" text=\"").append(EscapeXmlText(value)).append("\" pos=\"");
-  tokenizer_.AppendLineColumn(line, tokenizer_.Position());
-  line.append("\"/>");
+  Entry& leaf = out_.emplace_back();
+  leaf.kind = Entry::Kind::kLeaf;
+  leaf.name = e.add;
+  leaf.plain = e.plain_add;
+  leaf.pos = tokenizer_.Position();
+  if (!e.addtext.empty())
+    leaf.value = e.addtext;
+  else if (token.data() == token_.data())
+    leaf.value = Keep(token_);
+  else
+    leaf.value = token;
 }
+
+std::string_view TfsILParser::Run::Keep(std::string text) { return owned_.emplace_back(std::move(text)); }
 
 // A bracketed text <raw> stands for a call of Get with the raw text as its
 // string argument.
 void TfsILParser::Run::EmitBracketCall(std::string_view raw_text) {
-  const std::string pos = "pos=\"" + tokenizer_.LineColumnText() + "\"";
-  lines_.push_back("<dsgn " + pos + ">");
-  lines_.push_back("<node text=\"Get\" " + pos + "/>");
-  lines_.push_back("<expr " + pos + ">");
-  lines_.push_back("<string text=\"'" + EscapeXmlText(raw_text) + "'\" " + pos + "/>");
-  lines_.push_back("</expr>");
-  lines_.push_back("</dsgn>");
+  const int pos = tokenizer_.Position();
+  const auto add = [this, pos](Entry::Kind kind, std::string_view name, std::string_view value = {}) {
+    Entry& entry = out_.emplace_back();
+    entry.kind = kind;
+    entry.name = name;
+    entry.pos = pos;
+    entry.pos_is_token = true;
+    entry.value = value;
+  };
+  add(Entry::Kind::kOpen, "dsgn");
+  add(Entry::Kind::kLeaf, "node", "Get");
+  add(Entry::Kind::kOpen, "expr");
+  add(Entry::Kind::kLeaf, "string", Keep("'" + std::string(raw_text) + "'"));
+  add(Entry::Kind::kClose, "expr");
+  add(Entry::Kind::kClose, "dsgn");
 }
 
 // Only the first message counts: a recorded message fails the whole parse
@@ -302,11 +342,14 @@ void TfsILParser::Run::ForgiveError() {
 }
 
 int TfsILParser::Run::FirstTokenStart(int start) {
+  const auto index = static_cast<std::size_t>(start);
+  if (token_start_[index] >= 0) return token_start_[index];
   const int current = tokenizer_.Position();
   tokenizer_.SetPosition(start);
   tokenizer_.SkipBlanks();
   const int first = tokenizer_.Position();
   tokenizer_.SetPosition(current);
+  for (int p = start; p <= first; ++p) token_start_[static_cast<std::size_t>(p)] = first;
   return first;
 }
 

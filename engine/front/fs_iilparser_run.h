@@ -1,15 +1,20 @@
-// One run of TfsILParser::BuildSyntaxTree: the output line list, the
-// recorded error and the matching of grammar elements. Private to the
-// parser's sources.
+// One run of TfsILParser::BuildSyntaxTree: the output list, the recorded
+// error and the matching of grammar elements. Private to the parser's
+// sources.
 //
-// Output lines hold one tag each. Every failed element leaves the list and
-// the tokenizer as they were when it started, so backtracking is a
-// truncation. An element that wraps its output in a node reserves the
-// line for its opening tag when it starts and fills it when it succeeds, so
-// wrapping never moves the lines already written.
+// The output is a list of entries, one per tag of the syntax tree, that
+// hold positions and views instead of text: a tag's text is made only for
+// the entries that survive to the finished tree. Every failed element leaves
+// the list and the tokenizer as they were when it started, so backtracking
+// is a truncation. An element that wraps its output in a node reserves the
+// entry for its opening tag when it starts and fills it when it succeeds,
+// so wrapping never moves the entries already written.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +24,26 @@
 
 namespace kx {
 
+// One tag of the output.
+struct TfsOutputEntry {
+  enum class Kind : std::uint8_t {
+    kOpen,   // <name pos="P"> (expr: also pos1="END")
+    kClose,  // </name>
+    kLeaf,   // <name text="VALUE" pos="P"/>
+    kLine,   // value is a finished line of XML text (used units)
+  };
+  Kind kind = Kind::kOpen;
+  // kOpen: pos is where the element began; its first token is looked up
+  // when the tag is written, unless pos_is_token.
+  bool pos_is_token = false;
+  bool has_end = false;  // kOpen: pos1 from end
+  bool plain = true;     // the name needs no care from the XML reader
+  int pos = 0;
+  int end = 0;
+  std::string_view name;   // points into the grammar or a literal
+  std::string_view value;  // kLeaf: unescaped; points into the source, the grammar or owned text
+};
+
 class TfsILParser::Run {
  public:
   explicit Run(TfsILParser& parser);
@@ -27,10 +52,9 @@ class TfsILParser::Run {
   // and no error was recorded.
   bool MatchProgram(const TfsGrammarElement& program);
 
-  const std::vector<std::string>& Lines() const { return lines_; }
-  // The lines to be consumed; DropLines afterwards.
-  std::vector<std::string>& TakeLines() { return lines_; }
-  void DropLines() { std::vector<std::string>().swap(lines_); }
+  // The tree that the output stands for: <program> holding the output.
+  std::unique_ptr<TfsXMLDocument> BuildTree();
+
   // The first recorded error, its line:column and, for an error in a used
   // unit, the unit's name. All empty when none was recorded.
   const std::string& Message() const { return message_; }
@@ -39,7 +63,15 @@ class TfsILParser::Run {
   bool TooDeep() const { return too_deep_; }
 
  private:
-  bool Match(const TfsGrammarElement& e);
+  using Entry = TfsOutputEntry;
+
+  // Every attempt at an element goes through Match: skipped when
+  // CannotStart, else MatchElement.
+  bool Match(const TfsGrammarElement& e) {
+    if (predict_ && CannotStart(e)) return false;
+    return MatchElement(e);
+  }
+  bool MatchElement(const TfsGrammarElement& e);
   bool MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line);
   // Out of line (noinline) so that the frames of the recursion stay small.
   [[gnu::noinline]] bool MatchTerminal(const TfsGrammarElement& e, int start, std::size_t start_line);
@@ -49,15 +81,36 @@ class TfsILParser::Run {
   bool MatchLoop(const TfsGrammarElement& e, int start);
   std::string_view TakeToken(const TfsGrammarElement& e);
   bool TokenFits(const TfsGrammarElement& e, std::string_view token) const;
+  // True when e is sure to fail here without any effect, so that its
+  // attempt can be skipped (see TfsGrammarElement::first). Asked before the
+  // attempt's own level of nesting is counted.
+  bool CannotStart(const TfsGrammarElement& e) {
+    if (!e.predictable || e.nullable) return false;
+    if (e.may_record && message_.empty()) return false;
+    if (depth_ + 1 + e.fail_depth > kMaxNesting) return false;
+    return !e.first.test(static_cast<std::size_t>(LookaheadAt(tokenizer_.Position())));
+  }
+  TfsLookahead LookaheadAt(int position) {
+    const std::int16_t known = lookahead_[static_cast<std::size_t>(position)];
+    return known >= 0 ? known : ReadLookahead(position);
+  }
+  [[gnu::noinline]] TfsLookahead ReadLookahead(int position);
 
-  [[gnu::noinline]] void CloseElement(const TfsGrammarElement& e, int start, std::size_t start_line);
-  [[gnu::noinline]] void EmitAdd(const TfsGrammarElement& e, std::string_view token);
+  void CloseElement(const TfsGrammarElement& e, int start, std::size_t start_line);
+  void EmitAdd(const TfsGrammarElement& e, std::string_view token);
   [[gnu::noinline]] void EmitBracketCall(std::string_view raw_text);
+  std::string_view Keep(std::string text);  // owned until the run ends
   [[gnu::noinline]] void RecordSyntaxError(const TfsGrammarElement& e, int start);
   [[gnu::noinline]] void RecordTooDeep();
   void ForgiveError();
   std::string FirstTokenPosition(int start);
   int FirstTokenStart(int start);  // where the first token at or behind start begins
+
+  // Writing the output (fs_iilparser_tree.cpp).
+  std::string TagText(const Entry& entry);  // the entry as a line of XML
+  std::string AttributeText(const Entry& entry);
+  std::unique_ptr<TfsXMLDocument> BuildTreeDirectly();
+  std::unique_ptr<TfsXMLDocument> BuildTreeFromText();
 
   // Units (fs_iilparser_units.cpp).
   [[gnu::noinline]] void LoadUsedUnits(std::size_t start_line);
@@ -66,14 +119,21 @@ class TfsILParser::Run {
 
   TfsILParser& parser_;
   TfsParser& tokenizer_;
+  const bool predict_;
   int depth_;
-  std::vector<std::string> lines_;
+  std::vector<Entry> out_;
+  std::deque<std::string> owned_;  // texts that entries point to (deque: they stay put)
   std::string token_;  // the last number or string taken
+  std::string scratch_;  // AttributeText's buffer
   std::string message_;
   std::string position_;
   std::string error_unit_;
   bool term_ = false;
   bool too_deep_ = false;
+  // Per position of the text (1 .. size + 1), once known: where the next
+  // token begins and its lookahead; -1 while unknown.
+  std::vector<int> token_start_;
+  std::vector<std::int16_t> lookahead_;
 };
 
 }  // namespace kx

@@ -52,13 +52,13 @@ std::string ReadTextFile(const std::string& path) {
 
 }  // namespace
 
-// The clause's lines name the units; they are replaced by one block per
+// The clause's tags name the units; they are replaced by one block per
 // unit, handled from the last name to the first, so the blocks stand in the
 // reverse order of the clause.
 void TfsILParser::Run::LoadUsedUnits(std::size_t start_line) {
   std::vector<std::string> names;
-  for (std::size_t i = start_line; i < lines_.size(); ++i) names.push_back(UnitNameOf(lines_[i]));
-  lines_.resize(start_line);
+  for (std::size_t i = start_line; i < out_.size(); ++i) names.push_back(UnitNameOf(TagText(out_[i])));
+  out_.resize(start_line);
   for (auto name = names.rbegin(); name != names.rend(); ++name) LoadUnit(*name);
 }
 
@@ -74,6 +74,7 @@ void TfsILParser::Run::LoadUnit(const std::string& name) {
     auto nested = std::make_unique<TfsILParser>(parser_.host_);
     nested->unit_name_ = name;
     nested->nesting_base_ = depth_ + kUnitNestingCost;
+    nested->predictive_ = parser_.predictive_;
     nested->LoadGrammar(parser_.language_name_);
     nested->uses_ = parser_.uses_;
     if (nested->BuildSyntaxTree(source)) {
@@ -91,9 +92,14 @@ void TfsILParser::Run::LoadUnit(const std::string& name) {
       too_deep_ = nested->failed_too_deep_;
     }
   }
-  lines_.push_back("<uses unit=\"" + EscapeXmlText(name) + "\">");
-  if (!tree.empty()) lines_.push_back(std::move(tree));
-  lines_.push_back("</uses>");
+  const auto line = [this](std::string text) {
+    Entry& entry = out_.emplace_back();
+    entry.kind = Entry::Kind::kLine;
+    entry.value = Keep(std::move(text));
+  };
+  line("<uses unit=\"" + EscapeXmlText(name) + "\">");
+  if (!tree.empty()) line(std::move(tree));
+  line("</uses>");
 }
 
 // The unit's text: from the host's OnGetUnit when it has one, else from the

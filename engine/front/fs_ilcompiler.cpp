@@ -22,9 +22,23 @@ namespace {
 const TfsXMLItem* TypesChild(const TfsXMLItem* e) {
   if (!e) return nullptr;
   for (int i = e->Count(); i-- > 0;) {
-    if (SameText(e->Items(i)->Name, "types")) return e->Items(i);
+    if (ElementOf(*e->Items(i)) == TfsElement::kTypes) return e->Items(i);
   }
   return nullptr;
+}
+
+// The index of the first child that is a `kind` element, or -1.
+int FindChild(const TfsXMLItem& e, TfsElement kind) {
+  for (int i = 0; i < e.Count(); ++i) {
+    if (ElementOf(*e.Items(i)) == kind) return i;
+  }
+  return -1;
+}
+
+std::string Quoted(std::string_view name) {
+  std::string text = "'";
+  text.append(name).append("'");
+  return text;
 }
 
 
@@ -52,8 +66,8 @@ TfsCompiler::TfsCompiler(TfsILParser& parser, TfsScript& script)
 
 void TfsCompiler::Fail(const std::string& message) const { throw Exception(message); }
 
-std::string TfsCompiler::SetErrorPos(const TfsXMLItem& e) {
-  std::string pos = e.Prop("pos");
+std::string_view TfsCompiler::SetErrorPos(const TfsXMLItem& e) {
+  std::string_view pos = AttrOf(e, "pos", posScratch_);
   if (!pos.empty()) errorPos_ = pos;
   return pos;
 }
@@ -95,11 +109,11 @@ void TfsCompiler::CompileProgram(const TfsXMLItem& program, TfsScript& scope) {
 void TfsCompiler::DeclareRoutines(const TfsXMLItem& parent, TfsScript& scope) {
   for (int i = 0; i < parent.Count(); ++i) {
     const TfsXMLItem& child = *parent.Items(i);
-    std::string name = NameOf(child);
-    if (name == "procedure" || name == "function") {
-      DeclareRoutine(child, scope);
-    } else if (name == "compoundstmt") {
-      DeclareRoutines(child, scope);
+    switch (ElementOf(child)) {
+      case TfsElement::kProcedure:
+      case TfsElement::kFunction: DeclareRoutine(child, scope); break;
+      case TfsElement::kCompoundStmt: DeclareRoutines(child, scope); break;
+      default: break;
     }
   }
 }
@@ -110,55 +124,47 @@ void TfsCompiler::CompileStatements(const TfsXMLItem& parent, TfsScript& scope,
 }
 
 void TfsCompiler::CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
-  const std::string name = NameOf(e);
-  const std::string pos = SetErrorPos(e);
-  if (name == "assignstmt") {
-    CompileAssign(e, scope, list);
-  } else if (name == "callstmt") {
-    CompileCall(e, scope, list);
-  } else if (name == "ifstmt") {
-    CompileIf(e, scope, list);
-  } else if (name == "casestmt") {
-    CompileCase(e, scope, list);
-  } else if (name == "forstmt") {
-    CompileFor(e, scope, list);
-  } else if (name == "whilestmt") {
-    CompileWhile(e, scope, list);
-  } else if (name == "repeatstmt") {
-    CompileRepeat(e, scope, list);
-  } else if (name == "trystmt") {
-    CompileTry(e, scope, list);
-  } else if (name == "break") {
-    Finish(std::make_unique<TfsBreakStmt>(&scope, pos, unitName_), list);
-  } else if (name == "continue") {
-    Finish(std::make_unique<TfsContinueStmt>(&scope, pos, unitName_), list);
-  } else if (name == "exit") {
-    Finish(std::make_unique<TfsExitStmt>(&scope, pos, unitName_), list);
-  } else if (name == "with") {
-    CompileWith(e, scope, list);
-  } else if (name == "compoundstmt") {
-    CompileStatements(e, scope, list);
-  } else if (name == "var") {
-    DeclareVariables(e, scope, list);
-  } else if (name == "const") {
-    DeclareConstant(e, scope);
-  } else if (name == "procedure" || name == "function") {
-    CompileRoutineBody(e, scope);
-  } else if (name == "uses") {
-    CompileUses(e, scope);
+  const TfsElement kind = ElementOf(e);
+  const std::string_view pos = SetErrorPos(e);
+  switch (kind) {
+    case TfsElement::kAssignStmt: CompileAssign(e, scope, list); break;
+    case TfsElement::kCallStmt: CompileCall(e, scope, list); break;
+    case TfsElement::kIfStmt: CompileIf(e, scope, list); break;
+    case TfsElement::kCaseStmt: CompileCase(e, scope, list); break;
+    case TfsElement::kForStmt: CompileFor(e, scope, list); break;
+    case TfsElement::kWhileStmt: CompileWhile(e, scope, list); break;
+    case TfsElement::kRepeatStmt: CompileRepeat(e, scope, list); break;
+    case TfsElement::kTryStmt: CompileTry(e, scope, list); break;
+    case TfsElement::kBreak:
+      Finish(std::make_unique<TfsBreakStmt>(&scope, pos, unitName_), list);
+      break;
+    case TfsElement::kContinue:
+      Finish(std::make_unique<TfsContinueStmt>(&scope, pos, unitName_), list);
+      break;
+    case TfsElement::kExit:
+      Finish(std::make_unique<TfsExitStmt>(&scope, pos, unitName_), list);
+      break;
+    case TfsElement::kWith: CompileWith(e, scope, list); break;
+    case TfsElement::kCompoundStmt: CompileStatements(e, scope, list); break;
+    case TfsElement::kVar: DeclareVariables(e, scope, list); break;
+    case TfsElement::kConst: DeclareConstant(e, scope); break;
+    case TfsElement::kProcedure:
+    case TfsElement::kFunction: CompileRoutineBody(e, scope); break;
+    case TfsElement::kUses: CompileUses(e, scope); break;
+    default: break;
   }
 }
 
 void TfsCompiler::Finish(std::unique_ptr<TfsStatement> statement, TfsStatement& list) {
-  std::string pos = statement->SourcePos();
+  const TfsStatement& added = *statement;
   list.Add(std::move(statement));
-  script_.RecordExecutableLine(unitName_, pos);
+  script_.RecordExecutableLine(unitName_, added.SourcePos());
 }
 
 // ---- declarations ----------------------------------------------------------------
 
-void TfsCompiler::CheckRedeclared(const TfsScript& scope, const std::string& name) {
-  if (scope.FindOwnItem(name)) Fail(msg::kIdentRedeclared + ("'" + name + "'"));
+void TfsCompiler::CheckRedeclared(const TfsScript& scope, std::string_view name) {
+  if (scope.FindOwnItem(name)) Fail(msg::kIdentRedeclared + Quoted(name));
 }
 
 TfsVarType TfsCompiler::ResolveType(std::string& typeName, TfsScript& scope) {
@@ -184,8 +190,9 @@ void TfsCompiler::DeclareVariables(const TfsXMLItem& var, TfsScript& scope, TfsS
   for (int i = 0; i < var.Count(); ++i) {
     const TfsXMLItem& child = *var.Items(i);
     SetErrorPos(child);
-    if (NameOf(child) != "ident") continue;
-    std::string name = child.Prop("text");
+    if (ElementOf(child) != TfsElement::kIdent) continue;
+    std::string scratch;
+    const std::string_view name = AttrOf(child, "text", scratch);
     CheckRedeclared(scope, name);
     std::unique_ptr<TfsCustomVariable> item =
         DeclareScriptVariable(var, scope, false, false, &list, name);
@@ -195,12 +202,13 @@ void TfsCompiler::DeclareVariables(const TfsXMLItem& var, TfsScript& scope, TfsS
 
 std::unique_ptr<TfsCustomVariable> TfsCompiler::DeclareScriptVariable(
     const TfsXMLItem& var, TfsScript& scope, bool byRef, bool isParam, TfsStatement* list,
-    const std::string& name) {
+    std::string_view name) {
   const std::string sourcePos = errorPos_;
   std::string typeName = "Variant";
   bool typeFirst = false;
-  if (int t = var.Find("type"); t >= 0) {
-    typeName = var.Items(t)->Prop("text");
+  if (int t = FindChild(var, TfsElement::kType); t >= 0) {
+    std::string scratch;
+    typeName = AttrOf(*var.Items(t), "text", scratch);
     SetErrorPos(*var.Items(t));
     typeFirst = t == 0;
   }
@@ -217,15 +225,16 @@ std::unique_ptr<TfsCustomVariable> TfsCompiler::DeclareScriptVariable(
   // The bounds and the initial value written after a group of names
   // apply to every name of it.
   int at = 0;
-  while (at < var.Count() && !SameText(var.Items(at)->Prop("text"), name)) ++at;
+  std::string scratch;
+  while (at < var.Count() && !SameText(AttrOf(*var.Items(at), "text", scratch), name)) ++at;
   const TfsXMLItem* init = nullptr;
   const TfsXMLItem* array = nullptr;
   for (int i = at + 1; i < var.Count(); ++i) {
     const TfsXMLItem& child = *var.Items(i);
-    const std::string childName = NameOf(child);
-    if (typeFirst && childName == "ident") break;
-    if (childName == "array") array = &child;
-    if (childName == "init") init = &child;
+    const TfsElement kind = ElementOf(child);
+    if (typeFirst && kind == TfsElement::kIdent) break;
+    if (kind == TfsElement::kArray) array = &child;
+    if (kind == TfsElement::kInit) init = &child;
   }
 
   std::unique_ptr<TfsCustomVariable> item;
@@ -250,7 +259,8 @@ std::unique_ptr<TfsCustomVariable> TfsCompiler::DeclareScriptVariable(
   item->SetOnGetVarValue(script_.OnGetVarValue);
 
   if (init && !isParam && list && init->Count() > 0) {
-    auto assign = std::make_unique<TfsAssignmentStmt>(&scope, var.Prop("pos"), unitName_);
+    auto assign =
+        std::make_unique<TfsAssignmentStmt>(&scope, AttrOf(var, "pos", scratch), unitName_);
     auto d = std::make_unique<TfsDesignator>(&scope);
     auto part = std::make_unique<TfsDesignatorItem>();
     part->target = item.get();
@@ -272,11 +282,11 @@ void TfsCompiler::BuildArrayBounds(const TfsXMLItem& array, TfsScript& scope,
   std::vector<std::pair<std::int32_t, std::int32_t>> bounds;
   for (int i = 0; i < array.Count(); ++i) {
     const TfsXMLItem& dim = *array.Items(i);
-    if (NameOf(dim) != "dim") continue;
+    if (ElementOf(dim) != TfsElement::kDim) continue;
     SetErrorPos(dim);
     std::vector<std::int32_t> values;
     for (int k = 0; k < dim.Count(); ++k) {
-      if (NameOf(*dim.Items(k)) == "expr") {
+      if (ElementOf(*dim.Items(k)) == TfsElement::kExpr) {
         values.push_back(CompileExpression(*dim.Items(k), scope)->ReadValue().ToInteger());
       }
     }
@@ -300,46 +310,51 @@ void TfsCompiler::BuildArrayBounds(const TfsXMLItem& array, TfsScript& scope,
 // const: ident expr
 void TfsCompiler::DeclareConstant(const TfsXMLItem& c, TfsScript& scope) {
   if (c.Count() < 2) return;
-  SetErrorPos(*c.Items(0));
-  std::string name = c.Items(0)->Prop("text");
+  const std::string_view pos = SetErrorPos(*c.Items(0));
+  const std::string sourcePos(pos);
+  std::string scratch;
+  const std::string_view name = AttrOf(*c.Items(0), "text", scratch);
   CheckRedeclared(scope, name);
   std::unique_ptr<TfsExpression> e = CompileExpression(*c.Items(1), scope);
   auto item = std::make_unique<TfsVariable>(name, e->Type(), e->TypeName());
   item->WriteValue(e->ReadValue());
   item->SetReadOnly(true);
-  item->SetSourcePos(c.Items(0)->Prop("pos"));
+  item->SetSourcePos(sourcePos);
   item->SetSourceUnit(unitName_);
   scope.AddItem(name, std::move(item));
 }
 
 // procedure: name [parameters] ...; function: name [parameters] type ...
 void TfsCompiler::DeclareRoutine(const TfsXMLItem& e, TfsScript& scope) {
-  const bool isFunction = NameOf(e) == "function";
-  std::string name;
+  const bool isFunction = ElementOf(e) == TfsElement::kFunction;
+  std::string_view name;
+  std::string nameScratch;
   std::string typeName;
   TfsVarType type = isFunction ? fvtVariant : fvtInt;
   for (int i = 0; i < e.Count(); ++i) {
     const TfsXMLItem& child = *e.Items(i);
-    const std::string childName = NameOf(child);
-    if (childName == "name" && name.empty()) {
+    const TfsElement kind = ElementOf(child);
+    if (kind == TfsElement::kName && name.empty()) {
       SetErrorPos(child);
-      name = child.Prop("text");
+      name = AttrOf(child, "text", nameScratch);
       CheckRedeclared(scope, name);
-    } else if (childName == "type" && isFunction) {
+    } else if (kind == TfsElement::kType && isFunction) {
       SetErrorPos(child);
-      typeName = child.Prop("text");
+      std::string scratch;
+      typeName = AttrOf(child, "text", scratch);
       type = ResolveType(typeName, scope);
     }
   }
   if (name.empty()) return;
   const bool hasResult = isFunction && !SameText(typeName, "void");
   auto routine = std::make_unique<TfsProcVariable>(name, hasResult, &scope, typeName, type);
-  routine->SetSourcePos(e.Prop("pos"));
+  std::string scratch;
+  routine->SetSourcePos(AttrOf(e, "pos", scratch));
   routine->SetSourceUnit(unitName_);
   TfsProcVariable* raw = routine.get();
   scope.AddItem(name, std::move(routine));
   for (int i = 0; i < e.Count(); ++i) {
-    if (NameOf(*e.Items(i)) == "parameters") DeclareParameters(*e.Items(i), *raw);
+    if (ElementOf(*e.Items(i)) == TfsElement::kParameters) DeclareParameters(*e.Items(i), *raw);
   }
 }
 
@@ -348,17 +363,18 @@ void TfsCompiler::DeclareParameters(const TfsXMLItem& params, TfsProcVariable& r
   bool byRef = false;
   for (int i = 0; i < params.Count(); ++i) {
     const TfsXMLItem& group = *params.Items(i);
-    const std::string name = NameOf(group);
-    if (name == "varparams") {
+    const TfsElement kind = ElementOf(group);
+    if (kind == TfsElement::kVarParams) {
       byRef = true;
       continue;
     }
-    if (name != "var") continue;
+    if (kind != TfsElement::kVar) continue;
     for (int k = 0; k < group.Count(); ++k) {
       const TfsXMLItem& child = *group.Items(k);
       SetErrorPos(child);
-      if (NameOf(child) != "ident") continue;
-      std::string paramName = child.Prop("text");
+      if (ElementOf(child) != TfsElement::kIdent) continue;
+      std::string scratch;
+      const std::string_view paramName = AttrOf(child, "text", scratch);
       CheckRedeclared(routine.Prog(), paramName);
       std::unique_ptr<TfsCustomVariable> p =
           DeclareScriptVariable(group, routine.Prog(), byRef, true, nullptr, paramName);
@@ -371,9 +387,11 @@ void TfsCompiler::DeclareParameters(const TfsXMLItem& params, TfsProcVariable& r
 }
 
 void TfsCompiler::CompileRoutineBody(const TfsXMLItem& e, TfsScript& scope) {
-  int at = e.Find("name");
+  int at = FindChild(e, TfsElement::kName);
   if (at < 0) return;
-  auto* routine = dynamic_cast<TfsProcVariable*>(FindVariable(scope, e.Items(at)->Prop("text")));
+  std::string scratch;
+  auto* routine =
+      dynamic_cast<TfsProcVariable*>(FindVariable(scope, AttrOf(*e.Items(at), "text", scratch)));
   if (!routine) return;
   CompileProgram(e, routine->Prog());
 }
@@ -397,18 +415,18 @@ void TfsCompiler::CompileUses(const TfsXMLItem& uses, TfsScript& scope) {
 
 // ---- lookups ----------------------------------------------------------------------
 
-TfsCustomVariable* TfsCompiler::FindVariable(TfsScript& scope, const std::string& name) {
+TfsCustomVariable* TfsCompiler::FindVariable(TfsScript& scope, std::string_view name) {
   if (TfsCustomVariable* item = scope.FindItem(name)) return item;
-  if (needDeclare_) Fail(msg::kUndeclaredIdentifier + ("'" + name + "'"));
+  if (needDeclare_) Fail(msg::kUndeclaredIdentifier + Quoted(name));
   auto v = std::make_unique<TfsVariable>(name, fvtVariant, "");
   TfsVariable* raw = v.get();
   scope.AddItem(name, std::move(v));
   return raw;
 }
 
-TfsClassVariable* TfsCompiler::FindClass(const std::string& name) {
+TfsClassVariable* TfsCompiler::FindClass(std::string_view name) {
   TfsClassVariable* cls = script_.FindClassItem(name);
-  if (!cls) Fail(msg::kUnknownType + ("'" + name + "'"));
+  if (!cls) Fail(msg::kUnknownType + Quoted(name));
   return cls;
 }
 

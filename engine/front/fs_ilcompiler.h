@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/front/fs_iilparser.h"
+#include "engine/front/fs_ilcompiler_tree.h"
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
@@ -20,10 +21,6 @@
 #include "engine/runtime/fs_istatements.h"
 
 namespace kx {
-
-// An element's name in lower case, as the compiler dispatches on it. Element
-// names are ASCII, so a plain loop does it: this runs for every element.
-inline std::string NameOf(const TfsXMLItem& e) { return LowerCase(e.Name); }
 
 class TfsCompiler : public TfsILParser::CompilerState {
  public:
@@ -45,7 +42,7 @@ class TfsCompiler : public TfsILParser::CompilerState {
   std::unique_ptr<TfsCustomVariable> DeclareScriptVariable(const TfsXMLItem& var, TfsScript& scope,
                                                            bool byRef, bool isParam,
                                                            TfsStatement* list,
-                                                           const std::string& name);
+                                                           std::string_view name);
   void BuildArrayBounds(const TfsXMLItem& array, TfsScript& scope, TfsCustomVariable& item);
   void DeclareConstant(const TfsXMLItem& c, TfsScript& scope);
   void DeclareRoutine(const TfsXMLItem& e, TfsScript& scope);
@@ -53,7 +50,7 @@ class TfsCompiler : public TfsILParser::CompilerState {
   void CompileRoutineBody(const TfsXMLItem& e, TfsScript& scope);
   void CompileUses(const TfsXMLItem& uses, TfsScript& scope);
   TfsVarType ResolveType(std::string& typeName, TfsScript& scope);
-  void CheckRedeclared(const TfsScript& scope, const std::string& name);
+  void CheckRedeclared(const TfsScript& scope, std::string_view name);
 
   // ---- statements (fs_ilcompiler_stmt.cpp) ----
   void CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
@@ -69,25 +66,27 @@ class TfsCompiler : public TfsILParser::CompilerState {
 
   // ---- designators (fs_ilcompiler_dsgn.cpp) ----
   void PushChildren(const TfsXMLItem& expr, TfsScript& scope, TfsExpression& out);
-  bool ResolveWith(const std::string& name, TfsDesignator& d, const TfsXMLItem& dsgn,
+  bool ResolveWith(std::string_view name, TfsDesignator& d, const TfsXMLItem& dsgn,
                    TfsScript& scope, bool& lateBound);
   void BuildAutomationParts(TfsDesignator& d, const TfsXMLItem& dsgn, int from, TfsScript& scope);
   void CheckParts(TfsDesignator& d, TfsScript& scope);
 
  public:
   // ---- lookups and checks, also used by late binding ----
-  TfsCustomVariable* FindVariable(TfsScript& scope, const std::string& name);
-  TfsClassVariable* FindClass(const std::string& name);
+  TfsCustomVariable* FindVariable(TfsScript& scope, std::string_view name);
+  TfsClassVariable* FindClass(std::string_view name);
   void CheckArgument(const TfsCustomVariable& param, const TfsCustomVariable& arg);
   // The one place where a compile error is raised.
   [[noreturn]] void Fail(const std::string& message) const;
-  // Takes e's position as the error position when it has one; returns it.
-  std::string SetErrorPos(const TfsXMLItem& e);
+  // Takes e's position as the error position when it has one; returns it
+  // (a view that lasts until the next call).
+  std::string_view SetErrorPos(const TfsXMLItem& e);
 
  private:
   TfsILParser& parser_;
   TfsScript& script_;
   std::string errorPos_;
+  std::string posScratch_;  // for SetErrorPos
   std::string unitName_;
   const TfsXMLItem* programRoot_ = nullptr;
   const TfsXMLItem* programTypes_ = nullptr;  // its "types" child, if any

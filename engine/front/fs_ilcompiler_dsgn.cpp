@@ -30,7 +30,9 @@ std::unique_ptr<TfsExpression> TfsCompiler::CompileExpression(const TfsXMLItem& 
   auto e = std::make_unique<TfsExpression>(&scope);
   PushChildren(expr, scope, *e);
   TfsParser& tokenizer = parser_.Tokenizer();
-  const std::string from = expr.Prop("pos"), to = expr.Prop("pos1");
+  std::string fromScratch, toScratch;
+  const std::string_view from = AttrOf(expr, "pos", fromScratch);
+  const std::string_view to = AttrOf(expr, "pos1", toScratch);
   // Positions inside a used unit point into the unit's text, which this
   // tokenizer does not hold: such expressions get no source text.
   if (unitName_.empty() && tokenizer.Size() > 0 && !from.empty() && !to.empty()) {
@@ -51,21 +53,25 @@ std::unique_ptr<TfsExpression> TfsCompiler::CompileExpression(const TfsXMLItem& 
 }
 
 void TfsCompiler::PushChildren(const TfsXMLItem& expr, TfsScript& scope, TfsExpression& out) {
+  std::string scratch;
   for (int i = 0; i < expr.Count(); ++i) {
     const TfsXMLItem& child = *expr.Items(i);
     out.SetSourcePos(SetErrorPos(child));
-    const std::string name = NameOf(child);
-    if (name == "op") {
-      const std::string op = LowerCase(child.Prop("text"));
-      if (op == ")" || i + 1 < expr.Count()) out.PushOperator(op);
-    } else if (name == "number" || name == "string") {
-      out.PushConstant(LiteralToVariant(child.Prop("text")));
-    } else if (name == "dsgn") {
-      out.PushDesignator(BuildDesignator(child, scope));
-    } else if (name == "set") {
-      out.PushSet(CompileSet(child, scope));
-    } else if (name == "expr") {
-      PushChildren(child, scope, out);
+    switch (ElementOf(child)) {
+      case TfsElement::kOp: {
+        // Operators compare without regard to case where they are pushed.
+        const std::string_view op = AttrOf(child, "text", scratch);
+        if (op == ")" || i + 1 < expr.Count()) out.PushOperator(op);
+        break;
+      }
+      case TfsElement::kNumber:
+      case TfsElement::kString:
+        out.PushConstant(LiteralToVariant(AttrOf(child, "text", scratch)));
+        break;
+      case TfsElement::kDsgn: out.PushDesignator(BuildDesignator(child, scope)); break;
+      case TfsElement::kSet: out.PushSet(CompileSet(child, scope)); break;
+      case TfsElement::kExpr: PushChildren(child, scope, out); break;
+      default: break;
     }
   }
 }
@@ -75,10 +81,10 @@ std::unique_ptr<TfsSetExpression> TfsCompiler::CompileSet(const TfsXMLItem& set,
                                                           TfsScript& scope) {
   auto s = std::make_unique<TfsSetExpression>();
   for (int i = 0; i < set.Count(); ++i) {
-    const std::string name = NameOf(*set.Items(i));
-    if (name == "expr") {
+    const TfsElement kind = ElementOf(*set.Items(i));
+    if (kind == TfsElement::kExpr) {
       s->Append(CompileExpression(*set.Items(i), scope));
-    } else if (name == "range") {
+    } else if (kind == TfsElement::kRange) {
       s->Append(nullptr);
     }
   }
@@ -89,16 +95,16 @@ std::unique_ptr<TfsSetExpression> TfsCompiler::CompileSet(const TfsXMLItem& set,
 std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& dsgn,
                                                             TfsScript& scope, int) {
   auto d = std::make_unique<TfsDesignator>(&scope);
+  std::string scratch;
   for (int i = 0; i < dsgn.Count(); ++i) {
     const TfsXMLItem& child = *dsgn.Items(i);
     SetErrorPos(child);
-    const std::string name = NameOf(child);
-    const std::string text = child.Prop("text");
-    if (name == "addr") {
+    const TfsElement kind = ElementOf(child);
+    if (kind == TfsElement::kAddr) {
       if (dsgn.Count() != 2) Fail(msg::kVariableRequired);
       // The address of a routine is its name, as a string constant.
       auto holder = std::make_unique<TfsStringVariable>("", fvtString, "");
-      holder->WriteValue(Variant(dsgn.Items(1)->Prop("text")));
+      holder->WriteValue(Variant(AttrOf(*dsgn.Items(1), "text", scratch)));
       auto part = std::make_unique<TfsDesignatorItem>();
       part->target = holder.get();
       part->sourcePos = errorPos_;
@@ -106,12 +112,13 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
       d->AddPart(std::move(part));
       break;
     }
-    if (name == "expr") {
+    if (kind == TfsElement::kExpr) {
       if (d->Count() == 0) continue;
       d->Part(d->Count() - 1)->Append(CompileExpression(child, scope));
       continue;
     }
-    if (name != "node") continue;
+    if (kind != TfsElement::kNode) continue;
+    const std::string_view text = AttrOf(child, "text", scratch);
     if (d->Count() == 0) {
       auto part = std::make_unique<TfsDesignatorItem>();
       part->sourcePos = errorPos_;
@@ -169,7 +176,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
       TfsClassVariable* cls = FindClass(t->TypeName());
       if (text != "[") {
         part->target = cls->FindMember(text);
-        if (!part->target) Fail(msg::kUndeclaredIdentifier + ("'" + text + "'"));
+        if (!part->target) Fail(msg::kUndeclaredIdentifier + ("'" + std::string(text) + "'"));
       } else {
         part->bracket = true;
         part->target = cls->DefProperty();
@@ -206,7 +213,7 @@ void TfsCompiler::CheckParts(TfsDesignator& d, TfsScript& scope) {
   }
 }
 
-bool TfsCompiler::ResolveWith(const std::string& name, TfsDesignator& d, const TfsXMLItem& dsgn,
+bool TfsCompiler::ResolveWith(std::string_view name, TfsDesignator& d, const TfsXMLItem& dsgn,
                               TfsScript& scope, bool& lateBound) {
   for (std::size_t i = withList_.size(); i-- > 0;) {
     TfsCustomVariable* withVar = scope.FindItem(withList_[i].name);
@@ -247,18 +254,19 @@ bool TfsCompiler::ResolveWith(const std::string& name, TfsDesignator& d, const T
 // Automation members: node text -> a member; expr -> one more argument.
 void TfsCompiler::BuildAutomationParts(TfsDesignator& d, const TfsXMLItem& dsgn, int from,
                                        TfsScript& scope) {
+  std::string scratch;
   for (int i = from; i < dsgn.Count(); ++i) {
     const TfsXMLItem& child = *dsgn.Items(i);
     SetErrorPos(child);
-    const std::string name = NameOf(child);
-    if (name == "node" && child.Prop("text") != "[") {
-      auto helper = std::make_unique<TfsOLEHelper>(child.Prop("text"));
+    const TfsElement kind = ElementOf(child);
+    if (kind == TfsElement::kNode && AttrOf(child, "text", scratch) != "[") {
+      auto helper = std::make_unique<TfsOLEHelper>(AttrOf(child, "text", scratch));
       auto part = std::make_unique<TfsDesignatorItem>();
       part->target = helper.get();
       part->sourcePos = errorPos_;
       scope.AddItem("", std::move(helper));
       d.AddPart(std::move(part));
-    } else if (name == "expr" && d.Count() > 0) {
+    } else if (kind == TfsElement::kExpr && d.Count() > 0) {
       TfsDesignatorItem& last = *d.Part(d.Count() - 1);
       last.Append(CompileExpression(child, scope));
       last.target->Append(std::make_unique<TfsParamItem>("", false, true, "", fvtVariant));

@@ -8,6 +8,14 @@ namespace kx {
 
 namespace msg = fs_compile_msg;
 
+namespace {
+
+std::string_view PosOf(const TfsXMLItem& e, std::string& scratch) {
+  return AttrOf(e, "pos", scratch);
+}
+
+}  // namespace
+
 // assignstmt: dsgn expr
 void TfsCompiler::CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   if (e.Count() < 2) return;
@@ -16,7 +24,8 @@ void TfsCompiler::CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatem
   if (d->IsReadOnly()) Fail(msg::kLeftSide);
   CheckArgument(*d, *x);
   const std::string op = x->FoldSelfAssignment(*d);
-  const std::string pos = e.Prop("pos");
+  std::string scratch;
+  const std::string_view pos = PosOf(e, scratch);
   std::unique_ptr<TfsAssignmentStmt> s;
   if (op == "+") {
     s = std::make_unique<TfsAssignPlusStmt>(&scope, pos, unitName_);
@@ -38,9 +47,10 @@ void TfsCompiler::CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatem
 // callstmt: dsgn
 void TfsCompiler::CompileCall(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   if (e.Count() < 1) return;
+  std::string scratch;
   // The designator is built before the statement joins the list, so a
   // failed compile leaves no statement without one.
-  auto s = std::make_unique<TfsCallStmt>(&scope, e.Prop("pos"), unitName_);
+  auto s = std::make_unique<TfsCallStmt>(&scope, PosOf(e, scratch), unitName_);
   s->designator = BuildDesignator(*e.Items(0), scope);
   Finish(std::move(s), list);
 }
@@ -48,7 +58,8 @@ void TfsCompiler::CompileCall(const TfsXMLItem& e, TfsScript& scope, TfsStatemen
 // ifstmt: expr thenstmt [elsestmt]
 void TfsCompiler::CompileIf(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   if (e.Count() < 1) return;
-  auto s = std::make_unique<TfsIfStmt>(&scope, e.Prop("pos"), unitName_);
+  std::string scratch;
+  auto s = std::make_unique<TfsIfStmt>(&scope, PosOf(e, scratch), unitName_);
   s->condition = CompileExpression(*e.Items(0), scope);
   if (e.Count() > 1) CompileStatements(*e.Items(1), scope, *s);
   if (e.Count() > 2) CompileStatements(*e.Items(2), scope, *s->elseStmt);
@@ -58,17 +69,18 @@ void TfsCompiler::CompileIf(const TfsXMLItem& e, TfsScript& scope, TfsStatement&
 // casestmt: expr {caseselector} [statement]; caseselector: set [statement]
 void TfsCompiler::CompileCase(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   if (e.Count() < 1) return;
-  auto s = std::make_unique<TfsCaseStmt>(&scope, e.Prop("pos"), unitName_);
+  std::string scratch;
+  auto s = std::make_unique<TfsCaseStmt>(&scope, PosOf(e, scratch), unitName_);
   s->condition = CompileExpression(*e.Items(0), scope);
   for (int i = 1; i < e.Count(); ++i) {
     const TfsXMLItem& child = *e.Items(i);
-    if (NameOf(child) != "caseselector") {
+    if (ElementOf(child) != TfsElement::kCaseSelector) {
       if (i == e.Count() - 1) CompileStatement(child, scope, *s->elseStmt);
       continue;
     }
     SetErrorPos(child);
     // A label with an empty statement matches and does nothing.
-    auto selector = std::make_unique<TfsCaseSelector>(&scope, child.Prop("pos"), unitName_);
+    auto selector = std::make_unique<TfsCaseSelector>(&scope, PosOf(child, scratch), unitName_);
     if (child.Count() > 0) selector->setExpression = CompileSet(*child.Items(0), scope);
     if (!selector->setExpression) selector->setExpression = std::make_unique<TfsSetExpression>();
     for (int k = 1; k < child.Count(); ++k) CompileStatement(*child.Items(k), scope, *selector);
@@ -80,9 +92,10 @@ void TfsCompiler::CompileCase(const TfsXMLItem& e, TfsScript& scope, TfsStatemen
 // forstmt: ident expr [downto] expr [statement]
 void TfsCompiler::CompileFor(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   if (e.Count() < 3) return;
-  auto s = std::make_unique<TfsForStmt>(&scope, e.Prop("pos"), unitName_);
+  std::string scratch;
+  auto s = std::make_unique<TfsForStmt>(&scope, PosOf(e, scratch), unitName_);
   SetErrorPos(*e.Items(0));
-  TfsCustomVariable* v = FindVariable(scope, e.Items(0)->Prop("text"));
+  TfsCustomVariable* v = FindVariable(scope, AttrOf(*e.Items(0), "text", scratch));
   if (!dynamic_cast<TfsVariable*>(v) ||
       !(v->Type() == fvtInt || v->Type() == fvtFloat || v->Type() == fvtVariant)) {
     Fail(msg::kForLoopVariable);
@@ -91,7 +104,7 @@ void TfsCompiler::CompileFor(const TfsXMLItem& e, TfsScript& scope, TfsStatement
   s->beginValue = CompileExpression(*e.Items(1), scope);
   CheckArgument(*v, *s->beginValue);
   int next = 2;
-  if (NameOf(*e.Items(2)) == "downto") {
+  if (ElementOf(*e.Items(2)) == TfsElement::kDownto) {
     s->down = true;
     next = 3;
   }
@@ -105,7 +118,8 @@ void TfsCompiler::CompileFor(const TfsXMLItem& e, TfsScript& scope, TfsStatement
 // whilestmt: expr [statement]
 void TfsCompiler::CompileWhile(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   if (e.Count() < 1) return;
-  auto s = std::make_unique<TfsWhileStmt>(&scope, e.Prop("pos"), unitName_);
+  std::string scratch;
+  auto s = std::make_unique<TfsWhileStmt>(&scope, PosOf(e, scratch), unitName_);
   s->condition = CompileExpression(*e.Items(0), scope);
   for (int i = 1; i < e.Count(); ++i) CompileStatement(*e.Items(i), scope, *s);
   Finish(std::move(s), list);
@@ -114,7 +128,8 @@ void TfsCompiler::CompileWhile(const TfsXMLItem& e, TfsScript& scope, TfsStateme
 // repeatstmt: {statement} expr
 void TfsCompiler::CompileRepeat(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   if (e.Count() < 1) return;
-  auto s = std::make_unique<TfsRepeatStmt>(&scope, e.Prop("pos"), unitName_);
+  std::string scratch;
+  auto s = std::make_unique<TfsRepeatStmt>(&scope, PosOf(e, scratch), unitName_);
   s->condition = CompileExpression(*e.Items(e.Count() - 1), scope);
   for (int i = 0; i + 1 < e.Count(); ++i) CompileStatement(*e.Items(i), scope, *s);
   Finish(std::move(s), list);
@@ -122,12 +137,13 @@ void TfsCompiler::CompileRepeat(const TfsXMLItem& e, TfsScript& scope, TfsStatem
 
 // trystmt: {statement} (exceptstmt | finallystmt)
 void TfsCompiler::CompileTry(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
-  auto s = std::make_unique<TfsTryStmt>(&scope, e.Prop("pos"), unitName_);
+  std::string scratch;
+  auto s = std::make_unique<TfsTryStmt>(&scope, PosOf(e, scratch), unitName_);
   for (int i = 0; i < e.Count(); ++i) {
     const TfsXMLItem& child = *e.Items(i);
-    const std::string name = NameOf(child);
-    if (name == "exceptstmt" || name == "finallystmt") {
-      s->isExcept = name == "exceptstmt";
+    const TfsElement kind = ElementOf(child);
+    if (kind == TfsElement::kExceptStmt || kind == TfsElement::kFinallyStmt) {
+      s->isExcept = kind == TfsElement::kExceptStmt;
       CompileStatements(child, scope, *s->exceptStmt);
     } else {
       CompileStatement(child, scope, *s);
@@ -138,12 +154,13 @@ void TfsCompiler::CompileTry(const TfsXMLItem& e, TfsScript& scope, TfsStatement
 
 // with: dsgn {dsgn} [statement]
 void TfsCompiler::CompileWith(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+  std::string scratch;
   const std::size_t added = withList_.size();
   int last = e.Count() - 1;
   // Without a body the last designator stands in its place and is skipped.
   for (int i = 0; i < last; ++i) {
     const TfsXMLItem& child = *e.Items(i);
-    if (NameOf(child) != "dsgn") continue;
+    if (ElementOf(child) != TfsElement::kDsgn) continue;
     std::unique_ptr<TfsDesignator> d = BuildDesignator(child, scope);
     if (d->Type() != fvtClass && d->Type() != fvtVariant) Fail(msg::kClassTypeRequired);
     std::string name;
@@ -154,7 +171,7 @@ void TfsCompiler::CompileWith(const TfsXMLItem& e, TfsScript& scope, TfsStatemen
       if (!taken) break;
     }
     auto v = std::make_unique<TfsVariable>(name, d->Type(), d->TypeName());
-    auto s = std::make_unique<TfsWithStmt>(&scope, e.Prop("pos"), unitName_);
+    auto s = std::make_unique<TfsWithStmt>(&scope, PosOf(e, scratch), unitName_);
     s->variable = v.get();
     s->designator = std::move(d);
     scope.AddItem(name, std::move(v));
@@ -166,7 +183,9 @@ void TfsCompiler::CompileWith(const TfsXMLItem& e, TfsScript& scope, TfsStatemen
     std::size_t size;
     ~Unwind() { list.resize(size); }
   } unwind{withList_, added};
-  if (last >= 0 && NameOf(*e.Items(last)) != "dsgn") CompileStatement(*e.Items(last), scope, list);
+  if (last >= 0 && ElementOf(*e.Items(last)) != TfsElement::kDsgn) {
+    CompileStatement(*e.Items(last), scope, list);
+  }
 }
 
 }  // namespace kx

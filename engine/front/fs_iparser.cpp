@@ -76,11 +76,13 @@ void TfsParser::AddReservedWord(std::string_view word) {
   max_key_size_ = std::max(max_key_size_, key.size());
   reserved_keys_.insert(at, std::move(key));
   reserved_.insert(reserved_.begin() + index, std::string(word));
+  RebuildKeyTable();
 }
 
 void TfsParser::ClearReservedWords() {
   reserved_.clear();
   reserved_keys_.clear();
+  key_table_.clear();
   min_key_size_ = std::string::npos;
   max_key_size_ = 0;
 }
@@ -98,26 +100,52 @@ bool TfsParser::AsciiKey(std::string_view word, char* buffer) {
   return true;
 }
 
-bool TfsParser::IsReservedWord(std::string_view word) const {
-  if (reserved_keys_.empty()) return false;
+std::size_t TfsParser::KeyHash(std::string_view key) {
+  std::size_t hash = 0;
+  for (const char c : key) hash = hash * 31 + static_cast<unsigned char>(c);
+  return hash;
+}
+
+// An open-addressing table over the folded keys, at most a quarter full.
+void TfsParser::RebuildKeyTable() {
+  std::size_t size = 16;
+  while (size < reserved_keys_.size() * 4) size *= 2;
+  key_table_.assign(size, -1);
+  for (std::size_t i = 0; i < reserved_keys_.size(); ++i) {
+    std::size_t slot = KeyHash(reserved_keys_[i]) & (size - 1);
+    while (key_table_[slot] >= 0) slot = (slot + 1) & (size - 1);
+    key_table_[slot] = static_cast<int>(i);
+  }
+}
+
+int TfsParser::ReservedWordIndex(std::string_view word) const {
+  if (reserved_keys_.empty()) return -1;
   // Every word the parser asks about goes through here, so the folded key is
   // built without allocating whenever it can be.
   char buffer[kMaxAsciiKey];
   std::string folded;
   std::string_view key;
   if (AsciiKey(word, buffer)) {
+    // An ASCII key has the word's size: most words are ruled out by that.
+    if (word.size() < min_key_size_ || word.size() > max_key_size_) return -1;
     key = std::string_view(buffer, word.size());
   } else {
     folded = FoldCase(word);
     key = folded;
   }
-  if (key.size() < min_key_size_ || key.size() > max_key_size_) return false;
-  const auto at = std::lower_bound(reserved_keys_.begin(), reserved_keys_.end(), key,
-                                   [](const std::string& entry, std::string_view k) { return entry < k; });
-  if (at == reserved_keys_.end() || *at != key) return false;
+  if (key.size() < min_key_size_ || key.size() > max_key_size_) return -1;
+  const std::size_t mask = key_table_.size() - 1;
+  int index = -1;
+  for (std::size_t slot = KeyHash(key) & mask; key_table_[slot] >= 0; slot = (slot + 1) & mask) {
+    if (reserved_keys_[static_cast<std::size_t>(key_table_[slot])] == key) {
+      index = key_table_[slot];
+      break;
+    }
+  }
+  if (index < 0) return -1;
   // The list holds one spelling per folded key, so the exact comparison
   // needs to look at that one entry only.
-  return !casesensitive || reserved_[static_cast<std::size_t>(at - reserved_keys_.begin())] == word;
+  return !casesensitive || reserved_[static_cast<std::size_t>(index)] == word ? index : -1;
 }
 
 // --- text and positions ---
@@ -130,6 +158,7 @@ void TfsParser::LoadText(std::string_view text) {
   token_start_ = 1;
   line_starts_.assign(1, 0);
   last_line_ = 1;
+  line_digits_of_ = 0;
   for (int i = 0; i < size_; ++i)
     if (text_[static_cast<std::size_t>(i)] == kLF) line_starts_.push_back(i + 1);
 }
@@ -172,15 +201,29 @@ namespace {
 void AppendDecimal(std::string& out, int value) {
   char digits[16];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, end.ptr);
+  out.append(digits, static_cast<std::size_t>(end.ptr - digits));
 }
 }  // namespace
 
+// The syntax tree asks for a position at nearly every token, mostly on the
+// line asked for last: that line's digits are kept.
 void TfsParser::AppendLineColumn(std::string& out, int position) const {
   const TLineColumn lc = LineColumnOf(position);
-  AppendDecimal(out, lc.line);
-  out += ':';
-  AppendDecimal(out, lc.column);
+  if (lc.line != line_digits_of_) {
+    line_digits_of_ = lc.line;
+    line_digits_.clear();
+    AppendDecimal(line_digits_, lc.line);
+    line_digits_ += ':';
+  }
+  out.append(line_digits_);
+  if (lc.column >= 0 && lc.column < 10) {
+    out += static_cast<char>('0' + lc.column);
+  } else if (lc.column >= 10 && lc.column < 100) {
+    const char digits[2] = {static_cast<char>('0' + lc.column / 10), static_cast<char>('0' + lc.column % 10)};
+    out.append(digits, 2);
+  } else {
+    AppendDecimal(out, lc.column);
+  }
 }
 
 int TfsParser::OffsetOfLineColumn(int column, int line) const {
@@ -189,11 +232,6 @@ int TfsParser::OffsetOfLineColumn(int column, int line) const {
 }
 
 // --- blanks and comments ---
-
-bool TfsParser::IsBlank(unsigned char c) const {
-  if (c > 32) return false;
-  return skipeol || c != kCR;
-}
 
 void TfsParser::SkipPlainBlanks() {
   while (position_ <= size_ && IsBlank(ByteAt(position_))) ++position_;
@@ -235,14 +273,6 @@ void TfsParser::SkipLineEndRun() {
 // A continuation character swallows the blanks, comments and the run of line
 // ends behind it. Kept as a loop with a count of pending line-end runs so
 // that long runs of comments or continuations cannot exhaust the stack.
-bool TfsParser::MayStartBlanks(unsigned char c) const {
-  const auto starts = [c](std::string_view marker) {
-    return !marker.empty() && static_cast<unsigned char>(marker.front()) == c;
-  };
-  return c <= 32 || starts(skipchar) || starts(commentline1) || starts(commentline2) ||
-         starts(commentblock1.open) || starts(commentblock2.open);
-}
-
 void TfsParser::SkipBlanks() {
   // Most calls stand on a token already: a character that neither is blank
   // nor begins a comment or a continuation ends the skip at once.

@@ -54,7 +54,9 @@ class TfsParser {
   // kept once.
   void AddReservedWord(std::string_view word);
   void ClearReservedWords();
-  bool IsReservedWord(std::string_view word) const;
+  bool IsReservedWord(std::string_view word) const { return ReservedWordIndex(word) >= 0; }
+  // The word's place in ReservedWords(), or -1 when it is not reserved.
+  int ReservedWordIndex(std::string_view word) const;
   // The words in sorted (case-insensitive) order.
   const std::vector<std::string>& ReservedWords() const { return reserved_; }
 
@@ -99,8 +101,14 @@ class TfsParser {
   char At(int position) const { return text_[static_cast<std::size_t>(position - 1)]; }
   unsigned char ByteAt(int position) const { return static_cast<unsigned char>(At(position)); }
   bool StartsWithAt(int position, std::string_view marker) const;
-  bool IsBlank(unsigned char c) const;
-  bool MayStartBlanks(unsigned char c) const;
+  [[gnu::always_inline]] bool IsBlank(unsigned char c) const { return c <= 32 && (skipeol || c != 13); }
+  [[gnu::always_inline]] bool MayStartBlanks(unsigned char c) const {
+    const auto starts = [c](const std::string& marker) {
+      return !marker.empty() && static_cast<unsigned char>(marker.front()) == c;
+    };
+    return c <= 32 || starts(skipchar) || starts(commentline1) || starts(commentline2) ||
+           starts(commentblock1.open) || starts(commentblock2.open);
+  }
   void SkipPlainBlanks();
   bool SkipLineComment();
   bool SkipBlockComment();
@@ -113,6 +121,8 @@ class TfsParser {
   std::string FoldCase(std::string_view word) const;
   static constexpr std::size_t kMaxAsciiKey = 64;
   static bool AsciiKey(std::string_view word, char* buffer);
+  static std::size_t KeyHash(std::string_view key);
+  void RebuildKeyTable();
 
   std::string text_;  // source text plus a 0 byte as end sentinel
   int size_ = 0;
@@ -120,8 +130,11 @@ class TfsParser {
   int token_start_ = 1;
   std::vector<int> line_starts_;      // 0, then the position of every LF
   mutable int last_line_ = 1;         // line of the last LineColumnOf
+  mutable int line_digits_of_ = 0;    // AppendLineColumn: the line whose "digits:" are kept
+  mutable std::string line_digits_;
   std::vector<std::string> reserved_;  // sorted by folded key
   std::vector<std::string> reserved_keys_;  // folded, same order
+  std::vector<int> key_table_;  // hash table of indices into reserved_keys_; -1 free
   // Sizes of the shortest and the longest key: most identifiers are ruled
   // out by their size alone.
   std::size_t min_key_size_ = std::string::npos;

@@ -1,6 +1,7 @@
 #include "engine/front/fs_xml.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "platform/exceptions.h"
@@ -125,6 +126,44 @@ std::string UnescapeXmlText(std::string_view text) {
   return out;
 }
 
+// --- TfsXMLPool ---
+
+// Memory for the elements of a TfsXMLBulkBuilder and their child lists,
+// taken in large blocks and never given back one piece at a time. Counts its
+// users (every element in it, and the builder while it lives) and frees
+// itself with the last of them.
+class TfsXMLPool {
+ public:
+  void* Allocate(std::size_t size) {
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > left_) NewBlock(size);
+    void* at = next_;
+    next_ += size;
+    left_ -= size;
+    return at;
+  }
+  void Acquire() { ++users_; }
+  void Release() {
+    if (--users_ == 0) delete this;
+  }
+
+ private:
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  void NewBlock(std::size_t at_least) {
+    const std::size_t size = std::max(kBlockSize, at_least);
+    blocks_.push_back(std::make_unique<std::max_align_t[]>(size / sizeof(std::max_align_t) + 1));
+    next_ = reinterpret_cast<char*>(blocks_.back().get());
+    left_ = size;
+  }
+
+  std::vector<std::unique_ptr<std::max_align_t[]>> blocks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t users_ = 1;
+};
+
 // --- TfsXMLItem ---
 
 TfsXMLItem::TfsXMLItem() = default;
@@ -134,6 +173,17 @@ TfsXMLItem::~TfsXMLItem() {
   if (parent_ != nullptr) (void)parent_->Detach(this).release();
 }
 
+void* TfsXMLItem::operator new(std::size_t size) { return ::operator new(size); }
+
+void TfsXMLItem::operator delete(TfsXMLItem* item, std::destroying_delete_t) {
+  TfsXMLPool* pool = item->pool_;
+  item->~TfsXMLItem();
+  if (pool != nullptr)
+    pool->Release();
+  else
+    ::operator delete(static_cast<void*>(item));
+}
+
 TfsXMLItem* TfsXMLItem::Root() {
   TfsXMLItem* item = this;
   while (item->parent_ != nullptr) item = item->parent_;
@@ -141,32 +191,63 @@ TfsXMLItem* TfsXMLItem::Root() {
 }
 
 TfsXMLItem* TfsXMLItem::Items(int index) const {
-  if (index < 0 || index >= Count()) ThrowIndexError(index);
-  return children_[static_cast<std::size_t>(index)].get();
+  if (index < 0 || index >= count_) ThrowIndexError(index);
+  return children_[index];
+}
+
+void TfsXMLItem::DropChildList() {
+  if (!pooled_children_) delete[] children_;
+  children_ = nullptr;
+  count_ = 0;
+  capacity_ = 0;
+  pooled_children_ = false;
+}
+
+// A full list moves to the heap at twice its size (a pooled list too: the
+// pool never takes memory back).
+void TfsXMLItem::Grow() {
+  const int capacity = capacity_ < 4 ? 4 : capacity_ * 2;
+  auto* list = new TfsXMLItem*[static_cast<std::size_t>(capacity)];
+  std::copy(children_, children_ + count_, list);
+  const int count = count_;
+  DropChildList();
+  children_ = list;
+  count_ = count;
+  capacity_ = capacity;
+}
+
+void TfsXMLItem::Append(TfsXMLItem* child) {
+  if (count_ == capacity_) Grow();
+  children_[count_++] = child;
 }
 
 // Destroys the subtree without recursion, so that no depth of nesting can
 // exhaust the stack: every element is emptied before it is destroyed.
 void TfsXMLItem::Clear() {
-  std::vector<std::unique_ptr<TfsXMLItem>> doomed = std::move(children_);
-  children_.clear();
+  if (count_ == 0) {
+    DropChildList();
+    return;
+  }
+  std::vector<TfsXMLItem*> doomed(children_, children_ + count_);
+  DropChildList();
   while (!doomed.empty()) {
-    std::unique_ptr<TfsXMLItem> item = std::move(doomed.back());
+    TfsXMLItem* item = doomed.back();
     doomed.pop_back();
+    doomed.insert(doomed.end(), item->children_, item->children_ + item->count_);
+    item->DropChildList();
     item->parent_ = nullptr;
-    for (auto& child : item->children_) doomed.push_back(std::move(child));
-    item->children_.clear();
+    delete item;
   }
 }
 
 std::unique_ptr<TfsXMLItem> TfsXMLItem::Detach(TfsXMLItem* child) {
   // Searched from the end: Clear and moves mostly take the last children.
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-    if (it->get() != child) continue;
-    std::unique_ptr<TfsXMLItem> owned = std::move(*it);
-    children_.erase(std::next(it).base());
-    owned->parent_ = nullptr;
-    return owned;
+  for (int i = count_ - 1; i >= 0; --i) {
+    if (children_[i] != child) continue;
+    std::copy(children_ + i + 1, children_ + count_, children_ + i);
+    --count_;
+    child->parent_ = nullptr;
+    return std::unique_ptr<TfsXMLItem>(child);
   }
   return nullptr;
 }
@@ -175,7 +256,7 @@ void TfsXMLItem::CheckAdoptable(const TfsXMLItem* item) const {
   if (item == nullptr || item->is_document_root_ || item == this) throw EListError(kCannotAdopt);
   // Only an element with children can be an ancestor; fresh elements skip
   // the walk, so building deep trees stays linear.
-  if (item->children_.empty()) return;
+  if (item->count_ == 0) return;
   for (const TfsXMLItem* a = parent_; a != nullptr; a = a->parent_)
     if (a == item) throw EListError(kCannotAdopt);
 }
@@ -196,37 +277,37 @@ TfsXMLItem* TfsXMLItem::AddItem(std::unique_ptr<TfsXMLItem> item) {
     return AddItem(raw);
   }
   item->parent_ = this;
-  children_.push_back(std::move(item));
-  return children_.back().get();
+  Append(item.get());
+  return item.release();
 }
 
 TfsXMLItem* TfsXMLItem::InsertItem(int index, TfsXMLItem* item) {
   CheckAdoptable(item);
-  const int count_after = Count() + (item->parent_ == this ? 0 : 1);
+  const int count_after = count_ + (item->parent_ == this ? 0 : 1);
   if (index < 0 || index >= count_after) ThrowIndexError(index);
   AddItem(item);
-  std::rotate(children_.begin() + index, children_.end() - 1, children_.end());
+  std::rotate(children_ + index, children_ + count_ - 1, children_ + count_);
   return item;
 }
 
 TfsXMLItem* TfsXMLItem::InsertItem(int index, std::unique_ptr<TfsXMLItem> item) {
   CheckAdoptable(item.get());
   if (item->parent_ != nullptr) return InsertItem(index, item.release());
-  if (index < 0 || index > Count()) ThrowIndexError(index);
+  if (index < 0 || index > count_) ThrowIndexError(index);
   TfsXMLItem* raw = AddItem(std::move(item));
-  std::rotate(children_.begin() + index, children_.end() - 1, children_.end());
+  std::rotate(children_ + index, children_ + count_ - 1, children_ + count_);
   return raw;
 }
 
 int TfsXMLItem::Find(std::string_view name) const {
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    if (children_[i]->Name == name || AnsiSameText(children_[i]->Name, name)) return static_cast<int>(i);
+  for (int i = 0; i < count_; ++i)
+    if (children_[i]->Name == name || AnsiSameText(children_[i]->Name, name)) return i;
   return -1;
 }
 
 TfsXMLItem* TfsXMLItem::FindItem(std::string_view name) {
   const int index = Find(name);
-  if (index >= 0) return children_[static_cast<std::size_t>(index)].get();
+  if (index >= 0) return children_[index];
   TfsXMLItem* item = Add();
   item->Name = name;
   return item;
@@ -262,17 +343,42 @@ void TfsXMLItem::CopyFrom(const TfsXMLItem& source) {
     to->Name = from->Name;
     to->Text = from->Text;
     to->Data = from->Data;
-    for (const auto& child : from->children_) work.emplace_back(child.get(), to->Add());
+    for (int i = 0; i < from->count_; ++i) work.emplace_back(from->children_[i], to->Add());
   }
   Clear();
   Name = std::move(copy->Name);
   Text = std::move(copy->Text);
   Data = copy->Data;
-  for (auto& child : copy->children_) {
-    child->parent_ = this;
-    children_.push_back(std::move(child));
+  // The copy's child list becomes this element's.
+  std::swap(children_, copy->children_);
+  std::swap(count_, copy->count_);
+  std::swap(capacity_, copy->capacity_);
+  std::swap(pooled_children_, copy->pooled_children_);
+  for (int i = 0; i < count_; ++i) children_[i]->parent_ = this;
+}
+
+// --- TfsXMLBulkBuilder ---
+
+TfsXMLBulkBuilder::TfsXMLBulkBuilder() : pool_(new TfsXMLPool) {}
+
+TfsXMLBulkBuilder::~TfsXMLBulkBuilder() { pool_->Release(); }
+
+TfsXMLItem* TfsXMLBulkBuilder::AddChild(TfsXMLItem& parent, std::string_view name, std::string&& text,
+                                        int child_count) {
+  auto* item = new (pool_->Allocate(sizeof(TfsXMLItem))) TfsXMLItem;
+  pool_->Acquire();
+  item->pool_ = pool_;
+  item->Name.assign(name);
+  item->Text = std::move(text);
+  if (child_count > 0) {
+    item->children_ = static_cast<TfsXMLItem**>(
+        pool_->Allocate(sizeof(TfsXMLItem*) * static_cast<std::size_t>(child_count)));
+    item->capacity_ = child_count;
+    item->pooled_children_ = true;
   }
-  copy->children_.clear();
+  item->parent_ = &parent;
+  parent.Append(item);
+  return item;
 }
 
 // --- TfsXMLReader ---

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,18 @@
 namespace kx {
 
 class TfsXMLDocument;
+class TfsXMLPool;
 
 class TfsXMLItem {
  public:
   TfsXMLItem();
   // Destroys the children first, then leaves the parent's child list.
   ~TfsXMLItem();
+  // delete gives the memory back where it came from: to the heap, or to the
+  // pool of a TfsXMLBulkBuilder.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
+  static void operator delete(TfsXMLItem* item, std::destroying_delete_t);
   TfsXMLItem(const TfsXMLItem&) = delete;
   TfsXMLItem& operator=(const TfsXMLItem&) = delete;
 
@@ -35,7 +42,7 @@ class TfsXMLItem {
   // The topmost ancestor (this element when it has no parent).
   TfsXMLItem* Root();
 
-  int Count() const { return static_cast<int>(children_.size()); }
+  int Count() const { return count_; }
   // Child at a 0-based index; a bad index raises EListError.
   TfsXMLItem* Items(int index) const;
 
@@ -68,12 +75,43 @@ class TfsXMLItem {
 
  private:
   friend class TfsXMLDocument;
+  friend class TfsXMLBulkBuilder;
   std::unique_ptr<TfsXMLItem> Detach(TfsXMLItem* child);
   void CheckAdoptable(const TfsXMLItem* item) const;
+  void Append(TfsXMLItem* child);  // takes ownership; parent_ already set
+  void Grow();
+  void DropChildList();
 
   TfsXMLItem* parent_ = nullptr;  // not owning
-  std::vector<std::unique_ptr<TfsXMLItem>> children_;
+  // The children, owned: count_ used of capacity_ entries. The array comes
+  // from the heap, or from pool_ while pooled_children_ is set.
+  TfsXMLItem** children_ = nullptr;
+  int count_ = 0;
+  int capacity_ = 0;
+  TfsXMLPool* pool_ = nullptr;  // where this element's memory lives; none: new
+  bool pooled_children_ = false;
   bool is_document_root_ = false;
+};
+
+// Builds many elements at once, for a producer that knows each element's
+// number of children when it creates it (the parser's syntax trees). Their
+// memory and their child lists come from one pool, given back in bulk when
+// the last of them is destroyed, so a large tree costs few allocations to
+// build and to free. The elements behave as any other: they can be moved to
+// other trees, get more children, or be destroyed one at a time.
+class TfsXMLBulkBuilder {
+ public:
+  TfsXMLBulkBuilder();
+  ~TfsXMLBulkBuilder();
+  TfsXMLBulkBuilder(const TfsXMLBulkBuilder&) = delete;
+  TfsXMLBulkBuilder& operator=(const TfsXMLBulkBuilder&) = delete;
+
+  // Appends a new element to parent, with Name and Text taken from the
+  // arguments and room for child_count children.
+  TfsXMLItem* AddChild(TfsXMLItem& parent, std::string_view name, std::string&& text, int child_count);
+
+ private:
+  TfsXMLPool* pool_;  // holds one reference while the builder lives
 };
 
 // Reads the tags of a document from a stream through a 4096-byte buffer.

@@ -2,6 +2,7 @@
 // and late binding.
 #include "engine/runtime/fs_idesignator.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -20,16 +21,23 @@ namespace {
 TfsDesignator::LateBinder lateBinder = nullptr;
 
 // Saves the locals of a routine that is running already, so that a call
-// of it from inside itself leaves the caller's values as they were. The
-// values go on one stack per script, so nested calls allocate nothing.
+// of it from inside itself leaves the caller's values as they were. A
+// routine's few locals are kept on the machine stack, so nested calls
+// allocate nothing; the item pointers are copied too, since the scope's
+// list of them may be rebuilt while the call runs.
 class SavedLocals {
  public:
   explicit SavedLocals(TfsProcVariable* proc) {
     if (!proc) return;
-    stack_ = &proc->Prog().SavedLocals();
-    base_ = stack_->size();
-    for (TfsCustomVariable* item : proc->Prog().LocalValueItems()) {
-      stack_->emplace_back(item, item->Value());
+    const std::vector<TfsCustomVariable*>& items = proc->Prog().LocalValueItems();
+    count_ = items.size();
+    if (count_ > kInline) {
+      heap_.resize(count_);
+      slots_ = heap_.data();
+      for (std::size_t i = 0; i < count_; ++i) slots_[i] = {items[i], items[i]->Value()};
+    } else {
+      slots_ = std::launder(reinterpret_cast<Slot*>(inline_));
+      for (std::size_t i = 0; i < count_; ++i) new (&slots_[i]) Slot{items[i], items[i]->Value()};
     }
   }
   ~SavedLocals() { Restore(); }
@@ -37,18 +45,25 @@ class SavedLocals {
   SavedLocals& operator=(const SavedLocals&) = delete;
 
   void Restore() {
-    if (!stack_) return;
-    auto& stack = *stack_;
-    stack_ = nullptr;
-    for (std::size_t i = base_; i < stack.size(); ++i) {
-      stack[i].first->Value() = std::move(stack[i].second);
+    if (!slots_) return;
+    for (std::size_t i = 0; i < count_; ++i) {
+      slots_[i].item->Value() = std::move(slots_[i].value);
+      if (count_ <= kInline) slots_[i].~Slot();
     }
-    stack.resize(base_);
+    slots_ = nullptr;
   }
 
  private:
-  std::vector<std::pair<TfsCustomVariable*, Variant>>* stack_ = nullptr;
-  std::size_t base_ = 0;
+  struct Slot {
+    TfsCustomVariable* item = nullptr;
+    Variant value;
+  };
+  static constexpr std::size_t kInline = 8;
+
+  Slot* slots_ = nullptr;  // null when nothing is saved
+  std::size_t count_ = 0;
+  alignas(Slot) unsigned char inline_[kInline * sizeof(Slot)];
+  std::vector<Slot> heap_;
 };
 
 // Argument values before they go into the parameters; small calls use the
@@ -72,11 +87,13 @@ void TfsDesignatorItem::Classify() {
   proc_ = dynamic_cast<TfsProcVariable*>(target);
   helper_ = dynamic_cast<TfsCustomHelper*>(target);
   macro_ = target->IsMacro();
+  arg0_ = Count() > 0 ? dynamic_cast<TfsExpression*>(Arg(0)) : nullptr;
   hasVarParams_ = false;
   for (std::size_t i = 0; i < target->Count() && i < Count(); ++i) {
     const TfsParamItem* p = target->Param(i);
     hasVarParams_ = hasVarParams_ || (p && p->IsVarParam());
   }
+  simpleCall_ = proc_ && !nested_ && !helper_ && !macro_ && !hasVarParams_;
   classified_ = true;
 }
 
@@ -87,7 +104,30 @@ TfsDesignator::~TfsDesignator() = default;
 
 void TfsDesignator::SetLateBinder(LateBinder binder) { lateBinder = binder; }
 
+// A one-part call of a script routine with value parameters only: the
+// general walk below without the steps that do nothing for it.
+Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
+  TfsProcVariable& proc = *part.proc_;
+  SavedLocals saved(proc.Executing() ? &proc : nullptr);
+  const std::size_t n = std::min(proc.Count(), part.Count());
+  if (n == 1) {
+    Variant scratch;
+    proc.Item(0)->WriteValue(part.arg0_ ? part.arg0_->Eval(scratch) : (scratch = part.Arg(0)->ReadValue()));
+  } else if (n > 0) {
+    ArgBuffer args(n);
+    for (std::size_t k = 0; k < n; ++k) args[k] = part.Arg(k)->ReadValue();
+    for (std::size_t k = 0; k < n; ++k) proc.Item(k)->WriteValue(args[k]);
+  }
+  proc.SetNeedResult(NeedResult());
+  return proc.ReadValue();
+}
+
 Variant TfsDesignator::EvaluatePath(bool assign, const Variant& value) {
+  if (!assign && Count() == 1) {
+    TfsDesignatorItem& part = *Part(0);
+    if (!part.classified_) part.Classify();
+    if (part.simpleCall_) return CallRoutine(part);
+  }
   Variant running = Variant::Null();
   TfsCustomVariable* previous = nullptr;
   const std::size_t parts = Count();
@@ -104,8 +144,10 @@ Variant TfsDesignator::EvaluatePath(bool assign, const Variant& value) {
     SavedLocals saved(part.proc_ && part.proc_->Executing() ? part.proc_ : nullptr);
     const std::size_t n = std::min(target->Count(), part.Count());
     if (n == 1 && !part.macro_) {
-      // The common single argument, without a buffer.
-      Variant arg = part.Arg(0)->ReadValue();
+      // The common single argument, without a buffer, and in place when
+      // it is a constant or a plain variable.
+      Variant scratch;
+      const Variant& arg = part.arg0_ ? part.arg0_->Eval(scratch) : (scratch = part.Arg(0)->ReadValue());
       target->Item(0)->WriteValue(arg);
     } else if (n > 0) {
       ArgBuffer args(n);
@@ -278,25 +320,31 @@ void TfsStringDesignator::WriteValue(const Variant& value) {
   WriteStringChar(value);
 }
 
+// Whether the fast way applies: ref1_ is the array helper and the part
+// has one to three index expressions.
+bool TfsArrayDesignator::Prepared() {
+  if (ref1_ != checkedRef_ || ref2_ != checkedPart_ || !checkedRef_) {
+    checkedRef_ = ref1_;
+    checkedPart_ = ref2_;
+    dims_ = ref2_ ? ref2_->Count() : 0;
+    fast_ = dynamic_cast<TfsArrayHelper*>(ref1_) != nullptr && dims_ >= 1 && dims_ <= 3;
+    for (std::size_t k = 0; fast_ && k < dims_; ++k) {
+      indexExpr_[k] = dynamic_cast<TfsExpression*>(ref2_->Arg(k));
+      fast_ = indexExpr_[k] != nullptr;
+    }
+  }
+  return fast_;
+}
+
 // The indices of an element of a one- to three-dimensional array variable,
 // evaluated straight into machine integers; false for other shapes, which
 // take the helper's way.
-bool TfsArrayDesignator::RefIsArrayHelper() {
-  if (ref1_ != checkedRef_ || !checkedRef_) {
-    checkedRef_ = ref1_;
-    refIsArrayHelper_ = dynamic_cast<TfsArrayHelper*>(ref1_) != nullptr;
-  }
-  return refIsArrayHelper_;
-}
-
 bool TfsArrayDesignator::Indices(std::int32_t (&index)[3], std::size_t& dims) {
-  dims = ref2_->Count();
-  if (dims < 1 || dims > 3 || !RefIsArrayHelper() ||
-      static_cast<int>(dims) != RefItem()->Value().DimCount()) {
-    return false;
-  }
+  if (!Prepared() || static_cast<int>(dims_) != RefItem()->Value().DimCount()) return false;
+  dims = dims_;
   for (std::size_t k = 0; k < dims; ++k) {
-    Variant v = ref2_->Arg(k)->ReadValue();
+    Variant scratch;
+    const Variant& v = indexExpr_[k]->Eval(scratch);
     index[k] = v.Type() == varInteger ? v.AsInteger() : v.ToInteger();
   }
   return true;
@@ -308,7 +356,13 @@ Variant TfsArrayDesignator::ReadValue() {
   }
   std::int32_t index[3];
   std::size_t dims;
-  if (Indices(index, dims)) return RefItem()->Value().GetElement({index, dims});
+  if (Indices(index, dims)) {
+    // The indices may have run code that changed the array; GetElement
+    // then raises the error its new shape calls for.
+    const Variant& array = RefItem()->Value();
+    if (const Variant* element = array.FindElement({index, dims})) return *element;
+    return array.GetElement({index, dims});
+  }
   BindArrayIndices();
   return ref1_->ReadValue();
 }
@@ -322,11 +376,7 @@ void TfsArrayDesignator::WriteValue(const Variant& value) {
   std::size_t dims;
   if (Indices(index, dims)) {
     Variant& array = RefItem()->Value();
-    if (array.ElementType() == varVariant) {
-      array.ElementRef({index, dims}) = value;
-    } else {
-      array.SetElement({index, dims}, value);
-    }
+    if (!array.StoreElement({index, dims}, value)) array.SetElement({index, dims}, value);
     return;
   }
   BindArrayIndices();

@@ -37,8 +37,10 @@ class TfsDesignatorItem : public TfsItemList {
   bool nested_ = false;              // the target is a designator
   bool hasVarParams_ = false;
   bool macro_ = false;
+  bool simpleCall_ = false;          // a script routine with value parameters only
   TfsProcVariable* proc_ = nullptr;
   TfsCustomHelper* helper_ = nullptr;
+  TfsExpression* arg0_ = nullptr;    // the first argument, when an expression
 };
 
 enum class TfsDesignatorKind : std::uint8_t { General = 0, Variable = 1, StringChar = 2, ArrayElement = 3 };
@@ -96,6 +98,7 @@ class TfsDesignator : public TfsCustomVariable {
 
  private:
   void TakeOver(TfsDesignator& other);
+  Variant CallRoutine(TfsDesignatorItem& part);
 };
 
 class TfsVariableDesignator final : public TfsDesignator {
@@ -120,13 +123,17 @@ class TfsArrayDesignator final : public TfsDesignator {
 
  private:
   bool Indices(std::int32_t (&index)[3], std::size_t& dims);
-  bool RefIsArrayHelper();
+  bool Prepared();
 
-  // Whether ref1_ is the array helper, remembered for the ref1_ it was
-  // asked of: a type test on every element access costs more than the
-  // access itself.
+  // What the fast way needs, worked out once for the ref1_ and ref2_ it
+  // was found for (late binding may replace them): whether ref1_ is the
+  // array helper, and the index expressions. A type test on every element
+  // access costs more than the access itself.
   const TfsCustomVariable* checkedRef_ = nullptr;  // not owned
-  bool refIsArrayHelper_ = false;
+  const TfsDesignatorItem* checkedPart_ = nullptr;  // not owned
+  bool fast_ = false;
+  std::size_t dims_ = 0;
+  TfsExpression* indexExpr_[3] = {};  // not owned
 };
 
 }  // namespace kx

@@ -44,6 +44,14 @@ enum TfsOperatorCode : std::uint8_t {
   opIs = 23,
 };
 
+// A value on the integer lane of evaluation: an integer held in machine
+// registers instead of a Variant, with the kind the Variant would have
+// (varInt64 when wide, else varInteger).
+struct TfsInt {
+  std::int64_t value;
+  bool wide;
+};
+
 class TfsExpressionNode : public TfsCustomVariable {
  public:
   TfsExpressionNode() : TfsCustomVariable("", fvtVariant, "") {}
@@ -68,14 +76,45 @@ class TfsExpressionNode : public TfsCustomVariable {
     scratch = ReadValue();
     return scratch;
   }
+  // The node's value on the integer lane: null with `out` set when it is a
+  // 32- or 64-bit integer, else the value itself (in place for a stored
+  // leaf, otherwise in `scratch`). The node is evaluated exactly once
+  // either way, so integer arithmetic needs no Variant temporaries.
+  const Variant* EvalInt(TfsInt& out, Variant& scratch) {
+    if (stored_) return IntOf(*stored_, out) ? nullptr : stored_;
+    return ReadInt(out, scratch);
+  }
+  static bool IntOf(const Variant& v, TfsInt& out) {
+    if (v.Type() == varInteger) {
+      out = {v.AsInteger(), false};
+      return true;
+    }
+    if (v.Type() == varInt64) {
+      out = {v.AsInt64(), true};
+      return true;
+    }
+    return false;
+  }
+  static Variant ToVariant(TfsInt v) {
+    return v.wide ? Variant::FromInt64(v.value) : Variant::FromInteger(static_cast<std::int32_t>(v.value));
+  }
   // True when reading the node has no effects and needs no call.
   bool IsStored() const { return stored_ != nullptr; }
+  // The value a stored leaf reads, in place; null for other nodes.
+  const Variant* StoredValue() const { return stored_; }
   // True when reading the node changes nothing: stored leaves combined by
   // operators (which may still raise). Set by CompleteTree.
   bool IsPure() const { return pure_; }
   void SetPure(bool v) { pure_ = v; }
 
  protected:
+  // EvalInt of a node that is no stored leaf. Nodes that compute integers
+  // override it; the others read their Variant.
+  virtual const Variant* ReadInt(TfsInt& out, Variant& scratch) {
+    scratch = ReadValue();
+    return IntOf(scratch, out) ? nullptr : &scratch;
+  }
+
   const Variant* stored_ = nullptr;  // not owned: a value inside an item
   bool pure_ = false;
   std::unique_ptr<TfsExpressionNode> left_;
@@ -102,6 +141,12 @@ class TfsDesignatorNode : public TfsOperandNode {
   // What a read goes to: the variable of a variable designator, else the
   // designator itself.
   TfsCustomVariable* DirectTarget() const { return direct_; }
+
+ protected:
+  const Variant* ReadInt(TfsInt& out, Variant& scratch) override {
+    scratch = direct_->ReadValue();
+    return IntOf(scratch, out) ? nullptr : &scratch;
+  }
 
  private:
   std::unique_ptr<TfsDesignator> designator_;
@@ -158,6 +203,9 @@ class TfsExpression : public TfsCustomExpression {
   Variant ReadValue() override { return root_->ReadValue(); }
   // ReadValue without the virtual call, for statements.
   Variant Evaluate() { return root_->ReadValue(); }
+  // The value in place when the root is a stored leaf, else read into
+  // `scratch`: for callers that only look at the value.
+  const Variant& Eval(Variant& scratch) { return root_->Eval(scratch); }
   void WriteValue(const Variant& value) override;
 
   // x := x + e on a variable: the operator text of the compound

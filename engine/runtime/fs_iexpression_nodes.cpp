@@ -126,83 +126,117 @@ class TBinaryNode final : public TfsOperatorNode {
  public:
   TBinaryNode() : TfsOperatorNode(K) {}
   Variant ReadValue() override;
+
+ protected:
+  const Variant* ReadInt(TfsInt& out, Variant& scratch) override;
+
+ private:
+  [[gnu::noinline]] const Variant* NotIntLeft(const Variant& a, TfsInt& out, Variant& scratch);
+  [[gnu::noinline]] const Variant* NotIntRight(TfsInt x, const Variant& b, TfsInt& out,
+                                               Variant& scratch);
+  [[gnu::noinline]] const Variant* Overflowed(TfsInt x, TfsInt y, TfsInt& out, Variant& scratch);
+  // The general rules' result, on the integer lane when it is an integer
+  // and this operator computes integers.
+  static const Variant* Finish(Variant result, TfsInt& out, Variant& scratch);
+
+  static constexpr bool kIntLane = K == opPlus || K == opMinus || K == opMul || K == opDivInt ||
+                                   K == opMod;
+  static constexpr bool kComparison = K == opGreat || K == opLess || K == opLessEq ||
+                                      K == opGreatEq || K == opNonEq || K == opEq;
 };
 
 template <TfsOperatorCode K>
-bool Ordered(int order) {
-  switch (K) {
-    case opGreat: return order > 0;
-    case opLess: return order < 0;
-    case opLessEq: return order <= 0;
-    case opGreatEq: return order >= 0;
-    case opNonEq: return order != 0;
-    default: return order == 0;
+const Variant* TBinaryNode<K>::ReadInt(TfsInt& out, Variant& scratch) {
+  if constexpr (!kIntLane) {
+    return TfsOperatorNode::ReadInt(out, scratch);
+  } else {
+    // Two integers pass in registers; the caller's scratch holds an operand
+    // only when it is no integer, and then the general way takes over.
+    TfsInt x, y;
+    if (const Variant* a = left_->EvalInt(x, scratch)) return NotIntLeft(*a, out, scratch);
+    if (const Variant* b = right_->EvalInt(y, scratch)) return NotIntRight(x, *b, out, scratch);
+    if (fastop::IntOp<K>(x, y, out)) return nullptr;
+    return Overflowed(x, y, out, scratch);
   }
 }
 
+// Two integers whose result the general rules decide (64-bit overflow,
+// a divisor of 0 or -1).
 template <TfsOperatorCode K>
-bool GeneralCompare(const Variant& a, const Variant& b) {
-  switch (K) {
-    case opGreat: return a > b;
-    case opLess: return a < b;
-    case opLessEq: return a <= b;
-    case opGreatEq: return a >= b;
-    case opNonEq: return a != b;
-    default: return a == b;
+const Variant* TBinaryNode<K>::Overflowed(TfsInt x, TfsInt y, TfsInt& out, Variant& scratch) {
+  return Finish(fastop::Apply<K>(ToVariant(x), ToVariant(y)), out, scratch);
+}
+
+// The left operand is no integer: it is kept (copied out of its item, as
+// reading the right one may change that) and the general rules apply.
+template <TfsOperatorCode K>
+const Variant* TBinaryNode<K>::NotIntLeft(const Variant& a, TfsInt& out, Variant& scratch) {
+  Variant left;
+  if (&a == &scratch) {
+    left = std::move(scratch);
+  } else {
+    left = a;
   }
+  TfsInt y;
+  Variant sr;
+  const Variant* b = right_->EvalInt(y, sr);
+  if (!b) b = &(sr = ToVariant(y));
+  return Finish(fastop::Apply<K>(left, *b), out, scratch);
+}
+
+template <TfsOperatorCode K>
+const Variant* TBinaryNode<K>::NotIntRight(TfsInt x, const Variant& b, TfsInt& out,
+                                           Variant& scratch) {
+  return Finish(fastop::Apply<K>(ToVariant(x), b), out, scratch);
+}
+
+template <TfsOperatorCode K>
+const Variant* TBinaryNode<K>::Finish(Variant result, TfsInt& out, Variant& scratch) {
+  if constexpr (kIntLane) {
+    if (IntOf(result, out)) return nullptr;
+  }
+  scratch = std::move(result);
+  return &scratch;
 }
 
 template <TfsOperatorCode K>
 Variant TBinaryNode<K>::ReadValue() {
-  // The left value may be used in place only when reading the right one
-  // cannot change it.
-  Variant sa, sb;
-  const Variant& a = right_->IsPure() ? left_->Eval(sa) : (sa = left_->ReadValue());
-  if constexpr (K == opAnd || K == opOr) {
-    if (ShortCircuit()) {
-      bool left = a.ToBoolean();
-      if ((K == opAnd) == left) return right_->ReadValue();
-      return a;
+  if constexpr (kIntLane) {
+    TfsInt r;
+    Variant scratch;
+    if (!TBinaryNode::ReadInt(r, scratch)) return ToVariant(r);
+    return scratch;
+  } else if constexpr (kComparison) {
+    TfsInt x, y;
+    Variant scratch;
+    if (const Variant* a = left_->EvalInt(x, scratch)) {
+      TfsInt ignored;
+      NotIntLeft(*a, ignored, scratch);
+      return scratch;
     }
-  }
-  const Variant& b = right_->Eval(sb);
-  Variant r;
-  if constexpr (K == opPlus) {
-    if (fastop::Add(a, b, r)) return r;
-    return a + b;
-  } else if constexpr (K == opMinus) {
-    if (fastop::Sub(a, b, r)) return r;
-    return a - b;
-  } else if constexpr (K == opMul) {
-    if (fastop::Mul(a, b, r)) return r;
-    return a * b;
-  } else if constexpr (K == opDivFloat) {
-    std::int64_t x, y;
-    bool wide;
-    if (fastop::Ints(a, b, x, y, wide) && y != 0) {
-      return Variant(static_cast<double>(x) / static_cast<double>(y));
-    }
-    return a / b;
-  } else if constexpr (K == opDivInt) {
-    if (fastop::IntDiv(a, b, r)) return r;
-    return IntDiv(a, b);
-  } else if constexpr (K == opMod) {
-    if (fastop::Mod(a, b, r)) return r;
-    return Mod(a, b);
-  } else if constexpr (K == opAnd) {
-    return And(a, b);
-  } else if constexpr (K == opOr) {
-    return Or(a, b);
-  } else if constexpr (K == opXor) {
-    return Xor(a, b);
-  } else if constexpr (K == opShl) {
-    return Shl(a, b);
-  } else if constexpr (K == opShr) {
-    return Shr(a, b);
+    if (const Variant* b = right_->EvalInt(y, scratch)) return fastop::Apply<K>(ToVariant(x), *b);
+    return Variant(fastop::Ordered<K>(x.value < y.value ? -1 : (x.value > y.value ? 1 : 0)));
   } else {
-    int order;
-    if (fastop::Compare(a, b, order)) return Variant(Ordered<K>(order));
-    return Variant(GeneralCompare<K>(a, b));
+    TfsExpressionNode* l = left_.get();
+    TfsExpressionNode* r = right_.get();
+    if constexpr (K == opAnd || K == opOr) {
+      if (ShortCircuit()) {
+        Variant a = l->ReadValue();
+        if ((K == opAnd) == a.ToBoolean()) return r->ReadValue();
+        return a;
+      }
+    }
+    // Stored operands are used in place; the left one only when reading
+    // the right one cannot change it.
+    if (const Variant* a = l->StoredValue()) {
+      if (const Variant* b = r->StoredValue()) return fastop::Apply<K>(*a, *b);
+      if (r->IsPure()) return fastop::Apply<K>(*a, r->ReadValue());
+      Variant left = *a;
+      return fastop::Apply<K>(left, r->ReadValue());
+    }
+    Variant left = l->ReadValue();
+    if (const Variant* b = r->StoredValue()) return fastop::Apply<K>(left, *b);
+    return fastop::Apply<K>(left, r->ReadValue());
   }
 }
 

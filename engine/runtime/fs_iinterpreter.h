@@ -3,10 +3,11 @@
 // creates; every script routine owns a further TfsScript, its local scope,
 // whose ParentScript is the scope that declared it.
 //
-// A scope holds its items in a list sorted by upper-case name, with
-// duplicates: a name entered again goes in front of the entries it
-// shadows, so a lookup finds the one entered last. Lookups happen while
-// compiling; running code holds direct pointers to its items.
+// A scope holds its items in the order they were entered, under their
+// upper-case names, with duplicates: a lookup finds the entry of that name
+// entered last. Lookups happen while compiling (a hash index finds names
+// in the large global scope); running code holds direct pointers to its
+// items.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "engine/front/fs_iilparser_host.h"
 #include "engine/runtime/fs_ihelpers.h"
 #include "engine/runtime/fs_iitems.h"
+#include "engine/runtime/fs_iname.h"
 #include "engine/runtime/fs_iobject.h"
 #include "platform/variant/variant.h"
 
@@ -63,6 +65,7 @@ class TfsScript : public TfsObject, public TfsParserHost {
   // FindItem, kept only when it is a registered class.
   TfsClassVariable* FindClassItem(std::string_view name) const;
 
+  // The entries in the order they were entered.
   std::size_t ItemCount() const { return items_.size(); }
   TfsObject* ItemObject(std::size_t i) const { return items_[i].object; }
   TfsCustomVariable* ItemAt(std::size_t i) const { return items_[i].item; }
@@ -188,18 +191,22 @@ class TfsScript : public TfsObject, public TfsParserHost {
 
  private:
   struct Entry {
-    std::string key;                  // upper-case name
-    TfsObject* object;                // never null
-    TfsCustomVariable* item;          // `object` when it is an item, else null
+    std::string key;                   // upper-case name
+    TfsObject* object;                 // never null
+    TfsCustomVariable* item;           // `object` when it is an item, else null
     std::unique_ptr<TfsObject> owned;  // null for links
+    std::uint32_t hash;                // NameKeyHash(key)
   };
 
-  void Insert(Entry entry);
+  void Insert(std::string_view name, TfsObject* object, TfsCustomVariable* item,
+              std::unique_ptr<TfsObject> owned);
   // Frees, newest first, the entries `drop` picks.
   template <class Pred>
   void FreeItems(Pred drop);
-  const Entry* FindEntry(const std::string& key) const;
-  TfsCustomVariable* FindItemByKey(const std::string& key) const;
+  // The entry of that name entered last, or null.
+  const Entry* FindEntry(const TfsNameQuery& name) const;
+  void IndexEntry(std::uint32_t at);
+  void RebuildIndex();
   const std::vector<TfsCustomVariable*>& CollectLocalValueItems() const;
   [[noreturn]] void ThrowStopped() const;
 
@@ -211,7 +218,10 @@ class TfsScript : public TfsObject, public TfsParserHost {
   bool exit_ = false;
   bool running_ = false;
   bool mainProg_ = false;
-  std::vector<Entry> items_;
+  std::vector<Entry> items_;  // in the order entered
+  // Open-addressing hash table of entry numbers, the newest per key, or
+  // kNoEntry; left empty while the scope is small enough to scan.
+  std::vector<std::uint32_t> index_;
   mutable std::vector<TfsCustomVariable*> localValues_;
   mutable bool localValuesValid_ = false;
   std::unique_ptr<TfsStatement> mainBlock_;

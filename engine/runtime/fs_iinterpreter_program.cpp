@@ -9,14 +9,24 @@ namespace kx {
 
 template <class Pred>
 void TfsScript::FreeItems(Pred drop) {
-  // Newest first: later items may refer to earlier ones while they go.
+  // Unlinked first, then freed newest first: later items may refer to
+  // earlier ones while they go.
   std::vector<std::unique_ptr<TfsObject>> doomed;
+  std::vector<bool> dropped(items_.size(), false);
   for (std::size_t i = items_.size(); i-- > 0;) {
     if (!drop(items_[i])) continue;
+    dropped[i] = true;
     doomed.push_back(std::move(items_[i].owned));
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (dropped[i]) continue;
+    if (kept != i) items_[kept] = std::move(items_[i]);
+    ++kept;
+  }
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
   localValuesValid_ = false;
+  RebuildIndex();
   doomed.clear();
 }
 

@@ -1,11 +1,15 @@
 // TfsItemList: an ordered list of owned objects, the base of items,
 // statements and designator parts. An entry may be empty (no object): set
 // constructors use an empty entry as the marker between a range's bounds.
+//
+// Most lists hold a single entry (a designator's one part, a loop's body,
+// a routine's only parameter), so the first entry lives inside the list
+// and only a second one moves the entries to the heap.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/runtime/fs_iobject.h"
 
@@ -19,8 +23,8 @@ class TfsItemList : public TfsObject {
   // Frees every entry, first to last, and empties the list.
   virtual void Clear();
 
-  std::size_t Count() const { return entries_.size(); }
-  TfsItemList* Entry(std::size_t index) const { return entries_[index].get(); }
+  std::size_t Count() const { return count_; }
+  TfsItemList* Entry(std::size_t index) const { return data_[index].get(); }
   // Appends an owned entry (null for an empty entry); returns its index.
   std::size_t Append(std::unique_ptr<TfsItemList> entry);
   // Unlinks `entry` without freeing it and hands it back; null when the
@@ -28,7 +32,15 @@ class TfsItemList : public TfsObject {
   std::unique_ptr<TfsItemList> Remove(const TfsItemList* entry);
 
  private:
-  std::vector<std::unique_ptr<TfsItemList>> entries_;
+  using Slot = std::unique_ptr<TfsItemList>;
+
+  void Grow();
+  bool OnHeap() const { return data_ != &inline_; }
+
+  Slot inline_;
+  Slot* data_ = &inline_;  // inline_, or an array of capacity_ slots from new[]
+  std::uint32_t count_ = 0;
+  std::uint32_t capacity_ = 1;
 };
 
 }  // namespace kx

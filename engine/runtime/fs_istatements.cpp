@@ -49,11 +49,56 @@ void TfsAssignmentStmt::PrepareAssignment() {
   const bool storesStrings = kind == typeid(TfsStringVariable) || kind == typeid(TfsParamItem) ||
                              (kind == typeid(TfsVariable) && target_->Type() == fvtVariant);
   if (storesStrings) appendTarget_ = target_;
+  if (kind == typeid(TfsVariable) && target_->Type() == fvtInt) intTarget_ = target_;
+  sourceNode_ = expression->Root();
+  sourceStored_ = sourceNode_->StoredValue();
 }
 
 void TfsAssignmentStmt::Perform() {
   Report();
-  target_->WriteValue(source_->ReadValue());
+  Variant scratch;
+  if (intTarget_) {
+    TfsInt value;
+    if (const Variant* v = sourceNode_->EvalInt(value, scratch)) {
+      Store(*v);
+    } else {
+      StoreInt(value);
+    }
+    return;
+  }
+  Store(SourceValue(scratch));
+}
+
+template <TfsOperatorCode K>
+void TfsAssignmentStmt::Combine() {
+  TfsInt x, y, r;
+  if (targetStored_ && TfsExpressionNode::IntOf(*targetStored_, x)) {
+    // The source cannot change the target: its integer is taken first.
+    Variant scratch;
+    const Variant* b = sourceNode_->EvalInt(y, scratch);
+    if (!b && fastop::IntOp<K>(x, y, r)) {
+      StoreInt(r);
+      return;
+    }
+    if (!b) b = &(scratch = TfsExpressionNode::ToVariant(y));
+    Store(fastop::Apply<K>(*targetStored_, *b));
+    return;
+  }
+  CombineGeneral<K>();
+}
+
+template <TfsOperatorCode K>
+void TfsAssignmentStmt::CombineGeneral() {
+  Variant sa, sb, sc;
+  const Variant& a = TargetValue(sa);
+  TfsInt x, y, r;
+  const Variant* b = sourceNode_->EvalInt(y, sb);
+  if (!b && TfsExpressionNode::IntOf(a, x) && fastop::IntOp<K>(x, y, r)) {
+    StoreInt(r);
+    return;
+  }
+  if (!b) b = &(sc = TfsExpressionNode::ToVariant(y));
+  Store(fastop::Apply<K>(a, *b));
 }
 
 bool TfsAssignPlusStmt::AppendInPlace() {
@@ -81,29 +126,17 @@ bool TfsAssignPlusStmt::AppendInPlace() {
 void TfsAssignPlusStmt::Perform() {
   Report();
   if (appendTarget_ && AppendInPlace()) return;
-  Variant scratch;
-  const Variant& a = TargetValue(scratch);
-  Variant b = source_->ReadValue();
-  Variant r;
-  target_->WriteValue(fastop::Add(a, b, r) ? r : a + b);
+  Combine<opPlus>();
 }
 
 void TfsAssignMinusStmt::Perform() {
   Report();
-  Variant scratch;
-  const Variant& a = TargetValue(scratch);
-  Variant b = source_->ReadValue();
-  Variant r;
-  target_->WriteValue(fastop::Sub(a, b, r) ? r : a - b);
+  Combine<opMinus>();
 }
 
 void TfsAssignMulStmt::Perform() {
   Report();
-  Variant scratch;
-  const Variant& a = TargetValue(scratch);
-  Variant b = source_->ReadValue();
-  Variant r;
-  target_->WriteValue(fastop::Mul(a, b, r) ? r : a * b);
+  Combine<opMul>();
 }
 
 void TfsAssignDivStmt::Perform() {

@@ -8,10 +8,12 @@
 // one, and the loop or routine that the flag is meant for clears it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iitemlist.h"
 #include "engine/runtime/fs_itypes.h"
@@ -69,9 +71,50 @@ class TfsAssignmentStmt : public TfsStatement {
     return scratch;
   }
 
+  // The source's value: in place when it is a stored leaf (a constant, a
+  // plain variable or parameter), else read into `scratch`.
+  const Variant& SourceValue(Variant& scratch) {
+    if (sourceStored_) return *sourceStored_;
+    scratch = source_->ReadValue();
+    return scratch;
+  }
+  // Writes `value` to the target. An integer that fits 32 bits goes into
+  // an integer variable as TfsVariable::WriteValue would store it, without
+  // the virtual call.
+  void Store(const Variant& value) {
+    if (intTarget_ && !intTarget_->IsReadOnly()) {
+      if (value.Type() == varInteger) {
+        intTarget_->Value() = value;
+        return;
+      }
+      if (value.Type() == varInt64 && value.AsInt64() >= INT32_MIN && value.AsInt64() <= INT32_MAX) {
+        intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(value.AsInt64()));
+        return;
+      }
+    }
+    target_->WriteValue(value);
+  }
+  // Writes an integer of the integer lane, as Store would write its Variant.
+  void StoreInt(TfsInt value) {
+    if (intTarget_ && !intTarget_->IsReadOnly() && value.value >= INT32_MIN && value.value <= INT32_MAX) {
+      intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(value.value));
+      return;
+    }
+    target_->WriteValue(TfsExpressionNode::ToVariant(value));
+  }
+  // x := x op e: the target's value combined with the source's by the
+  // operator, integers on the integer lane.
+  template <TfsOperatorCode K>
+  void Combine();
+  template <TfsOperatorCode K>
+  [[gnu::noinline]] void CombineGeneral();
+
   TfsCustomVariable* target_ = nullptr;
   TfsCustomVariable* source_ = nullptr;
   const Variant* targetStored_ = nullptr;  // not owned
+  const Variant* sourceStored_ = nullptr;  // not owned
+  TfsExpressionNode* sourceNode_ = nullptr;  // not owned: the expression's root
+  TfsCustomVariable* intTarget_ = nullptr;  // not owned: target_ when a plain integer variable
   // The target when writing a string to it stores that string as it is,
   // so that `x := x + text` may extend the stored string in place.
   TfsCustomVariable* appendTarget_ = nullptr;  // not owned

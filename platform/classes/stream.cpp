@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/exceptions.h"
+#include "platform/rtti/class_desc.h"
 #include "platform/text/message_format.h"
 
 namespace kx {
@@ -26,7 +27,26 @@ std::string FileMessage(const char* pattern, const std::string& file_name, int e
   return FormatMessage(pattern, {file_name, std::strerror(error)});
 }
 
+// The share bits of a mode, a value rather than flags.
+constexpr std::uint16_t kShareMask = 0x00F0;
+
 }  // namespace
+
+const ClassDesc& TStream::StaticClass() {
+  // Abstract: scripts use a descendant.
+  static const ClassDesc desc("TStream", &TObject::StaticClass(), nullptr);
+  return desc;
+}
+
+const ClassDesc& TMemoryStream::StaticClass() {
+  static const ClassDesc desc = ClassDesc::Build<TMemoryStream>("TMemoryStream", &TStream::StaticClass()).Done();
+  return desc;
+}
+
+const ClassDesc& TFileStream::StaticClass() {
+  static const ClassDesc desc = ClassDesc::Build<TFileStream>("TFileStream", &TStream::StaticClass()).Done();
+  return desc;
+}
 
 std::int64_t TStream::Size() {
   const std::int64_t here = Seek(0, TSeekOrigin::soCurrent);
@@ -99,8 +119,13 @@ void TMemoryStream::Clear() {
 
 // --- TFileStream ---
 
-TFileStream::TFileStream(const std::string& file_name, std::uint16_t mode) : file_name_(file_name) {
-  if (mode == fmCreate) {
+TFileStream::TFileStream(const std::string& file_name, std::uint16_t mode) { Open(file_name, mode); }
+
+void TFileStream::Open(const std::string& file_name, std::uint16_t mode) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  file_name_ = file_name;
+  if ((mode & fmCreate) == fmCreate) {
     fd_ = ::open(file_name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) throw EFCreateError(FileMessage(kCreateError, file_name, errno));
     return;
@@ -110,9 +135,21 @@ TFileStream::TFileStream(const std::string& file_name, std::uint16_t mode) : fil
   if ((mode & 3) == fmOpenReadWrite) flags = O_RDWR;
   fd_ = ::open(file_name.c_str(), flags | O_CLOEXEC);
   if (fd_ < 0) throw EFOpenError(FileMessage(kOpenError, file_name, errno));
-  // Denying others write access maps to a shared advisory lock: writers
-  // that honour locks wait; readers are not disturbed.
-  if ((mode & fmShareDenyWrite) != 0 && ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+  // A folder opens for reading here, but it is no file: refuse it as the
+  // platform does, before anyone reads or sizes it.
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw EFOpenError(FileMessage(kOpenError, file_name, EISDIR));
+  }
+  // Sharing maps to advisory locks: exclusive use to an exclusive lock,
+  // denying others write access to a shared one (writers that honour
+  // locks wait; readers are not disturbed).
+  int lock = 0;
+  if ((mode & kShareMask) == fmShareExclusive) lock = LOCK_EX;
+  else if ((mode & fmShareDenyWrite) != 0) lock = LOCK_SH;
+  if (lock != 0 && ::flock(fd_, lock | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd_);
     fd_ = -1;

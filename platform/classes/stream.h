@@ -7,16 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtti/object.h"
+
 namespace kx {
+
+class ClassDesc;
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
-class TStream {
+class TStream : public TObject {
  public:
-  virtual ~TStream() = default;
   TStream() = default;
-  TStream(const TStream&) = delete;
-  TStream& operator=(const TStream&) = delete;
+  static const ClassDesc& StaticClass();
+  const ClassDesc& ClassType() const override { return StaticClass(); }
 
   // Reads up to count bytes; returns how many were read (0 at the end).
   virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
@@ -45,6 +48,8 @@ class TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
   explicit TMemoryStream(std::string_view bytes) : data_(bytes) {}
+  static const ClassDesc& StaticClass();
+  const ClassDesc& ClassType() const override { return StaticClass(); }
 
   std::int64_t Read(void* buffer, std::int64_t count) override;
   std::int64_t Write(const void* buffer, std::int64_t count) override;
@@ -60,11 +65,15 @@ class TMemoryStream : public TStream {
 };
 
 // File open modes (the platform's fmCreate / fmOpenRead / ... constants).
+// Any mode with all of fmCreate's bits creates, so the script library's
+// 0xFFFF creates as well.
 enum : std::uint16_t {
   fmOpenRead = 0x0000,
   fmOpenWrite = 0x0001,
   fmOpenReadWrite = 0x0002,
+  fmShareExclusive = 0x0010,
   fmShareDenyWrite = 0x0020,
+  fmShareDenyNone = 0x0040,
   fmCreate = 0xFF00,
 };
 
@@ -73,7 +82,15 @@ enum : std::uint16_t {
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& file_name, std::uint16_t mode);
+  // A stream with no file yet (reads and writes move nothing) until Open:
+  // the state in which a script's constructor call finds a new object.
+  TFileStream() = default;
   ~TFileStream() override;
+  static const ClassDesc& StaticClass();
+  const ClassDesc& ClassType() const override { return StaticClass(); }
+
+  // Opens or creates the file with the mode, closing any file open before.
+  void Open(const std::string& file_name, std::uint16_t mode);
 
   std::int64_t Read(void* buffer, std::int64_t count) override;
   std::int64_t Write(const void* buffer, std::int64_t count) override;

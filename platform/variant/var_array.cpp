@@ -52,6 +52,12 @@ VarArrayBody& WritableBody(Variant& v) {
 
 std::size_t Offset(const VarArrayBody& body, std::span<const std::int32_t> indices) {
   if (indices.size() != body.bounds.size()) ThrowVarArrayBounds();
+  if (indices.size() == 1) {
+    // The common one-dimensional case: one subtraction and one compare.
+    const std::uint64_t i = static_cast<std::uint64_t>(static_cast<std::int64_t>(indices[0]) - body.bounds[0].low);
+    if (i >= static_cast<std::uint64_t>(body.bounds[0].count)) ThrowVarArrayBounds();
+    return static_cast<std::size_t>(i);
+  }
   std::size_t offset = 0;
   std::size_t stride = 1;
   for (std::size_t d = 0; d < indices.size(); ++d) {
@@ -147,9 +153,34 @@ void Variant::SetElement(std::initializer_list<std::int32_t> indices, const Vari
 
 Variant& Variant::ElementRef(std::span<const std::int32_t> indices) {
   Variant& self = Deref();
-  Offset(BodyOf(self), indices);  // check the indices before copying anything
-  VarArrayBody& body = WritableBody(self);
-  return body.elements[Offset(body, indices)];
+  // Checked before copying anything; a copy has the same bounds.
+  const std::size_t offset = Offset(BodyOf(self), indices);
+  return WritableBody(self).elements[offset];
+}
+
+const Variant* Variant::FindElement(std::span<const std::int32_t> indices) const {
+  const Variant& self = Deref();
+  if (!self.IsArray()) return nullptr;
+  const VarArrayBody& body = *VariantAccess::ArrayBody(self);
+  if (body.bounds.size() != indices.size()) return nullptr;
+  return &body.elements[Offset(body, indices)];
+}
+
+bool Variant::StoreElement(std::span<const std::int32_t> indices, const Variant& value) {
+  Variant& self = Deref();
+  if (!self.IsArray()) return false;
+  const VarArrayBody& current = *VariantAccess::ArrayBody(self);
+  if (current.bounds.size() != indices.size()) return false;
+  const std::size_t offset = Offset(current, indices);
+  if (current.elementType == varVariant) {
+    // `value` may be an element of this array: a shared body is copied
+    // first, which leaves the old element alive in the other holder.
+    WritableBody(self).elements[offset] = value.Deref();
+    return true;
+  }
+  Variant stored = VarAsType(value, current.elementType);
+  WritableBody(self).elements[offset] = std::move(stored);
+  return true;
 }
 
 Variant& Variant::ElementRef(std::initializer_list<std::int32_t> indices) {

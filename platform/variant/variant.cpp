@@ -35,12 +35,6 @@ void ReleaseArray(detail::VarArrayBody* body) noexcept {
 
 // --- construction ------------------------------------------------------------
 
-Variant Variant::Null() noexcept { return VariantAccess::Raw(varNull); }
-
-Variant::Variant(bool value) noexcept : type_(varBoolean) {
-  payload_.i64 = 0;
-  payload_.b = value;
-}
 Variant::Variant(long value) noexcept : type_(varInt64) { payload_.i64 = value; }
 Variant::Variant(long long value) noexcept : type_(varInt64) { payload_.i64 = value; }
 Variant::Variant(unsigned int value) noexcept : type_(varLongWord) { payload_.u64 = value; }
@@ -68,7 +62,6 @@ Variant Variant::FromDate(double days) noexcept {
   v.type_ = varDate;
   return v;
 }
-Variant Variant::FromBoolean(bool value) noexcept { return Variant(value); }
 Variant Variant::FromString(std::string_view text) { return Variant(text); }
 Variant Variant::FromOleStr(std::u16string_view text) { return Variant(text); }
 Variant Variant::FromDispatch(IDispatch* object) noexcept {
@@ -162,12 +155,6 @@ bool Variant::IsFloat() const noexcept {
 
 bool Variant::IsNumeric() const noexcept { return IsOrdinal() || IsFloat(); }
 
-const Variant& Variant::Deref() const noexcept {
-  return (type_ == (varByRef | varVariant) && payload_.ref) ? *payload_.ref : *this;
-}
-Variant& Variant::Deref() noexcept {
-  return (type_ == (varByRef | varVariant) && payload_.ref) ? *payload_.ref : *this;
-}
 
 void Variant::SetByRef(const Variant& value) {
   if (type_ == (varByRef | varVariant) && payload_.ref) {

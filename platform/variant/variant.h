@@ -226,6 +226,16 @@ class Variant {
   // that kind (SetElement converts for you).
   Variant& ElementRef(std::span<const std::int32_t> indices);
   Variant& ElementRef(std::initializer_list<std::int32_t> indices);
+  // For interpreters, one call per element access: the element at
+  // `indices` when this is an array with exactly that many dimensions,
+  // else null (the caller then takes its general way). An index outside
+  // its bounds raises EVariantBadIndexError as GetElement does. The
+  // pointer stays valid as ElementRef's reference does.
+  const Variant* FindElement(std::span<const std::int32_t> indices) const;
+  // Stores `value` at `indices` as SetElement does (converted to the
+  // element kind, the body copied first when shared); false, changing
+  // nothing, when this is no array with that many dimensions.
+  bool StoreElement(std::span<const std::int32_t> indices, const Variant& value);
   // Changes the high bound of the last dimension, keeping the elements that
   // stay inside; new elements start as in CreateArray. A high bound below
   // low - 1 raises the bounds error.
@@ -263,10 +273,13 @@ class Variant {
 
   // Kinds whose payload is a reference that copies must count.
   static constexpr bool CountsReferences(VarType type) noexcept {
-    // Empty, Null and the numbers below varOleStr are the common case.
+    // Copies and destruction of numbers and Booleans sit on the engine's
+    // hot path: Empty, Null, 32-bit integers and doubles are answered by
+    // one compare, the other plain kinds by one bit test.
     if (type < varOleStr) return false;
-    return type == varString || type == varOleStr || type == varDispatch || type == varUnknown ||
-           (type & varArray) != 0;
+    constexpr std::uint32_t kCounted = (1u << varOleStr) | (1u << varDispatch) | (1u << varUnknown);
+    if (type < 32) return ((kCounted >> type) & 1u) != 0;
+    return type == varString || (type & varArray) != 0;
   }
   void ReleasePayload() noexcept;
   void RetainPayload() noexcept;
@@ -350,6 +363,16 @@ std::ostream& operator<<(std::ostream& out, const Variant& value);
 // Copies, destruction and the number accessors sit on the script engine's
 // hot path, so they are defined here where the compiler can inline them.
 
+inline Variant Variant::Null() noexcept {
+  Variant v;
+  v.type_ = varNull;
+  return v;
+}
+inline Variant::Variant(bool value) noexcept : type_(varBoolean) {
+  payload_.i64 = 0;
+  payload_.b = value;
+}
+inline Variant Variant::FromBoolean(bool value) noexcept { return Variant(value); }
 inline Variant::Variant(int value) noexcept : type_(varInteger) { payload_.i64 = value; }
 inline Variant::Variant(double value) noexcept : type_(varDouble) { payload_.f64 = value; }
 inline Variant Variant::FromInteger(std::int32_t value) noexcept { return Variant(static_cast<int>(value)); }
@@ -382,6 +405,13 @@ inline Variant::~Variant() {
 inline void Variant::Swap(Variant& other) noexcept {
   std::swap(type_, other.type_);
   std::swap(payload_, other.payload_);
+}
+
+inline const Variant& Variant::Deref() const noexcept {
+  return (type_ == (varByRef | varVariant) && payload_.ref) ? *payload_.ref : *this;
+}
+inline Variant& Variant::Deref() noexcept {
+  return (type_ == (varByRef | varVariant) && payload_.ref) ? *payload_.ref : *this;
 }
 
 inline bool Variant::AsBoolean() const noexcept {

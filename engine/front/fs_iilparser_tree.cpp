@@ -1,0 +1,128 @@
+// Turning the output entries of a run into the syntax tree
+// (TfsILParser::Run).
+//
+// The tree is what the XML reader would make of the output written as text:
+//   <?xml version="1.0"?> <program> entry... </program>
+// one tag per entry. Entries whose names the reader takes as they are become
+// elements directly; anything else (the text of used units, odd names from
+// a grammar) is written out and read back, so that every grammar gets the
+// reader's answer, its errors included.
+#include <algorithm>
+#include <charconv>
+
+#include "engine/front/fs_iilparser_run.h"
+#include "platform/classes/stream.h"
+
+namespace kx {
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view value) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c != '\n' && c != '\r' && c != '"' && c != '&' && c != '<' && c != '>') continue;
+    out.append(value, from, i - from);
+    out.append(EscapeXmlText(value.substr(i, 1)));
+    from = i + 1;
+  }
+  out.append(value, from);
+}
+
+}  // namespace
+
+// pos="P" (pos1="E") for an opening tag; text="VALUE" pos="P" for a leaf.
+std::string TfsILParser::Run::AttributeText(const Entry& entry) {
+  // Made in a buffer that is kept from one tag to the next, then copied
+  // once at its size: a short text then needs no memory of its own.
+  std::string& text = scratch_;
+  text.clear();
+  if (entry.kind == Entry::Kind::kLeaf) {
+    text.append("text=\"");
+    AppendEscaped(text, entry.value);
+    text.append("\" ");
+  }
+  text.append("pos=\"");
+  const bool find_token = entry.kind == Entry::Kind::kOpen && !entry.pos_is_token;
+  tokenizer_.AppendLineColumn(text, find_token ? FirstTokenStart(entry.pos) : entry.pos);
+  text += '"';
+  if (entry.kind == Entry::Kind::kOpen && entry.has_end) {
+    text.append(" pos1=\"");
+    tokenizer_.AppendLineColumn(text, entry.end);
+    text += '"';
+  }
+  return std::string(text);
+}
+
+std::string TfsILParser::Run::TagText(const Entry& entry) {
+  switch (entry.kind) {
+    case Entry::Kind::kLine:
+      return std::string(entry.value);
+    case Entry::Kind::kClose:
+      return "</" + std::string(entry.name) + ">";
+    case Entry::Kind::kLeaf:
+      return "<" + std::string(entry.name) + " " + AttributeText(entry) + "/>";
+    case Entry::Kind::kOpen:
+      break;
+  }
+  return "<" + std::string(entry.name) + " " + AttributeText(entry) + ">";
+}
+
+std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTree() {
+  const bool direct = std::all_of(out_.begin(), out_.end(),
+                                  [](const Entry& entry) { return entry.plain && entry.kind != Entry::Kind::kLine; });
+  return direct ? BuildTreeDirectly() : BuildTreeFromText();
+}
+
+// Every entry a tag with a plain name, opening and closing tags paired as
+// the matching made them: the elements are made in one pass, each with
+// room for exactly its children, counted beforehand.
+std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTreeDirectly() {
+  std::vector<int> child_count(out_.size(), 0);
+  {
+    std::vector<std::size_t> open;
+    int top_count = 0;
+    for (std::size_t i = 0; i < out_.size(); ++i) {
+      const Entry& entry = out_[i];
+      if (entry.kind == Entry::Kind::kClose) {
+        open.pop_back();
+        continue;
+      }
+      ++(open.empty() ? top_count : child_count[open.back()]);
+      if (entry.kind == Entry::Kind::kOpen) open.push_back(i);
+    }
+  }
+  auto tree = std::make_unique<TfsXMLDocument>();
+  TfsXMLItem* root = tree->Root();
+  root->Name = "program";
+  TfsXMLBulkBuilder builder;
+  std::vector<TfsXMLItem*> parents{root};
+  for (std::size_t i = 0; i < out_.size(); ++i) {
+    const Entry& entry = out_[i];
+    if (entry.kind == Entry::Kind::kClose) {
+      parents.pop_back();
+      continue;
+    }
+    TfsXMLItem* item = builder.AddChild(*parents.back(), entry.name, AttributeText(entry), child_count[i]);
+    if (entry.kind == Entry::Kind::kOpen) parents.push_back(item);
+  }
+  return tree;
+}
+
+// The output written as text, one tag per line, and read back.
+std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTreeFromText() {
+  TMemoryStream stream;
+  const auto put = [&stream](std::string_view text) {
+    stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+    stream.WriteBuffer("\r\n", 2);
+  };
+  put("<?xml version=\"1.0\"?>");
+  put("<program>");
+  for (const Entry& entry : out_) put(TagText(entry));
+  put("</program>");
+  stream.SetPosition(0);
+  auto tree = std::make_unique<TfsXMLDocument>();
+  tree->LoadFromStream(stream);
+  return tree;
+}
+
+}  // namespace kx

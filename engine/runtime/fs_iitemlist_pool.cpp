@@ -1,0 +1,212 @@
+#include "engine/runtime/fs_iitemlist_pool.h"
+
+#include <mutex>
+#include <new>
+
+#include "engine/runtime/fs_iobject.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_POOL_DISABLED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_POOL_DISABLED 1
+#endif
+#endif
+
+namespace kx {
+
+void* TfsObject::operator new(std::size_t size) { return fs_pool::Allocate(size); }
+
+void TfsObject::operator delete(void* block, std::size_t size) noexcept {
+  fs_pool::Free(block, size);
+}
+
+namespace fs_pool {
+
+#ifdef KX_POOL_DISABLED
+
+void* Allocate(std::size_t size) { return ::operator new(size); }
+void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+#else
+
+namespace {
+
+constexpr std::size_t kClasses = kMaxPooledSize / kGranule;
+constexpr std::size_t kSlabSize = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t SizeOfClass(std::size_t c) { return (c + 1) * kGranule; }
+
+// A thread's lists and slab. Trivially destructible, so that it can still
+// be used (through the depot) by frees that come after the thread's
+// flusher ran.
+struct ThreadCache {
+  FreeBlock* lists[kClasses];
+  char* next;  // the unused part of the current slab
+  char* end;
+  bool started;  // the flusher is registered
+  bool flushed;  // the thread is ending: go to the depot
+};
+
+thread_local ThreadCache tCache{};
+
+// What threads leave behind when they end, and the slabs ever made (kept
+// linked, so that the memory stays reachable for leak checkers).
+class Depot {
+ public:
+  static Depot& Get() {
+    // Never destroyed: threads may end after static destruction began.
+    static Depot* depot = new Depot;
+    return *depot;
+  }
+
+  void* Allocate(std::size_t c) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (FreeBlock* b = lists_[c]) {
+      lists_[c] = b->next;
+      return b;
+    }
+    return ::operator new(SizeOfClass(c), std::align_val_t{kGranule});
+  }
+
+  void Free(void* block, std::size_t c) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = lists_[c];
+    lists_[c] = b;
+  }
+
+  // Refills a thread's list of class c: the depot's whole list when it
+  // has one, else a slab (a spare one first) for the thread to cut.
+  void Refill(ThreadCache& cache, std::size_t c) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (lists_[c]) {
+      cache.lists[c] = lists_[c];
+      lists_[c] = nullptr;
+      return;
+    }
+    if (spares_) {
+      Spare* spare = spares_;
+      spares_ = spare->next;
+      cache.next = spare->begin;
+      cache.end = spare->end;
+      return;
+    }
+    auto* slab = static_cast<char*>(::operator new(kSlabSize, std::align_val_t{kGranule}));
+    // The first granule links the slabs.
+    *reinterpret_cast<char**>(slab) = slabs_;
+    slabs_ = slab;
+    cache.next = slab + kGranule;
+    cache.end = slab + kSlabSize;
+  }
+
+  // Takes over what an ending thread holds.
+  void Flush(ThreadCache& cache) {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      while (FreeBlock* b = cache.lists[c]) {
+        cache.lists[c] = b->next;
+        b->next = lists_[c];
+        lists_[c] = b;
+      }
+    }
+    if (static_cast<std::size_t>(cache.end - cache.next) >= 2 * kGranule) {
+      spares_ = new (cache.next) Spare{cache.next, cache.end, spares_};
+    }
+    cache.next = cache.end = nullptr;
+  }
+
+ private:
+  struct Spare {
+    char* begin;
+    char* end;
+    Spare* next;  // kept in the spare's own first bytes
+  };
+
+  std::mutex lock_;
+  FreeBlock* lists_[kClasses] = {};
+  Spare* spares_ = nullptr;
+  char* slabs_ = nullptr;
+};
+
+static_assert(sizeof(void*) * 3 <= 2 * kGranule, "a spare's header fits in its smallest size");
+
+// Hands the thread's blocks to the depot when the thread ends.
+struct Flusher {
+  ~Flusher() {
+    Depot::Get().Flush(tCache);
+    tCache.flushed = true;
+  }
+};
+
+void Start() {
+  thread_local Flusher flusher;
+  (void)flusher;
+  tCache.started = true;
+}
+
+void* AllocateSlow(std::size_t c) {
+  ThreadCache& cache = tCache;
+  if (cache.flushed) return Depot::Get().Allocate(c);
+  if (!cache.started) Start();
+  const std::size_t size = SizeOfClass(c);
+  if (static_cast<std::size_t>(cache.end - cache.next) < size) {
+    // What is left of the slab goes to the lists of the sizes it fits.
+    while (static_cast<std::size_t>(cache.end - cache.next) >= kGranule) {
+      const std::size_t rest = static_cast<std::size_t>(cache.end - cache.next);
+      const std::size_t fit = ClassOf(rest < kMaxPooledSize ? rest - kGranule + 1 : kMaxPooledSize);
+      auto* b = reinterpret_cast<FreeBlock*>(cache.next);
+      b->next = cache.lists[fit];
+      cache.lists[fit] = b;
+      cache.next += SizeOfClass(fit);
+    }
+    Depot::Get().Refill(cache, c);
+    if (FreeBlock* b = cache.lists[c]) {
+      cache.lists[c] = b->next;
+      return b;
+    }
+  }
+  void* block = cache.next;
+  cache.next += size;
+  return block;
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  if (size == 0 || size > kMaxPooledSize) return ::operator new(size);
+  const std::size_t c = ClassOf(size);
+  ThreadCache& cache = tCache;
+  if (FreeBlock* b = cache.lists[c]) {
+    cache.lists[c] = b->next;
+    return b;
+  }
+  return AllocateSlow(c);
+}
+
+void Free(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size == 0 || size > kMaxPooledSize) {
+    ::operator delete(block);
+    return;
+  }
+  const std::size_t c = ClassOf(size);
+  ThreadCache& cache = tCache;
+  if (cache.flushed) {
+    Depot::Get().Free(block, c);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = cache.lists[c];
+  cache.lists[c] = b;
+}
+
+#endif
+
+}  // namespace fs_pool
+}  // namespace kx
