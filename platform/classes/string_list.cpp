@@ -34,6 +34,10 @@ std::vector<int> SortedOrder(int n, Before before) {
   return order;
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 const ClassDesc& TStringList::StaticClass() {
@@ -45,9 +49,7 @@ TStringList::~TStringList() {
   // Freeing is no change anyone is told about.
   on_change_ = {};
   on_changing_ = {};
-  std::vector<Line> lines;
-  lines.swap(items_);
-  for (const Line& line : lines) Release(line.object);
+  for (const StringLine& line : items_.TakeAll()) Release(line.object);
 }
 
 std::size_t TStringList::Checked(int index, int limit) {
@@ -65,7 +67,7 @@ void TStringList::Release(const ObjectRef& object) const {
 
 void TStringList::InsertLine(std::size_t at, const std::string& text, ObjectRef object) {
   Changing();
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Line{text, object});
+  items_.Insert(at, StringLine{text, object});
   Changed();
 }
 
@@ -104,18 +106,15 @@ void TStringList::PutObjectRef(int index, ObjectRef object) {
 void TStringList::Delete(int index) {
   const std::size_t at = Checked(index);
   Changing();
-  const ObjectRef object = items_[at].object;
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
-  Release(object);
+  const StringLine line = items_.Take(at);
+  Release(line.object);
   Changed();
 }
 
 void TStringList::Clear() {
   if (items_.empty()) return;
   Changing();
-  std::vector<Line> lines;
-  lines.swap(items_);
-  for (const Line& line : lines) Release(line.object);
+  for (const StringLine& line : items_.TakeAll()) Release(line.object);
   Changed();
 }
 
@@ -125,9 +124,7 @@ void TStringList::Move(int cur, int target) {
   if (from == to) return;
   if (sorted_) SortedError();  // before anything moves, so no line is lost
   Changing();
-  const auto at = [this](std::size_t i) { return items_.begin() + static_cast<std::ptrdiff_t>(i); };
-  if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
-  if (to < from) std::rotate(at(to), at(from), at(from + 1));
+  items_.Move(from, to);
   Changed();
 }
 
@@ -135,7 +132,7 @@ void TStringList::Exchange(int a, int b) {
   const std::size_t first = Checked(a);
   const std::size_t second = Checked(b);
   Changing();
-  std::swap(items_[first], items_[second]);
+  items_.Swap(first, second);
   Changed();
 }
 
@@ -185,10 +182,7 @@ void TStringList::Reorder(const SortCompare& compare) {
   const int n = Count();
   const std::vector<int> order = SortedOrder(n, [&](int a, int b) { return compare(*this, a, b) < 0; });
   if (Count() != n) return;  // the comparison changed the list: its order is moot
-  std::vector<Line> lines;
-  lines.reserve(items_.size());
-  for (int i : order) lines.push_back(std::move(items_[static_cast<std::size_t>(i)]));
-  items_.swap(lines);
+  items_.Reorder(order);
 }
 
 void TStringList::SetSorted(bool sorted) {
@@ -222,7 +216,11 @@ void TStringList::Changed() {
 }
 
 int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
-  return case_sensitive_ ? CompareStr(a, b) : AnsiCompareText(a, b);
+  if (case_sensitive_) return CompareStr(a, b);
+  // ASCII text folds the same in every code page: the cheap comparison
+  // gives the same order without converting both texts.
+  if (IsAscii(a) && IsAscii(b)) return CompareText(a, b);
+  return AnsiCompareText(a, b);
 }
 
 }  // namespace kx

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/classes/line_store.h"
 #include "platform/classes/notify_event.h"
 #include "platform/classes/strings.h"
 
@@ -79,11 +80,6 @@ class TStringList : public TStrings {
   virtual void Changed();
 
  private:
-  struct Line {
-    std::string text;
-    ObjectRef object;
-  };
-
   // Raises the index error unless 0 <= index < limit (Count by default).
   std::size_t Checked(int index) const { return Checked(index, Count()); }
   static std::size_t Checked(int index, int limit);
@@ -92,7 +88,7 @@ class TStringList : public TStrings {
   void Reorder(const SortCompare& compare);
   void Release(const ObjectRef& object) const;
 
-  std::vector<Line> items_;
+  LineStore items_;
   bool sorted_ = false;
   bool case_sensitive_ = false;
   bool owns_objects_ = false;

@@ -19,6 +19,7 @@
 
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
+#include "platform/text/ansi.h"
 
 namespace kx {
 namespace {
@@ -109,6 +110,17 @@ TEST(StringListTest, CaseSensitivityChangesComparisonAndResorts) {
   int index = -1;
   EXPECT_TRUE(list.Find("B", index));
   EXPECT_EQ(LinesOf(list), (Lines{"A", "a", "B", "b"}));
+}
+
+TEST(StringListTest, SortOrderIsAnsiCompareTextOrder) {
+  const Lines lines = {"b", "\xC3\xA9t\xC3\xA9", "A", "_x", "[", "Zeta", "\xC3\x89T\xC3\x89z", "a", "1", "~", "\xC3\xA9"};
+  TStringList list;
+  Fill(list, lines);
+  list.Sort();
+  Lines expected = lines;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+  EXPECT_EQ(LinesOf(list), expected);
 }
 
 TEST(StringListTest, SortedListRefusesPlacingLinesWithoutLosingAny) {
