@@ -24,6 +24,8 @@
 #include "engine/runtime/fs_iitems.h"
 #include "engine/runtime/fs_iname.h"
 #include "engine/runtime/fs_iobject.h"
+#include "platform/classes/component.h"
+#include "platform/classes/string_list.h"
 #include "platform/variant/variant.h"
 
 namespace kx {
@@ -147,6 +149,12 @@ class TfsScript : public TfsObject, public TfsParserHost {
   void DeclareEnumSet(std::string_view typeName, std::string_view names);
   // Null when an item of the class's name exists already.
   TfsClassVariable* DeclareClass(const ClassDesc& cls, std::string_view ancestor);
+  // A host's form, data module or frame: its class is declared (once) with
+  // the components it owns as members, then the component itself as a
+  // variable under its name. Other components are only declared as
+  // variables.
+  void DeclareComponent(TComponent& component);
+  void DeclareForm(TComponent& form) { DeclareComponent(form); }
 
   // Native routines: a method item made from the declaration, entered
   // under the routine's name. The description defaults to the name.
@@ -157,7 +165,9 @@ class TfsScript : public TfsObject, public TfsParserHost {
 
   // ---- source and syntax tree --------------------------------------------------
   // The script text, one line per entry, and the language it is written in.
-  std::vector<std::string> Lines;
+  // Assigning another list copies its lines.
+  TStringList Lines;
+  void SetLines(const TStrings& lines) { Lines.Assign(lines); }
   std::string SyntaxType = "PascalScript";
   // Parses Lines with SyntaxType's grammar and writes the syntax tree to
   // `stream`; false (with the error fields set) when the text is wrong.
@@ -228,8 +238,11 @@ class TfsScript : public TfsObject, public TfsParserHost {
   bool modulesRegistered_ = false;
   struct UnitLines {
     std::string unit;
-    std::string list;                    // "3,5,8,"
-    std::unordered_set<std::string> seen;  // the lines of `list`, for a quick test
+    std::string list;  // "3,5,8,"
+    // The lines of `list`, for a quick test: plain line numbers as bits,
+    // any other line text (which odd trees may hold) as text.
+    std::vector<bool> seenNumbers;
+    std::unordered_set<std::string> seenOther;
   };
   std::vector<UnitLines> executableLines_;
   TfsRunLineEvent onRunLine_;

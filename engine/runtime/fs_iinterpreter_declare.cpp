@@ -23,6 +23,20 @@ void ForEachName(std::string_view names, F&& each) {
   }
 }
 
+// The ancestor name under which the class of a host's designed component
+// is declared: forms, data modules and frames; empty for anything else.
+// Forms and frames belong to a later layer of the class library, so the
+// ancestor chain is read by class name.
+std::string_view DesignedAncestor(const ClassDesc& cls) {
+  for (const ClassDesc* c = &cls; c; c = c->Parent()) {
+    const std::string& name = c->Name();
+    if (SameText(name, "TCustomForm") || SameText(name, "TForm")) return "TForm";
+    if (SameText(name, "TDataModule")) return "TDataModule";
+    if (SameText(name, "TCustomFrame") || SameText(name, "TFrame")) return "TFrame";
+  }
+  return {};
+}
+
 }  // namespace
 
 TfsCustomVariable* TfsScript::DeclareType(std::string_view name, TfsVarType type) {
@@ -92,6 +106,22 @@ TfsClassVariable* TfsScript::DeclareClass(const ClassDesc& cls, std::string_view
     raw->SetDefProperty(parent->DefProperty());
   }
   return raw;
+}
+
+void TfsScript::DeclareComponent(TComponent& component) {
+  const ClassDesc& cls = component.ClassType();
+  std::string_view ancestor = DesignedAncestor(cls);
+  if (!ancestor.empty()) {
+    // Members go to a class declared here only: a class that is already
+    // known may be shared by other components (every plain TForm).
+    if (TfsClassVariable* declared = DeclareClass(cls, ancestor)) {
+      for (int i = 0; i < component.ComponentCount(); ++i) {
+        TComponent* owned = component.Components(i);
+        if (!owned->Name().empty()) declared->AddComponentMember(*owned, owned->Name());
+      }
+    }
+  }
+  DeclareObject(component.Name(), &component);
 }
 
 }  // namespace kx

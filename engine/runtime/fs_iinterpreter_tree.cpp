@@ -10,9 +10,14 @@ namespace kx {
 
 namespace {
 
-std::string JoinLines(const std::vector<std::string>& lines) {
+// The text the parser reads: every line ended by CR LF, whatever line
+// break the list itself uses.
+std::string JoinLines(const TStrings& lines) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (int i = 0; i < lines.Count(); ++i) {
+    text += lines.Get(i);
+    text += "\r\n";
+  }
   return text;
 }
 

@@ -11,7 +11,12 @@ namespace {
 TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
   RegisterPascalScript();
   TfsScript producer;
-  producer.Lines = {"var k: Integer;", "begin", "  for k := 1 to 3 do Print(k * k);", "end."};
+  // The host's list is copied: changing it afterwards leaves the script's text.
+  TStringList source;
+  source.SetText("var k: Integer;\r\nbegin\r\n  for k := 1 to 3 do Print(k * k);\r\nend.");
+  producer.SetLines(source);
+  source.Clear();
+  ASSERT_EQ(producer.Lines.Count(), 4);
   TMemoryStream stream;
   ASSERT_TRUE(producer.SaveSyntaxTree(stream));
   EXPECT_EQ(producer.ErrorLocation, "");
@@ -43,7 +48,7 @@ TEST(SyntaxTreeTest, ErrorsAreReportedNotThrown) {
   };
   for (const Case& c : cases) {
     TfsScript s;
-    s.Lines = c.lines;
+    for (const std::string& line : c.lines) s.Lines.Add(line);
     s.SyntaxType = c.language;
     TMemoryStream stream;
     EXPECT_FALSE(s.SaveSyntaxTree(stream)) << c.language;
