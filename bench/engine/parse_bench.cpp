@@ -160,6 +160,23 @@ void BM_BuildSyntaxTree(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSyntaxTree)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Destroying the syntax tree of a parse: its elements are freed in bulk,
+// so this is a small fraction of the parse.
+void BM_DestroySyntaxTree(benchmark::State& state) {
+  const std::string text = GenerateProgram(static_cast<int>(state.range(0)));
+  kx::TfsParserHost host;
+  kx::TfsILParser parser(host);
+  parser.LoadGrammar(kx::kPascalScriptLanguage);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ParseOrFail(state, parser, host, text);
+    state.ResumeTiming();
+    parser.SyntaxTree().Root()->Clear();
+  }
+  state.counters["lines"] = CountLines(text);
+}
+BENCHMARK(BM_DestroySyntaxTree)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 std::string Repeat(const std::string& piece, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += piece;

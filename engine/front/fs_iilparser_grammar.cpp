@@ -143,11 +143,23 @@ bool IsAsciiText(std::string_view text) {
   return true;
 }
 
+// The children in order, up to the first that cannot match empty.
+template <class F>
+void ForLeadingChildren(const TfsGrammarElement& e, F&& visit) {
+  for (const TfsGrammarElement* child : e.children) {
+    visit(*child);
+    if (!child->nullable) return;
+  }
+}
+
+// A reference matches its rule and then, like a sequence, its own children.
 template <class F>
 void ForDescent(const TfsGrammarElement& e, F&& visit) {
   switch (e.kind) {
     case Kind::kReference:
-      if (e.rule != nullptr) visit(*e.rule);
+      if (e.rule == nullptr) return;
+      visit(*e.rule);
+      if (e.rule->nullable) ForLeadingChildren(e, visit);
       return;
     case Kind::kSwitch:
     case Kind::kOptionalSwitch:
@@ -158,10 +170,7 @@ void ForDescent(const TfsGrammarElement& e, F&& visit) {
     case Kind::kOptional:
     case Kind::kLoop:
     case Kind::kOptionalLoop:
-      for (const TfsGrammarElement* child : e.children) {
-        visit(*child);
-        if (!child->nullable) return;
-      }
+      ForLeadingChildren(e, visit);
       return;
     default:  // terminals: their children are tried only after a match
       return;
@@ -177,17 +186,33 @@ bool ChildrenNullable(const TfsGrammarElement& e) {
 }  // namespace
 
 void TfsGrammar::Predict(const TfsParser& tokenizer) {
+  PredictedFor& last = predicted_for_;
+  if (last.done && last.identchars == tokenizer.identchars && last.hexsequence == tokenizer.hexsequence &&
+      last.stringquotes == tokenizer.stringquotes && last.reserved == tokenizer.ReservedWords())
+    return;
+  last.done = true;
+  last.identchars = tokenizer.identchars;
+  last.hexsequence = tokenizer.hexsequence;
+  last.stringquotes = tokenizer.stringquotes;
+  last.reserved = tokenizer.ReservedWords();
   for (TfsGrammarElement& e : elements_) {
     e.nullable = false;
     e.first.reset();
     e.predictable = true;
     e.may_record = false;
+    e.quiet_empty = false;
     e.fail_depth = 0;
   }
   ComputeNullable();
   ComputeFirst(tokenizer);
   std::vector<char> state(elements_.size(), 0);
   for (TfsGrammarElement& e : elements_) ComputeFailDepth(e, state);
+  for (TfsGrammarElement& e : elements_) {
+    e.foreseeable_later = e.predictable && (!e.nullable || e.quiet_empty) && e.fail_depth < kUnbounded;
+    e.foreseeable = e.foreseeable_later && !e.may_record;
+    e.transparent = e.kind == Kind::kReference && e.rule != nullptr && e.children.empty() && !e.wraps &&
+                    !e.loads_units && e.add.empty() && e.error.empty();
+  }
 }
 
 // Whether an element may match without consuming: terminals never do; a
@@ -200,7 +225,7 @@ void TfsGrammar::ComputeNullable() {
       bool nullable = false;
       switch (e.kind) {
         case Kind::kReference:
-          nullable = e.rule != nullptr && e.rule->nullable;
+          nullable = e.rule != nullptr && e.rule->nullable && ChildrenNullable(e);
           break;
         case Kind::kSwitch:
           nullable = e.children.empty();
@@ -305,6 +330,10 @@ void TfsGrammar::ComputeFirst(const TfsParser& tokenizer) {
     const bool records_own = e.IsTerminal() || e.kind == Kind::kEol || e.kind == Kind::kReference ||
                              e.kind == Kind::kSwitch;
     e.may_record = records_own && !e.error.empty();
+    // Control elements write nothing of their own; the others write their
+    // node, their add or their units even when they match empty.
+    const bool control = e.kind >= Kind::kSwitch && e.kind <= Kind::kOptionalLoop;
+    e.quiet_empty = control || !(e.wraps || e.loads_units || !e.add.empty());
   }
   for (bool changed = true; changed;) {
     changed = false;
@@ -312,10 +341,13 @@ void TfsGrammar::ComputeFirst(const TfsParser& tokenizer) {
       TfsLookaheadSet first = e.first;
       bool predictable = e.predictable;
       bool may_record = e.may_record;
+      bool quiet_empty = e.quiet_empty;
       ForDescent(e, [&](const TfsGrammarElement& child) {
         first |= child.first;
         predictable = predictable && child.predictable;
         may_record = may_record || child.may_record;
+        // A child that cannot match empty fails there and leaves nothing.
+        quiet_empty = quiet_empty && (!child.nullable || child.quiet_empty);
       });
       // A loop whose body matches empty goes on when its separator follows.
       if ((e.kind == Kind::kLoop || e.kind == Kind::kOptionalLoop) && !e.text.empty() && ChildrenNullable(e)) {
@@ -324,10 +356,12 @@ void TfsGrammar::ComputeFirst(const TfsParser& tokenizer) {
         separator.text = e.text;
         first |= TerminalFirst(separator, tokenizer);
       }
-      if (first != e.first || predictable != e.predictable || may_record != e.may_record) {
+      if (first != e.first || predictable != e.predictable || may_record != e.may_record ||
+          quiet_empty != e.quiet_empty) {
         e.first = first;
         e.predictable = predictable;
         e.may_record = may_record;
+        e.quiet_empty = quiet_empty;
         changed = true;
       }
     }

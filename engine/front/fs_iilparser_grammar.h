@@ -70,15 +70,24 @@ struct TfsGrammarElement {
   // (reported when the parse reaches the reference).
   const TfsGrammarElement* rule = nullptr;
 
-  // Prediction (TfsGrammar::Predict). An element whose lookahead is not in
-  // first and that cannot match empty fails without reading anything; when
-  // its attempt could record no error, reach no nesting limit and has no
-  // other effect (predictable), the parser skips the attempt.
+  // Prediction (TfsGrammar::Predict). With a lookahead outside first, an
+  // element reads nothing: it matches empty when nullable and fails
+  // otherwise. When that attempt could record no error, reach no nesting
+  // limit and has no other effect (predictable), and, for a match, leaves
+  // no output (quiet_empty), the parser skips it and takes the result.
   TfsLookaheadSet first;
-  bool nullable = false;     // may match without consuming anything
+  bool nullable = false;     // matches empty when nothing of first stands there
+  bool quiet_empty = false;  // matching empty writes nothing
   bool predictable = false;  // the failing attempt has no effect besides failing
   bool may_record = false;   // the failing attempt may record a syntax error
   int fail_depth = 0;        // nesting levels the failing attempt goes below this one
+  // Summaries of the above for the parser: the prediction may be taken
+  // while no error is recorded (foreseeable) or once one is (foreseeable_later).
+  bool foreseeable = false;
+  bool foreseeable_later = false;
+  // A reference with nothing of its own (no node, add or err): matching it
+  // is matching its rule, one level of nesting deeper.
+  bool transparent = false;
 };
 
 class TfsGrammar {
@@ -107,6 +116,15 @@ class TfsGrammar {
   int ComputeFailDepth(TfsGrammarElement& e, std::vector<char>& state);
   TfsLookaheadSet TerminalFirst(const TfsGrammarElement& e, const TfsParser& tokenizer) const;
 
+  // The tokenizer settings that the last Predict worked from.
+  struct PredictedFor {
+    bool done = false;
+    std::bitset<256> identchars;
+    std::string hexsequence;
+    std::string stringquotes;
+    std::vector<std::string> reserved;
+  };
+  PredictedFor predicted_for_;
   const TfsXMLItem* errors_ = nullptr;  // the parser's errors element, if any
   std::deque<TfsGrammarElement> elements_;  // deque: addresses stay put
   std::vector<TfsGrammarElement*> rules_;   // the root's children, in order

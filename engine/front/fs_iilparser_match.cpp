@@ -31,16 +31,21 @@ bool SameTokenText(std::string_view token, std::string_view lower) {
   return true;
 }
 
-// Counts one level of nesting for as long as it lives.
-class NestingLevel {
+// Counts levels of nesting for as long as it lives.
+class NestingLevels {
  public:
-  explicit NestingLevel(int& depth) : depth_(depth) { ++depth_; }
-  ~NestingLevel() { --depth_; }
-  NestingLevel(const NestingLevel&) = delete;
-  NestingLevel& operator=(const NestingLevel&) = delete;
+  explicit NestingLevels(int& depth) : depth_(depth) {}
+  ~NestingLevels() { depth_ -= levels_; }
+  NestingLevels(const NestingLevels&) = delete;
+  NestingLevels& operator=(const NestingLevels&) = delete;
+  void Enter() {
+    ++depth_;
+    ++levels_;
+  }
 
  private:
   int& depth_;
+  int levels_ = 0;
 };
 
 }  // namespace
@@ -62,10 +67,19 @@ bool TfsILParser::Run::MatchProgram(const TfsGrammarElement& program) {
 
 // Every element: on failure the position and the output go back to where
 // the element began.
-bool TfsILParser::Run::MatchElement(const TfsGrammarElement& e) {
-  NestingLevel level(depth_);
-  if (depth_ > kMaxNesting) RecordTooDeep();
-  if (too_deep_) return false;
+bool TfsILParser::Run::MatchElement(const TfsGrammarElement& element) {
+  // A transparent reference is matched as its rule, in the same frame; it
+  // still counts its level of nesting.
+  NestingLevels levels(depth_);
+  const TfsGrammarElement* chosen = &element;
+  for (;;) {
+    levels.Enter();
+    if (depth_ > kMaxNesting) RecordTooDeep();
+    if (too_deep_) return false;
+    if (!chosen->transparent) break;
+    chosen = chosen->rule;
+  }
+  const TfsGrammarElement& e = *chosen;
   const int start = tokenizer_.Position();
   const std::size_t start_line = out_.size();
   if (e.wraps) out_.emplace_back();  // the opening tag, filled on success
@@ -78,8 +92,8 @@ bool TfsILParser::Run::MatchElement(const TfsGrammarElement& e) {
 }
 
 // The byte at which the next token begins (0 at the end of the text), or the
-// class of the reserved word that stands there. Every position from the one
-// asked for up to the token's start shares the answer.
+// class of the reserved word that stands there. Kept for the position asked
+// for and for the token's start (see FirstTokenStart).
 TfsLookahead TfsILParser::Run::ReadLookahead(int position) {
   const int first = FirstTokenStart(position);
   const std::string_view text = tokenizer_.Text();
@@ -92,7 +106,8 @@ TfsLookahead TfsILParser::Run::ReadLookahead(int position) {
     tokenizer_.SetPosition(position);
     if (reserved >= 0) lookahead = kReservedClass + reserved;
   }
-  for (int p = position; p <= first; ++p) lookahead_[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(lookahead);
+  lookahead_[static_cast<std::size_t>(position)] = static_cast<std::int16_t>(lookahead);
+  lookahead_[static_cast<std::size_t>(first)] = static_cast<std::int16_t>(lookahead);
   return lookahead;
 }
 
@@ -155,17 +170,28 @@ bool TfsILParser::Run::MatchChildren(const TfsGrammarElement& e) {
 // Words and characters are views into the source; so are numbers and
 // strings written as the tokenizer gives them back. Others (a string with
 // doubled quotes or character codes) live in token_ until the next terminal.
+//
+// The readers skip blanks first; where the next token begins is known from
+// earlier attempts at the same place (FirstTokenStart), and so, for a word,
+// whether it is reserved (LookaheadAt).
 std::string_view TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
   switch (e.kind) {
     case Kind::kChar:
-      if (e.skip_blanks) tokenizer_.SkipBlanks();
+      if (e.skip_blanks) tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
       return tokenizer_.TakePunct();
     case Kind::kKeyword:
+      tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
       return tokenizer_.TakeKeyword();
-    case Kind::kIdent:
-      return tokenizer_.TakeIdentifier();
+    case Kind::kIdent: {
+      if (tokenizer_.ReservedWords().size() > kMaxReservedClasses) return tokenizer_.TakeIdentifier();
+      const TfsLookahead lookahead = LookaheadAt(tokenizer_.Position());
+      if (lookahead >= kReservedClass) return {};
+      tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
+      return tokenizer_.TakeWord();
+    }
     case Kind::kNumber:
     case Kind::kString: {
+      tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
       token_ = e.kind == Kind::kNumber ? tokenizer_.TakeNumber() : tokenizer_.TakeString();
       const std::string_view source = tokenizer_.Text().substr(
           static_cast<std::size_t>(tokenizer_.TokenStart() - 1),
@@ -349,7 +375,11 @@ int TfsILParser::Run::FirstTokenStart(int start) {
   tokenizer_.SkipBlanks();
   const int first = tokenizer_.Position();
   tokenizer_.SetPosition(current);
-  for (int p = start; p <= first; ++p) token_start_[static_cast<std::size_t>(p)] = first;
+  // Kept for start and for the token's start itself, where skipping finds
+  // nothing more to skip. Positions between the two may lie inside a
+  // comment or behind a continuation character, and skip differently.
+  token_start_[index] = first;
+  token_start_[static_cast<std::size_t>(first)] = first;
   return first;
 }
 

@@ -30,9 +30,10 @@ struct TfsOutputEntry {
     kOpen,   // <name pos="P"> (expr: also pos1="END")
     kClose,  // </name>
     kLeaf,   // <name text="VALUE" pos="P"/>
-    kLine,   // value is a finished line of XML text (used units)
+    kLine,   // value is a finished line of XML text (used units); empty:
+             // an opening tag not yet filled in
   };
-  Kind kind = Kind::kOpen;
+  Kind kind = Kind::kLine;
   // kOpen: pos is where the element began; its first token is looked up
   // when the tag is written, unless pos_is_token.
   bool pos_is_token = false;
@@ -65,10 +66,13 @@ class TfsILParser::Run {
  private:
   using Entry = TfsOutputEntry;
 
-  // Every attempt at an element goes through Match: skipped when
-  // CannotStart, else MatchElement.
+  // Every attempt at an element goes through Match: answered by Foresee
+  // when it can, else made by MatchElement.
   bool Match(const TfsGrammarElement& e) {
-    if (predict_ && CannotStart(e)) return false;
+    if (predict_) {
+      const Foresight foresight = Foresee(e);
+      if (foresight != Foresight::kAttempt) return foresight == Foresight::kMatchesEmpty;
+    }
     return MatchElement(e);
   }
   bool MatchElement(const TfsGrammarElement& e);
@@ -81,14 +85,16 @@ class TfsILParser::Run {
   bool MatchLoop(const TfsGrammarElement& e, int start);
   std::string_view TakeToken(const TfsGrammarElement& e);
   bool TokenFits(const TfsGrammarElement& e, std::string_view token) const;
-  // True when e is sure to fail here without any effect, so that its
-  // attempt can be skipped (see TfsGrammarElement::first). Asked before the
-  // attempt's own level of nesting is counted.
-  bool CannotStart(const TfsGrammarElement& e) {
-    if (!e.predictable || e.nullable) return false;
-    if (e.may_record && message_.empty()) return false;
-    if (depth_ + 1 + e.fail_depth > kMaxNesting) return false;
-    return !e.first.test(static_cast<std::size_t>(LookaheadAt(tokenizer_.Position())));
+  // What an attempt at e would come to when nothing of its first set
+  // stands here (see TfsGrammarElement::first): failing, or matching empty
+  // without output. Asked before the attempt's own level of nesting is
+  // counted.
+  enum class Foresight { kAttempt, kFails, kMatchesEmpty };
+  Foresight Foresee(const TfsGrammarElement& e) {
+    if (!(message_.empty() ? e.foreseeable : e.foreseeable_later) || too_deep_) return Foresight::kAttempt;
+    if (depth_ + 1 + e.fail_depth > kMaxNesting) return Foresight::kAttempt;
+    if (e.first.test(static_cast<std::size_t>(LookaheadAt(tokenizer_.Position())))) return Foresight::kAttempt;
+    return e.nullable ? Foresight::kMatchesEmpty : Foresight::kFails;
   }
   TfsLookahead LookaheadAt(int position) {
     const std::int16_t known = lookahead_[static_cast<std::size_t>(position)];

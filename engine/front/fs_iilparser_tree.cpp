@@ -8,7 +8,7 @@
 // a grammar) is written out and read back, so that every grammar gets the
 // reader's answer, its errors included.
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 
 #include "engine/front/fs_iilparser_run.h"
 #include "platform/classes/stream.h"
@@ -16,41 +16,55 @@
 namespace kx {
 namespace {
 
-void AppendEscaped(std::string& out, std::string_view value) {
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c != '\n' && c != '\r' && c != '"' && c != '&' && c != '<' && c != '>') continue;
-    out.append(value, from, i - from);
-    out.append(EscapeXmlText(value.substr(i, 1)));
-    from = i + 1;
+// EscapeXmlText written at out; at most five characters per character.
+char* PutEscaped(char* out, std::string_view value) {
+  for (const char c : value) {
+    const char* reference = nullptr;
+    switch (c) {
+      case '\n': reference = "&#10;"; break;
+      case '\r': reference = "&#13;"; break;
+      case '"': reference = "&#34;"; break;
+      case '&': reference = "&#38;"; break;
+      case '<': reference = "&#60;"; break;
+      case '>': reference = "&#62;"; break;
+      default: *out++ = c; continue;
+    }
+    std::memcpy(out, reference, 5);
+    out += 5;
   }
-  out.append(value, from);
+  return out;
+}
+
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
 
 // pos="P" (pos1="E") for an opening tag; text="VALUE" pos="P" for a leaf.
+// Written into a buffer kept from one tag to the next, then copied once at
+// its size: a short text then needs no memory of its own.
 std::string TfsILParser::Run::AttributeText(const Entry& entry) {
-  // Made in a buffer that is kept from one tag to the next, then copied
-  // once at its size: a short text then needs no memory of its own.
-  std::string& text = scratch_;
-  text.clear();
+  const std::size_t room = entry.value.size() * 5 + 2 * TfsParser::kMaxLineColumnText + 32;
+  if (scratch_.size() < room) scratch_.resize(room);
+  char* const start = scratch_.data();
+  char* at = start;
   if (entry.kind == Entry::Kind::kLeaf) {
-    text.append("text=\"");
-    AppendEscaped(text, entry.value);
-    text.append("\" ");
+    at = Put(at, "text=\"");
+    at = PutEscaped(at, entry.value);
+    at = Put(at, "\" ");
   }
-  text.append("pos=\"");
+  at = Put(at, "pos=\"");
   const bool find_token = entry.kind == Entry::Kind::kOpen && !entry.pos_is_token;
-  tokenizer_.AppendLineColumn(text, find_token ? FirstTokenStart(entry.pos) : entry.pos);
-  text += '"';
+  at = tokenizer_.WriteLineColumn(at, find_token ? FirstTokenStart(entry.pos) : entry.pos);
+  *at++ = '"';
   if (entry.kind == Entry::Kind::kOpen && entry.has_end) {
-    text.append(" pos1=\"");
-    tokenizer_.AppendLineColumn(text, entry.end);
-    text += '"';
+    at = Put(at, " pos1=\"");
+    at = tokenizer_.WriteLineColumn(at, entry.end);
+    *at++ = '"';
   }
-  return std::string(text);
+  return std::string(start, static_cast<std::size_t>(at - start));
 }
 
 std::string TfsILParser::Run::TagText(const Entry& entry) {

@@ -67,9 +67,15 @@ TfsCompiler::TfsCompiler(TfsILParser& parser, TfsScript& script)
 void TfsCompiler::Fail(const std::string& message) const { throw Exception(message); }
 
 std::string_view TfsCompiler::SetErrorPos(const TfsXMLItem& e) {
-  std::string_view pos = AttrOf(e, "pos", posScratch_);
+  std::string_view pos = PosOf(e, posScratch_);
   if (!pos.empty()) errorPos_ = pos;
   return pos;
+}
+
+TfsPosText TfsCompiler::SetErrorPosAndText(const TfsXMLItem& e, std::string& textScratch) {
+  TfsPosText read = PosAndTextOf(e, posScratch_, textScratch);
+  if (!read.pos.empty()) errorPos_ = read.pos;
+  return read;
 }
 
 // program: the tree's root element
@@ -109,6 +115,13 @@ void TfsCompiler::CompileProgram(const TfsXMLItem& program, TfsScript& scope) {
 void TfsCompiler::DeclareRoutines(const TfsXMLItem& parent, TfsScript& scope) {
   for (int i = 0; i < parent.Count(); ++i) {
     const TfsXMLItem& child = *parent.Items(i);
+    // This pass looks at every statement of a block once more: the three
+    // names it wants are told apart from the rest by their length first.
+    const std::size_t length = child.Name.size();
+    if (length != sizeof("function") - 1 && length != sizeof("procedure") - 1 &&
+        length != sizeof("compoundstmt") - 1) {
+      continue;
+    }
     switch (ElementOf(child)) {
       case TfsElement::kProcedure:
       case TfsElement::kFunction: DeclareRoutine(child, scope); break;
@@ -189,10 +202,9 @@ TfsVarType TfsCompiler::ResolveType(std::string& typeName, TfsScript& scope) {
 void TfsCompiler::DeclareVariables(const TfsXMLItem& var, TfsScript& scope, TfsStatement& list) {
   for (int i = 0; i < var.Count(); ++i) {
     const TfsXMLItem& child = *var.Items(i);
-    SetErrorPos(child);
-    if (ElementOf(child) != TfsElement::kIdent) continue;
     std::string scratch;
-    const std::string_view name = AttrOf(child, "text", scratch);
+    const std::string_view name = SetErrorPosAndText(child, scratch).text;
+    if (ElementOf(child) != TfsElement::kIdent) continue;
     CheckRedeclared(scope, name);
     std::unique_ptr<TfsCustomVariable> item =
         DeclareScriptVariable(var, scope, false, false, &list, name);
@@ -260,7 +272,7 @@ std::unique_ptr<TfsCustomVariable> TfsCompiler::DeclareScriptVariable(
 
   if (init && !isParam && list && init->Count() > 0) {
     auto assign =
-        std::make_unique<TfsAssignmentStmt>(&scope, AttrOf(var, "pos", scratch), unitName_);
+        std::make_unique<TfsAssignmentStmt>(&scope, PosOf(var, scratch), unitName_);
     auto d = std::make_unique<TfsDesignator>(&scope);
     auto part = std::make_unique<TfsDesignatorItem>();
     part->target = item.get();
@@ -349,7 +361,7 @@ void TfsCompiler::DeclareRoutine(const TfsXMLItem& e, TfsScript& scope) {
   const bool hasResult = isFunction && !SameText(typeName, "void");
   auto routine = std::make_unique<TfsProcVariable>(name, hasResult, &scope, typeName, type);
   std::string scratch;
-  routine->SetSourcePos(AttrOf(e, "pos", scratch));
+  routine->SetSourcePos(PosOf(e, scratch));
   routine->SetSourceUnit(unitName_);
   TfsProcVariable* raw = routine.get();
   scope.AddItem(name, std::move(routine));

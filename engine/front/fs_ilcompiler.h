@@ -81,6 +81,8 @@ class TfsCompiler : public TfsILParser::CompilerState {
   // Takes e's position as the error position when it has one; returns it
   // (a view that lasts until the next call).
   std::string_view SetErrorPos(const TfsXMLItem& e);
+  // SetErrorPos that also gives the element's text, read in the same pass.
+  TfsPosText SetErrorPosAndText(const TfsXMLItem& e, std::string& textScratch);
 
  private:
   TfsILParser& parser_;

@@ -31,8 +31,8 @@ std::unique_ptr<TfsExpression> TfsCompiler::CompileExpression(const TfsXMLItem& 
   PushChildren(expr, scope, *e);
   TfsParser& tokenizer = parser_.Tokenizer();
   std::string fromScratch, toScratch;
-  const std::string_view from = AttrOf(expr, "pos", fromScratch);
-  const std::string_view to = AttrOf(expr, "pos1", toScratch);
+  const TfsTwoAttrs span = PosSpanOf(expr, fromScratch, toScratch);
+  const std::string_view from = span.first, to = span.second;
   // Positions inside a used unit point into the unit's text, which this
   // tokenizer does not hold: such expressions get no source text.
   if (unitName_.empty() && tokenizer.Size() > 0 && !from.empty() && !to.empty()) {
@@ -56,18 +56,15 @@ void TfsCompiler::PushChildren(const TfsXMLItem& expr, TfsScript& scope, TfsExpr
   std::string scratch;
   for (int i = 0; i < expr.Count(); ++i) {
     const TfsXMLItem& child = *expr.Items(i);
-    out.SetSourcePos(SetErrorPos(child));
+    const TfsPosText read = SetErrorPosAndText(child, scratch);
+    out.SetSourcePos(read.pos);
     switch (ElementOf(child)) {
-      case TfsElement::kOp: {
+      case TfsElement::kOp:
         // Operators compare without regard to case where they are pushed.
-        const std::string_view op = AttrOf(child, "text", scratch);
-        if (op == ")" || i + 1 < expr.Count()) out.PushOperator(op);
+        if (read.text == ")" || i + 1 < expr.Count()) out.PushOperator(read.text);
         break;
-      }
       case TfsElement::kNumber:
-      case TfsElement::kString:
-        out.PushConstant(LiteralToVariant(AttrOf(child, "text", scratch)));
-        break;
+      case TfsElement::kString: out.PushConstant(LiteralToVariant(read.text)); break;
       case TfsElement::kDsgn: out.PushDesignator(BuildDesignator(child, scope)); break;
       case TfsElement::kSet: out.PushSet(CompileSet(child, scope)); break;
       case TfsElement::kExpr: PushChildren(child, scope, out); break;
@@ -98,13 +95,14 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
   std::string scratch;
   for (int i = 0; i < dsgn.Count(); ++i) {
     const TfsXMLItem& child = *dsgn.Items(i);
-    SetErrorPos(child);
+    const std::string_view text = SetErrorPosAndText(child, scratch).text;
     const TfsElement kind = ElementOf(child);
     if (kind == TfsElement::kAddr) {
       if (dsgn.Count() != 2) Fail(msg::kVariableRequired);
       // The address of a routine is its name, as a string constant.
       auto holder = std::make_unique<TfsStringVariable>("", fvtString, "");
-      holder->WriteValue(Variant(AttrOf(*dsgn.Items(1), "text", scratch)));
+      std::string nameScratch;
+      holder->WriteValue(Variant(AttrOf(*dsgn.Items(1), "text", nameScratch)));
       auto part = std::make_unique<TfsDesignatorItem>();
       part->target = holder.get();
       part->sourcePos = errorPos_;
@@ -118,7 +116,6 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
       continue;
     }
     if (kind != TfsElement::kNode) continue;
-    const std::string_view text = AttrOf(child, "text", scratch);
     if (d->Count() == 0) {
       auto part = std::make_unique<TfsDesignatorItem>();
       part->sourcePos = errorPos_;
@@ -200,7 +197,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
 void TfsCompiler::CheckParts(TfsDesignator& d, TfsScript& scope) {
   for (std::size_t i = 0; i < d.Count(); ++i) {
     TfsDesignatorItem& part = *d.Part(i);
-    if (!part.target || dynamic_cast<TfsDesignator*>(part.target)) continue;
+    if (!part.target || ObjectCast<TfsDesignator>(part.target)) continue;
     if (!part.sourcePos.empty()) errorPos_ = part.sourcePos;
     const TfsCustomVariable& target = *part.target;
     if (part.Count() < target.RequiredParamCount()) Fail(msg::kNotEnoughParams);

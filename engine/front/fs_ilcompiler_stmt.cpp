@@ -8,13 +8,6 @@ namespace kx {
 
 namespace msg = fs_compile_msg;
 
-namespace {
-
-std::string_view PosOf(const TfsXMLItem& e, std::string& scratch) {
-  return AttrOf(e, "pos", scratch);
-}
-
-}  // namespace
 
 // assignstmt: dsgn expr
 void TfsCompiler::CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
@@ -27,16 +20,12 @@ void TfsCompiler::CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatem
   std::string scratch;
   const std::string_view pos = PosOf(e, scratch);
   std::unique_ptr<TfsAssignmentStmt> s;
-  if (op == "+") {
-    s = std::make_unique<TfsAssignPlusStmt>(&scope, pos, unitName_);
-  } else if (op == "-") {
-    s = std::make_unique<TfsAssignMinusStmt>(&scope, pos, unitName_);
-  } else if (op == "*") {
-    s = std::make_unique<TfsAssignMulStmt>(&scope, pos, unitName_);
-  } else if (op == "/") {
-    s = std::make_unique<TfsAssignDivStmt>(&scope, pos, unitName_);
-  } else {
-    s = std::make_unique<TfsAssignmentStmt>(&scope, pos, unitName_);
+  switch (op.size() == 1 ? op[0] : ' ') {
+    case '+': s = std::make_unique<TfsAssignPlusStmt>(&scope, pos, unitName_); break;
+    case '-': s = std::make_unique<TfsAssignMinusStmt>(&scope, pos, unitName_); break;
+    case '*': s = std::make_unique<TfsAssignMulStmt>(&scope, pos, unitName_); break;
+    case '/': s = std::make_unique<TfsAssignDivStmt>(&scope, pos, unitName_); break;
+    default: s = std::make_unique<TfsAssignmentStmt>(&scope, pos, unitName_); break;
   }
   s->designator = std::move(d);
   s->expression = std::move(x);
@@ -96,7 +85,7 @@ void TfsCompiler::CompileFor(const TfsXMLItem& e, TfsScript& scope, TfsStatement
   auto s = std::make_unique<TfsForStmt>(&scope, PosOf(e, scratch), unitName_);
   SetErrorPos(*e.Items(0));
   TfsCustomVariable* v = FindVariable(scope, AttrOf(*e.Items(0), "text", scratch));
-  if (!dynamic_cast<TfsVariable*>(v) ||
+  if (!ObjectCast<TfsVariable>(v) ||
       !(v->Type() == fvtInt || v->Type() == fvtFloat || v->Type() == fvtVariant)) {
     Fail(msg::kForLoopVariable);
   }

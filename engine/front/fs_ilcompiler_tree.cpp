@@ -90,12 +90,24 @@ constexpr SlotTable MakeSlotTable() {
 constexpr SlotTable kSlotTable = MakeSlotTable();
 static_assert(!kSlotTable.collides, "element names must have slots of their own");
 
+// The table's names are lower-case letters only, so setting the case bit
+// of the other text's bytes is a case-insensitive comparison.
 bool SameAsciiText(std::string_view text, std::string_view lower) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (AsciiLowerChar(text[i]) != lower[i]) return false;
+    if ((text[i] | 0x20) != lower[i]) return false;
   }
   return true;
 }
+
+constexpr bool AllLowerLetters() {
+  for (const NamedElement& known : kElements) {
+    for (char c : known.name) {
+      if (c < 'a' || c > 'z') return false;
+    }
+  }
+  return true;
+}
+static_assert(AllLowerLetters());
 
 // Where  name="  starts a value in an element's attribute text: at the
 // start or behind a blank, ignoring case, the first match winning; npos
@@ -130,18 +142,90 @@ TfsElement ElementOf(const TfsXMLItem& e) {
                                                                              : TfsElement::kOther;
 }
 
+namespace {
+
+// The value that starts at `start`, up to its closing quote (or the end of
+// the text), decoded into `scratch` when it holds a character reference.
+std::string_view ValueAt(std::string_view text, std::size_t start, std::string& scratch) {
+  // Values are a few characters (a position, a name), so one plain loop
+  // finds the closing quote and any reference on the way.
+  const char* const begin = text.data() + start;
+  const char* const end = text.data() + text.size();
+  const char* p = begin;
+  bool escaped = false;
+  for (; p != end && *p != '"'; ++p) escaped |= *p == '&';
+  const std::string_view raw(begin, static_cast<std::size_t>(p - begin));
+  if (!escaped) return raw;
+  scratch = UnescapeXmlText(raw);
+  return scratch;
+}
+
+bool NameAt(std::string_view text, std::size_t from, std::string_view name) {
+  const std::size_t n = name.size();
+  if (text.size() - from < n + 2 || text[from + n] != '=' || text[from + n + 1] != '"') return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (AsciiLowerChar(text[from + i]) != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string_view AttrOf(const TfsXMLItem& e, std::string_view name, std::string& scratch) {
   const std::string_view text = e.Text;
   const std::size_t start = ValueStart(text, name);
   if (start == std::string_view::npos) return {};
-  const void* quote = std::memchr(text.data() + start, '"', text.size() - start);
-  const std::size_t end =
-      quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - text.data()) : text.size();
-  const std::string_view raw = text.substr(start, end - start);
-  const bool escaped = std::memchr(raw.data(), '&', raw.size()) != nullptr;
-  if (!escaped) return raw;
-  scratch = UnescapeXmlText(raw);
-  return scratch;
+  return ValueAt(text, start, scratch);
+}
+
+namespace {
+
+// Two attributes in one walk over the places where an attribute may
+// start, each name taking its first match, as two separate searches would.
+// Inlined into each caller, so that the names are constants there.
+[[gnu::always_inline]] inline TfsTwoAttrs ReadTwo(const TfsXMLItem& e, std::string_view first,
+                                                  std::string_view second,
+                                                  std::string& firstScratch,
+                                                  std::string& secondScratch) {
+  const std::string_view text = e.Text;
+  std::size_t one = std::string_view::npos;
+  std::size_t two = std::string_view::npos;
+  for (std::size_t from = 0;;) {
+    if (one == std::string_view::npos && NameAt(text, from, first)) {
+      one = from + first.size() + 2;
+    } else if (two == std::string_view::npos && NameAt(text, from, second)) {
+      two = from + second.size() + 2;
+    }
+    if (one != std::string_view::npos && two != std::string_view::npos) break;
+    const void* blank = std::memchr(text.data() + from, ' ', text.size() - from);
+    if (!blank) break;
+    from = static_cast<std::size_t>(static_cast<const char*>(blank) - text.data()) + 1;
+  }
+  TfsTwoAttrs result;
+  if (one != std::string_view::npos) result.first = ValueAt(text, one, firstScratch);
+  if (two != std::string_view::npos) result.second = ValueAt(text, two, secondScratch);
+  return result;
+}
+
+}  // namespace
+
+std::string_view PosOf(const TfsXMLItem& e, std::string& scratch) {
+  const std::string_view text = e.Text;
+  for (std::size_t from = 0;;) {
+    if (NameAt(text, from, "pos")) return ValueAt(text, from + 5, scratch);
+    const void* blank = std::memchr(text.data() + from, ' ', text.size() - from);
+    if (!blank) return {};
+    from = static_cast<std::size_t>(static_cast<const char*>(blank) - text.data()) + 1;
+  }
+}
+
+TfsPosText PosAndTextOf(const TfsXMLItem& e, std::string& posScratch, std::string& textScratch) {
+  const TfsTwoAttrs read = ReadTwo(e, "pos", "text", posScratch, textScratch);
+  return TfsPosText{read.first, read.second};
+}
+
+TfsTwoAttrs PosSpanOf(const TfsXMLItem& e, std::string& posScratch, std::string& pos1Scratch) {
+  return ReadTwo(e, "pos", "pos1", posScratch, pos1Scratch);
 }
 
 }  // namespace kx

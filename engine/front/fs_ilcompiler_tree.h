@@ -31,4 +31,22 @@ TfsElement ElementOf(const TfsXMLItem& e);
 // had to be decoded; it lives as long as both stay unchanged.
 std::string_view AttrOf(const TfsXMLItem& e, std::string_view name, std::string& scratch);
 
+// AttrOf(e, "pos", scratch), the attribute read most.
+std::string_view PosOf(const TfsXMLItem& e, std::string& scratch);
+
+struct TfsTwoAttrs {
+  std::string_view first;
+  std::string_view second;
+};
+// An expression's span: its "pos" and "pos1", read in one pass.
+TfsTwoAttrs PosSpanOf(const TfsXMLItem& e, std::string& posScratch, std::string& pos1Scratch);
+
+// An element's position and text, read in one pass over its attributes:
+// the compiler wants both of most elements it looks at.
+struct TfsPosText {
+  std::string_view pos;
+  std::string_view text;
+};
+TfsPosText PosAndTextOf(const TfsXMLItem& e, std::string& posScratch, std::string& textScratch);
+
 }  // namespace kx

@@ -1,7 +1,7 @@
 #include "engine/front/fs_iparser.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 
 #include "platform/text/ansi.h"
 
@@ -159,14 +159,9 @@ void TfsParser::LoadText(std::string_view text) {
   line_starts_.assign(1, 0);
   last_line_ = 1;
   line_digits_of_ = 0;
+  line_digits_size_ = 0;
   for (int i = 0; i < size_; ++i)
     if (text_[static_cast<std::size_t>(i)] == kLF) line_starts_.push_back(i + 1);
-}
-
-void TfsParser::SetPosition(int position) {
-  // Clamped to the text and its sentinel so that no reader looks outside.
-  position_ = std::clamp(position, 1, size_ + 1);
-  token_start_ = position_;
 }
 
 bool TfsParser::StartsWithAt(int position, std::string_view marker) const {
@@ -198,32 +193,44 @@ std::string TfsParser::LineColumnText(int position) const {
 std::string TfsParser::LineColumnText() const { return LineColumnText(position_); }
 
 namespace {
-void AppendDecimal(std::string& out, int value) {
-  char digits[16];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, static_cast<std::size_t>(end.ptr - digits));
+char* PutDecimal(char* at, unsigned value) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) *at++ = digits[--n];
+  return at;
 }
 }  // namespace
 
 // The syntax tree asks for a position at nearly every token, mostly on the
 // line asked for last: that line's digits are kept.
-void TfsParser::AppendLineColumn(std::string& out, int position) const {
+char* TfsParser::WriteLineColumn(char* out, int position) const {
   const TLineColumn lc = LineColumnOf(position);
   if (lc.line != line_digits_of_) {
     line_digits_of_ = lc.line;
-    line_digits_.clear();
-    AppendDecimal(line_digits_, lc.line);
-    line_digits_ += ':';
+    line_digits_size_ = static_cast<int>(PutDecimal(line_digits_, static_cast<unsigned>(lc.line)) - line_digits_);
   }
-  out.append(line_digits_);
-  if (lc.column >= 0 && lc.column < 10) {
-    out += static_cast<char>('0' + lc.column);
-  } else if (lc.column >= 10 && lc.column < 100) {
-    const char digits[2] = {static_cast<char>('0' + lc.column / 10), static_cast<char>('0' + lc.column % 10)};
-    out.append(digits, 2);
-  } else {
-    AppendDecimal(out, lc.column);
+  std::memcpy(out, line_digits_, sizeof line_digits_);  // a fixed size copies without a call
+  out += line_digits_size_;
+  *out++ = ':';
+  if (lc.column < 0) {
+    *out++ = '-';
+    return PutDecimal(out, 0u - static_cast<unsigned>(lc.column));
   }
+  if (lc.column < 10) {
+    *out++ = static_cast<char>('0' + lc.column);
+    return out;
+  }
+  return PutDecimal(out, static_cast<unsigned>(lc.column));
+}
+
+void TfsParser::AppendLineColumn(std::string& out, int position) const {
+  char text[kMaxLineColumnText];
+  const char* end = WriteLineColumn(text, position);
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 int TfsParser::OffsetOfLineColumn(int column, int line) const {

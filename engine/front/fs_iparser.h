@@ -10,6 +10,7 @@
 // until the next LoadText or the parser's destruction.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <string>
 #include <string_view>
@@ -67,7 +68,11 @@ class TfsParser {
   int Size() const { return size_; }
 
   int Position() const { return position_; }
-  void SetPosition(int position);
+  // Clamped to the text and its sentinel so that no reader looks outside.
+  void SetPosition(int position) {
+    position_ = std::clamp(position, 1, size_ + 1);
+    token_start_ = position_;
+  }
   int TokenStart() const { return token_start_; }
 
   void SkipBlanks();
@@ -86,8 +91,11 @@ class TfsParser {
   // "line:column" of the current position (or of a given one).
   std::string LineColumnText() const;
   std::string LineColumnText(int position) const;
-  // The same text appended to out (no temporary strings).
+  // The same text appended to out (no temporary strings), or written at
+  // out (room for kMaxLineColumnText characters), returning its end.
   void AppendLineColumn(std::string& out, int position) const;
+  static constexpr std::size_t kMaxLineColumnText = 32;
+  char* WriteLineColumn(char* out, int position) const;
   struct TLineColumn {
     int line;
     int column;
@@ -130,8 +138,9 @@ class TfsParser {
   int token_start_ = 1;
   std::vector<int> line_starts_;      // 0, then the position of every LF
   mutable int last_line_ = 1;         // line of the last LineColumnOf
-  mutable int line_digits_of_ = 0;    // AppendLineColumn: the line whose "digits:" are kept
-  mutable std::string line_digits_;
+  mutable int line_digits_of_ = 0;    // WriteLineColumn: the line whose digits are kept
+  mutable int line_digits_size_ = 0;
+  mutable char line_digits_[16] = {};
   std::vector<std::string> reserved_;  // sorted by folded key
   std::vector<std::string> reserved_keys_;  // folded, same order
   std::vector<int> key_table_;  // hash table of indices into reserved_keys_; -1 free

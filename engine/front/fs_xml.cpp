@@ -1,6 +1,7 @@
 #include "engine/front/fs_xml.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <utility>
 
@@ -131,7 +132,8 @@ std::string UnescapeXmlText(std::string_view text) {
 // Memory for the elements of a TfsXMLBulkBuilder and their child lists,
 // taken in large blocks and never given back one piece at a time. Counts its
 // users (every element in it, and the builder while it lives) and frees
-// itself with the last of them.
+// itself with the last of them. Elements moved to other documents keep the
+// pool alive, so the count is atomic: two documents may live on two threads.
 class TfsXMLPool {
  public:
   void* Allocate(std::size_t size) {
@@ -142,9 +144,9 @@ class TfsXMLPool {
     left_ -= size;
     return at;
   }
-  void Acquire() { ++users_; }
+  void Acquire() { users_.fetch_add(1, std::memory_order_relaxed); }
   void Release() {
-    if (--users_ == 0) delete this;
+    if (users_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
  private:
@@ -161,15 +163,17 @@ class TfsXMLPool {
   std::vector<std::unique_ptr<std::max_align_t[]>> blocks_;
   char* next_ = nullptr;
   std::size_t left_ = 0;
-  std::size_t users_ = 1;
+  std::atomic<std::size_t> users_{1};
 };
 
 // --- TfsXMLItem ---
 
 TfsXMLItem::TfsXMLItem() = default;
 
+TfsXMLItem::TfsXMLItem(std::string_view name, std::string&& text) : Name(name), Text(std::move(text)) {}
+
 TfsXMLItem::~TfsXMLItem() {
-  Clear();
+  if (children_ != nullptr) Clear();
   if (parent_ != nullptr) (void)parent_->Detach(this).release();
 }
 
@@ -196,6 +200,7 @@ TfsXMLItem* TfsXMLItem::Items(int index) const {
 }
 
 void TfsXMLItem::DropChildList() {
+  if (children_ == nullptr) return;
   if (!pooled_children_) delete[] children_;
   children_ = nullptr;
   count_ = 0;
@@ -222,21 +227,26 @@ void TfsXMLItem::Append(TfsXMLItem* child) {
 }
 
 // Destroys the subtree without recursion, so that no depth of nesting can
-// exhaust the stack: every element is emptied before it is destroyed.
+// exhaust the stack: every element is emptied and unlinked before it is
+// destroyed, so its own destructor has nothing left to walk.
 void TfsXMLItem::Clear() {
-  if (count_ == 0) {
-    DropChildList();
-    return;
-  }
+  if (children_ == nullptr) return;
   std::vector<TfsXMLItem*> doomed(children_, children_ + count_);
   DropChildList();
   while (!doomed.empty()) {
     TfsXMLItem* item = doomed.back();
     doomed.pop_back();
-    doomed.insert(doomed.end(), item->children_, item->children_ + item->count_);
-    item->DropChildList();
+    if (item->children_ != nullptr) {
+      doomed.insert(doomed.end(), item->children_, item->children_ + item->count_);
+      item->DropChildList();
+    }
     item->parent_ = nullptr;
-    delete item;
+    TfsXMLPool* pool = item->pool_;
+    item->~TfsXMLItem();
+    if (pool != nullptr)
+      pool->Release();
+    else
+      ::operator delete(static_cast<void*>(item));
   }
 }
 
@@ -365,11 +375,9 @@ TfsXMLBulkBuilder::~TfsXMLBulkBuilder() { pool_->Release(); }
 
 TfsXMLItem* TfsXMLBulkBuilder::AddChild(TfsXMLItem& parent, std::string_view name, std::string&& text,
                                         int child_count) {
-  auto* item = new (pool_->Allocate(sizeof(TfsXMLItem))) TfsXMLItem;
+  auto* item = new (pool_->Allocate(sizeof(TfsXMLItem))) TfsXMLItem(name, std::move(text));
   pool_->Acquire();
   item->pool_ = pool_;
-  item->Name.assign(name);
-  item->Text = std::move(text);
   if (child_count > 0) {
     item->children_ = static_cast<TfsXMLItem**>(
         pool_->Allocate(sizeof(TfsXMLItem*) * static_cast<std::size_t>(child_count)));

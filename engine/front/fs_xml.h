@@ -78,6 +78,7 @@ class TfsXMLItem {
   friend class TfsXMLBulkBuilder;
   std::unique_ptr<TfsXMLItem> Detach(TfsXMLItem* child);
   void CheckAdoptable(const TfsXMLItem* item) const;
+  TfsXMLItem(std::string_view name, std::string&& text);
   void Append(TfsXMLItem* child);  // takes ownership; parent_ already set
   void Grow();
   void DropChildList();

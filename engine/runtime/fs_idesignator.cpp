@@ -2,7 +2,9 @@
 // and late binding.
 #include "engine/runtime/fs_idesignator.h"
 
+#include <memory>
 #include <new>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_imessages.h"
 #include "engine/runtime/fs_iproc.h"
+#include "engine/runtime/fs_iproc_call.h"
 #include "platform/exceptions.h"
 
 namespace kx {
@@ -27,18 +30,8 @@ TfsDesignator::LateBinder lateBinder = nullptr;
 // list of them may be rebuilt while the call runs.
 class SavedLocals {
  public:
-  explicit SavedLocals(TfsProcVariable* proc) {
-    if (!proc) return;
-    const std::vector<TfsCustomVariable*>& items = proc->Prog().LocalValueItems();
-    count_ = items.size();
-    if (count_ > kInline) {
-      heap_.resize(count_);
-      slots_ = heap_.data();
-      for (std::size_t i = 0; i < count_; ++i) slots_[i] = {items[i], items[i]->Value()};
-    } else {
-      slots_ = std::launder(reinterpret_cast<Slot*>(inline_));
-      for (std::size_t i = 0; i < count_; ++i) new (&slots_[i]) Slot{items[i], items[i]->Value()};
-    }
+  [[gnu::always_inline]] explicit SavedLocals(TfsProcVariable* proc) {
+    if (proc) Save(proc->Prog().LocalValueItems());
   }
   ~SavedLocals() { Restore(); }
   SavedLocals(const SavedLocals&) = delete;
@@ -46,8 +39,9 @@ class SavedLocals {
 
   void Restore() {
     if (!slots_) return;
+    // Swapped back: the call's own values then go with the slots.
     for (std::size_t i = 0; i < count_; ++i) {
-      slots_[i].item->Value() = std::move(slots_[i].value);
+      slots_[i].item->Value().Swap(slots_[i].value);
       if (count_ <= kInline) slots_[i].~Slot();
     }
     slots_ = nullptr;
@@ -60,10 +54,22 @@ class SavedLocals {
   };
   static constexpr std::size_t kInline = 8;
 
+  void Save(const std::vector<TfsCustomVariable*>& items) {
+    count_ = items.size();
+    if (count_ > kInline) {
+      heap_ = std::make_unique<Slot[]>(count_);
+      slots_ = heap_.get();
+      for (std::size_t i = 0; i < count_; ++i) slots_[i] = {items[i], items[i]->Value()};
+    } else {
+      slots_ = std::launder(reinterpret_cast<Slot*>(inline_));
+      for (std::size_t i = 0; i < count_; ++i) new (&slots_[i]) Slot{items[i], items[i]->Value()};
+    }
+  }
+
   Slot* slots_ = nullptr;  // null when nothing is saved
   std::size_t count_ = 0;
   alignas(Slot) unsigned char inline_[kInline * sizeof(Slot)];
-  std::vector<Slot> heap_;
+  std::unique_ptr<Slot[]> heap_;
 };
 
 // Argument values before they go into the parameters; small calls use the
@@ -94,6 +100,10 @@ void TfsDesignatorItem::Classify() {
     hasVarParams_ = hasVarParams_ || (p && p->IsVarParam());
   }
   simpleCall_ = proc_ && !nested_ && !helper_ && !macro_ && !hasVarParams_;
+  // TfsParamItem stores what it is given (TfsCustomVariable::WriteValue);
+  // a call writes it directly.
+  TfsItemList* first = target->Count() > 0 ? target->Entry(0) : nullptr;
+  param0_ = first && typeid(*first) == typeid(TfsParamItem) ? static_cast<TfsParamItem*>(first) : nullptr;
   classified_ = true;
 }
 
@@ -106,20 +116,29 @@ void TfsDesignator::SetLateBinder(LateBinder binder) { lateBinder = binder; }
 
 // A one-part call of a script routine with value parameters only: the
 // general walk below without the steps that do nothing for it.
-Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
+inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
   TfsProcVariable& proc = *part.proc_;
   SavedLocals saved(proc.Executing() ? &proc : nullptr);
   const std::size_t n = std::min(proc.Count(), part.Count());
   if (n == 1) {
+    // An integer argument (n - 1) comes on the integer lane.
     Variant scratch;
-    proc.Item(0)->WriteValue(part.arg0_ ? part.arg0_->Eval(scratch) : (scratch = part.Arg(0)->ReadValue()));
+    TfsInt i;
+    const Variant* arg = part.arg0_ ? part.arg0_->Root()->EvalInt(i, scratch)
+                                    : &(scratch = part.Arg(0)->ReadValue());
+    if (!arg) arg = &(scratch = TfsExpressionNode::ToVariant(i));
+    if (part.param0_ && !part.param0_->IsReadOnly()) {
+      part.param0_->Value() = *arg;
+    } else {
+      proc.Item(0)->WriteValue(*arg);
+    }
   } else if (n > 0) {
     ArgBuffer args(n);
     for (std::size_t k = 0; k < n; ++k) args[k] = part.Arg(k)->ReadValue();
     for (std::size_t k = 0; k < n; ++k) proc.Item(k)->WriteValue(args[k]);
   }
   proc.SetNeedResult(NeedResult());
-  return proc.ReadValue();
+  return proc.Call();
 }
 
 Variant TfsDesignator::EvaluatePath(bool assign, const Variant& value) {
@@ -128,6 +147,10 @@ Variant TfsDesignator::EvaluatePath(bool assign, const Variant& value) {
     if (!part.classified_) part.Classify();
     if (part.simpleCall_) return CallRoutine(part);
   }
+  return WalkPath(assign, value);
+}
+
+Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
   Variant running = Variant::Null();
   TfsCustomVariable* previous = nullptr;
   const std::size_t parts = Count();
@@ -322,16 +345,14 @@ void TfsStringDesignator::WriteValue(const Variant& value) {
 
 // Whether the fast way applies: ref1_ is the array helper and the part
 // has one to three index expressions.
-bool TfsArrayDesignator::Prepared() {
-  if (ref1_ != checkedRef_ || ref2_ != checkedPart_ || !checkedRef_) {
-    checkedRef_ = ref1_;
-    checkedPart_ = ref2_;
-    dims_ = ref2_ ? ref2_->Count() : 0;
-    fast_ = dynamic_cast<TfsArrayHelper*>(ref1_) != nullptr && dims_ >= 1 && dims_ <= 3;
-    for (std::size_t k = 0; fast_ && k < dims_; ++k) {
-      indexExpr_[k] = dynamic_cast<TfsExpression*>(ref2_->Arg(k));
-      fast_ = indexExpr_[k] != nullptr;
-    }
+bool TfsArrayDesignator::Prepare() {
+  checkedRef_ = ref1_;
+  checkedPart_ = ref2_;
+  dims_ = ref2_ ? ref2_->Count() : 0;
+  fast_ = dynamic_cast<TfsArrayHelper*>(ref1_) != nullptr && dims_ >= 1 && dims_ <= 3;
+  for (std::size_t k = 0; fast_ && k < dims_; ++k) {
+    indexExpr_[k] = dynamic_cast<TfsExpression*>(ref2_->Arg(k));
+    fast_ = indexExpr_[k] != nullptr;
   }
   return fast_;
 }

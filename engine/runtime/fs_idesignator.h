@@ -41,6 +41,7 @@ class TfsDesignatorItem : public TfsItemList {
   TfsProcVariable* proc_ = nullptr;
   TfsCustomHelper* helper_ = nullptr;
   TfsExpression* arg0_ = nullptr;    // the first argument, when an expression
+  TfsParamItem* param0_ = nullptr;   // the first parameter, when a plain one
 };
 
 enum class TfsDesignatorKind : std::uint8_t { General = 0, Variable = 1, StringChar = 2, ArrayElement = 3 };
@@ -58,6 +59,13 @@ class TfsDesignator : public TfsCustomVariable {
 
   Variant ReadValue() override;
   void WriteValue(const Variant& value) override;
+  // TfsDesignator::ReadValue without the virtual call, for callers that
+  // know the designator is of this class.
+  Variant Read() {
+    if (lateSyntax_) ResolveLateBinding();
+    if (kind_ == TfsDesignatorKind::General) return EvaluatePath(false, Variant::Null());
+    return ReadByKind();
+  }
 
   // Takes type, type name and read-only flag from the last part and picks
   // the fast kind. Called once the parts are complete.
@@ -98,7 +106,10 @@ class TfsDesignator : public TfsCustomVariable {
 
  private:
   void TakeOver(TfsDesignator& other);
-  Variant CallRoutine(TfsDesignatorItem& part);
+  [[gnu::always_inline]] Variant CallRoutine(TfsDesignatorItem& part);
+  // The general walk of EvaluatePath, kept apart so that calls do not pay
+  // for its frame.
+  [[gnu::noinline]] Variant WalkPath(bool assign, const Variant& value);
 };
 
 class TfsVariableDesignator final : public TfsDesignator {
@@ -123,7 +134,11 @@ class TfsArrayDesignator final : public TfsDesignator {
 
  private:
   bool Indices(std::int32_t (&index)[3], std::size_t& dims);
-  bool Prepared();
+  bool Prepared() {
+    if (ref1_ == checkedRef_ && ref2_ == checkedPart_ && checkedRef_) [[likely]] return fast_;
+    return Prepare();
+  }
+  bool Prepare();
 
   // What the fast way needs, worked out once for the ref1_ and ref2_ it
   // was found for (late binding may replace them): whether ref1_ is the

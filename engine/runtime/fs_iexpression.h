@@ -143,14 +143,12 @@ class TfsDesignatorNode : public TfsOperandNode {
   TfsCustomVariable* DirectTarget() const { return direct_; }
 
  protected:
-  const Variant* ReadInt(TfsInt& out, Variant& scratch) override {
-    scratch = direct_->ReadValue();
-    return IntOf(scratch, out) ? nullptr : &scratch;
-  }
+  const Variant* ReadInt(TfsInt& out, Variant& scratch) override;
 
  private:
   std::unique_ptr<TfsDesignator> designator_;
   TfsCustomVariable* direct_;
+  TfsDesignator* general_ = nullptr;  // the designator when it is of the general class
 };
 
 class TfsSetNode : public TfsOperandNode {

@@ -1,6 +1,7 @@
 // Evaluation of expression nodes. Every node evaluates its left child
 // first, then its right child.
 #include <string>
+#include <typeinfo>
 
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_idesignator.h"
@@ -74,11 +75,20 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
   auto* param = dynamic_cast<TfsParamItem*>(direct_);
   auto* var = dynamic_cast<TfsVariable*>(direct_);
   if ((param && param->Count() == 0) || (var && !var->OnGetVarValue())) stored_ = &direct_->Value();
+  // A general path (a call, a member) is read without the virtual hops.
+  if (direct_ == designator_.get() && typeid(*designator_) == typeid(TfsDesignator)) {
+    general_ = designator_.get();
+  }
+}
+
+const Variant* TfsDesignatorNode::ReadInt(TfsInt& out, Variant& scratch) {
+  scratch = general_ ? general_->Read() : direct_->ReadValue();
+  return IntOf(scratch, out) ? nullptr : &scratch;
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
-Variant TfsDesignatorNode::ReadValue() { return direct_->ReadValue(); }
+Variant TfsDesignatorNode::ReadValue() { return general_ ? general_->Read() : direct_->ReadValue(); }
 
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set) : set_(std::move(set)) {
   SetType(fvtVariant);

@@ -88,18 +88,44 @@ TfsMethodHelper* TfsScript::DeclareModuleMethod(std::string_view declaration,
   return raw;
 }
 
+namespace {
+
+// The number a line text stands for when it is written plainly (digits, no
+// leading zero) and small enough for a bit table; -1 otherwise.
+constexpr std::size_t kMaxTabledLine = 1 << 20;
+
+long PlainLineNumber(std::string_view line) {
+  if (line.empty() || line.size() > 7 || line[0] == '0') return -1;
+  long n = 0;
+  for (char c : line) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return static_cast<std::size_t>(n) < kMaxTabledLine ? n : -1;
+}
+
+}  // namespace
+
 void TfsScript::RecordExecutableLine(std::string_view unitName, std::string_view pos) {
-  std::string line(pos.substr(0, pos.find(':')));
+  const std::string_view line = pos.substr(0, pos.find(':'));
   // Statements come unit by unit, so the last entry is nearly always it.
   auto it = !executableLines_.empty() && executableLines_.back().unit == unitName
                 ? executableLines_.end() - 1
                 : std::find_if(executableLines_.begin(), executableLines_.end(),
                                [&](const auto& e) { return AnsiSameText(e.unit, unitName); });
   if (it == executableLines_.end()) {
-    executableLines_.push_back({std::string(unitName), "", {}});
+    executableLines_.push_back({std::string(unitName), "", {}, {}});
     it = executableLines_.end() - 1;
   }
-  if (it->seen.insert(line).second) it->list += line + ",";
+  if (const long n = PlainLineNumber(line); n >= 0) {
+    std::vector<bool>& seen = it->seenNumbers;
+    if (seen.size() <= static_cast<std::size_t>(n)) seen.resize(static_cast<std::size_t>(n) * 2 + 64);
+    if (seen[static_cast<std::size_t>(n)]) return;
+    seen[static_cast<std::size_t>(n)] = true;
+  } else if (!it->seenOther.emplace(line).second) {
+    return;
+  }
+  it->list.append(line).append(",");
 }
 
 std::string TfsScript::ExecutableLines(std::string_view unitName) const {

@@ -78,7 +78,7 @@ void TfsScript::RebuildIndex() {
 
 void TfsScript::AddItem(std::string_view name, std::unique_ptr<TfsObject> object) {
   TfsObject* raw = object.get();
-  auto* item = dynamic_cast<TfsCustomVariable*>(raw);
+  auto* item = ObjectCast<TfsCustomVariable>(raw);
   if (item) item->SetAddedBy(addedBy_);
   Insert(name, raw, item, std::move(object));
 }
@@ -130,13 +130,13 @@ TfsCustomVariable* TfsScript::FindItem(std::string_view name) const {
 }
 
 TfsClassVariable* TfsScript::FindClassItem(std::string_view name) const {
-  return dynamic_cast<TfsClassVariable*>(FindItem(name));
+  return ObjectCast<TfsClassVariable>(FindItem(name));
 }
 
 const std::vector<TfsCustomVariable*>& TfsScript::CollectLocalValueItems() const {
   localValues_.clear();
   for (const Entry& e : items_) {
-    if (dynamic_cast<TfsVariable*>(e.item) || dynamic_cast<TfsParamItem*>(e.item)) {
+    if (ObjectCast<TfsVariable>(e.item) || ObjectCast<TfsParamItem>(e.item)) {
       localValues_.push_back(e.item);
     }
   }

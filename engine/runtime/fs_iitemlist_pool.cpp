@@ -155,8 +155,19 @@ void* AllocateSlow(std::size_t c) {
   if (cache.flushed) return Depot::Get().Allocate(c);
   if (!cache.started) Start();
   const std::size_t size = SizeOfClass(c);
-  if (static_cast<std::size_t>(cache.end - cache.next) < size) {
-    // What is left of the slab goes to the lists of the sizes it fits.
+  for (;;) {
+    if (FreeBlock* b = cache.lists[c]) {
+      cache.lists[c] = b->next;
+      return b;
+    }
+    if (static_cast<std::size_t>(cache.end - cache.next) >= size) {
+      void* block = cache.next;
+      cache.next += size;
+      return block;
+    }
+    // What is left of the slab (too small for this size) goes to the lists
+    // of the sizes it fits; then the depot gives blocks, a spare piece of
+    // slab (which may be small too: the loop comes back here) or a slab.
     while (static_cast<std::size_t>(cache.end - cache.next) >= kGranule) {
       const std::size_t rest = static_cast<std::size_t>(cache.end - cache.next);
       const std::size_t fit = ClassOf(rest < kMaxPooledSize ? rest - kGranule + 1 : kMaxPooledSize);
@@ -166,14 +177,7 @@ void* AllocateSlow(std::size_t c) {
       cache.next += SizeOfClass(fit);
     }
     Depot::Get().Refill(cache, c);
-    if (FreeBlock* b = cache.lists[c]) {
-      cache.lists[c] = b->next;
-      return b;
-    }
   }
-  void* block = cache.next;
-  cache.next += size;
-  return block;
 }
 
 }  // namespace

@@ -7,8 +7,15 @@ namespace kx {
 
 TfsCustomVariable::TfsCustomVariable(std::string_view name, TfsVarType type,
                                      std::string_view typeName)
-    : value_(Variant::Null()), type_(type), name_(name), upperName_(NameKey(name)),
-      typeName_(typeName) {}
+    : value_(Variant::Null()), type_(type) {
+  // Most items the compiler makes (operands, designators) have neither a
+  // name nor a type name: those skip the string work.
+  if (!name.empty()) {
+    name_.assign(name);
+    upperName_ = NameKey(name);
+  }
+  if (!typeName.empty()) typeName_.assign(typeName);
+}
 
 TfsCustomVariable::~TfsCustomVariable() = default;
 
@@ -38,7 +45,7 @@ std::string TfsCustomVariable::DisplayTypeName() const {
 }
 
 TfsParamItem* TfsCustomVariable::Param(std::size_t i) const {
-  return dynamic_cast<TfsParamItem*>(Entry(i));
+  return ObjectCast<TfsParamItem>(Entry(i));
 }
 
 std::size_t TfsCustomVariable::RequiredParamCount() const {

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 
 namespace kx {
 
@@ -24,5 +27,28 @@ class TfsObject {
   // Sized: the virtual destructor passes the size of the object's class.
   static void operator delete(void* block, std::size_t size) noexcept;
 };
+
+// dynamic_cast<T*> for the paths that test many objects (the compiler tests
+// every designator part and every operand): the answer is remembered per
+// concrete class in a small table of the calling thread, so a repeated
+// test costs a few loads and compares instead of a walk up the class
+// hierarchy. T must derive from From without virtual inheritance.
+template <class T, class From>
+T* ObjectCast(From* object) {
+  static_assert(std::is_base_of_v<std::remove_cv_t<From>, std::remove_cv_t<T>>);
+  if (!object) return nullptr;
+  struct Memo {
+    const std::type_info* type;
+    bool is;
+  };
+  thread_local Memo memo[8] = {};
+  const std::type_info* type = &typeid(*object);
+  Memo& m = memo[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
+  if (m.type != type) {
+    m.is = dynamic_cast<T*>(object) != nullptr;
+    m.type = type;
+  }
+  return m.is ? static_cast<T*>(object) : nullptr;
+}
 
 }  // namespace kx

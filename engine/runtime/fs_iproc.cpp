@@ -1,34 +1,12 @@
 #include "engine/runtime/fs_iproc.h"
 
 #include "engine/runtime/fs_imessages.h"
-#include "engine/runtime/fs_istatements.h"
+#include "engine/runtime/fs_iproc_call.h"
 #include "platform/exceptions.h"
 
 namespace kx {
 
-namespace {
-
-// Counts one level of script call.
-class CallDepthGuard {
- public:
-  CallDepthGuard(int& depth, const char* stackLimit) : depth_(depth) {
-    // The depth limit, and the thread's own stack where it is shorter than
-    // the depth needs: either way a script error, never a crash.
-    char here;
-    if (++depth_ > kMaxScriptCallDepth || (stackLimit && &here < stackLimit)) {
-      --depth_;
-      throw EStackOverflow(fs_msg::kStackOverflow);
-    }
-  }
-  ~CallDepthGuard() { --depth_; }
-  CallDepthGuard(const CallDepthGuard&) = delete;
-  CallDepthGuard& operator=(const CallDepthGuard&) = delete;
-
- private:
-  int& depth_;
-};
-
-}  // namespace
+void ThrowStackOverflow() { throw EStackOverflow(fs_msg::kStackOverflow); }
 
 TfsProcVariable::TfsProcVariable(std::string_view name, bool isFunc, TfsScript* declaringScript,
                                  std::string_view resultTypeName, TfsVarType resultType)
@@ -56,23 +34,6 @@ TfsParamItem* TfsProcVariable::AddParam(std::unique_ptr<TfsParamItem> param) {
   return raw;
 }
 
-Variant TfsProcVariable::ReadValue() {
-  CallDepthGuard depth(prog_->CallDepth(), prog_->StackLimit());
-  struct Restore {
-    TfsProcVariable& proc;
-    bool executing;
-    ~Restore() {
-      proc.prog_->SetExitFlag(false);
-      proc.prog_->SetRunning(false);
-      proc.executing_ = executing;
-    }
-  } restore{*this, executing_};
-  executing_ = true;
-  if (isFunc_) RefItem()->Value() = Variant();
-  prog_->SetExitFlag(false);
-  prog_->SetRunning(true);
-  prog_->MainBlock().Perform();
-  return isFunc_ ? RefItem()->Value() : Variant::Null();
-}
+Variant TfsProcVariable::ReadValue() { return Call(); }
 
 }  // namespace kx

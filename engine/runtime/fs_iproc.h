@@ -13,7 +13,7 @@
 
 namespace kx {
 
-class TfsProcVariable : public TfsCustomVariable {
+class TfsProcVariable final : public TfsCustomVariable {
  public:
   TfsProcVariable(std::string_view name, bool isFunc, TfsScript* declaringScript,
                   std::string_view resultTypeName, TfsVarType resultType);
@@ -22,6 +22,9 @@ class TfsProcVariable : public TfsCustomVariable {
   // Calls the routine with the values already in its parameters; the
   // function's Result, or Null for a procedure.
   Variant ReadValue() override;
+  // ReadValue without the virtual call; defined in fs_iproc_call.h for the
+  // callers that inline it.
+  Variant Call();
 
   bool Executing() const { return executing_; }
   bool IsFunc() const { return isFunc_; }
@@ -39,5 +42,8 @@ class TfsProcVariable : public TfsCustomVariable {
 // raised. A thread that runs scripts needs kScriptStackBytes of stack.
 inline constexpr int kMaxScriptCallDepth = 5000;
 inline constexpr std::size_t kScriptStackBytes = std::size_t{256} << 20;
+
+// Raises the "Stack overflow" script error.
+[[noreturn]] void ThrowStackOverflow();
 
 }  // namespace kx

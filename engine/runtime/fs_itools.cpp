@@ -157,10 +157,22 @@ TfsSourcePos ParseSourcePos(std::string_view text) {
   TfsSourcePos pos;
   std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return pos;
+  // A decimal int with an optional minus, nothing else; 0 when the part is
+  // anything else or does not fit. The compiler reads two positions per
+  // expression, so this is a plain loop.
   auto number = [](std::string_view part) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-    return ec == std::errc() && end == part.data() + part.size() ? value : 0;
+    const bool negative = !part.empty() && part[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    if (part.size() == first) return 0;
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT32_MIN) : INT32_MAX;
+    std::int64_t value = 0;
+    for (std::size_t i = first; i < part.size(); ++i) {
+      const char c = part[i];
+      if (c < '0' || c > '9') return 0;
+      value = value * 10 + (c - '0');
+      if (value > limit) return 0;
+    }
+    return static_cast<int>(negative ? -value : value);
   };
   pos.line = number(text.substr(0, colon));
   pos.column = number(text.substr(colon + 1));

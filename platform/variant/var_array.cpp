@@ -50,7 +50,7 @@ VarArrayBody& WritableBody(Variant& v) {
   return *copy;
 }
 
-std::size_t Offset(const VarArrayBody& body, std::span<const std::int32_t> indices) {
+inline std::size_t Offset(const VarArrayBody& body, std::span<const std::int32_t> indices) {
   if (indices.size() != body.bounds.size()) ThrowVarArrayBounds();
   if (indices.size() == 1) {
     // The common one-dimensional case: one subtraction and one compare.
@@ -169,16 +169,17 @@ const Variant* Variant::FindElement(std::span<const std::int32_t> indices) const
 bool Variant::StoreElement(std::span<const std::int32_t> indices, const Variant& value) {
   Variant& self = Deref();
   if (!self.IsArray()) return false;
-  const VarArrayBody& current = *VariantAccess::ArrayBody(self);
-  if (current.bounds.size() != indices.size()) return false;
-  const std::size_t offset = Offset(current, indices);
-  if (current.elementType == varVariant) {
+  VarArrayBody* current = VariantAccess::ArrayBody(self);
+  if (current->bounds.size() != indices.size()) return false;
+  const std::size_t offset = Offset(*current, indices);
+  if (current->elementType == varVariant) {
     // `value` may be an element of this array: a shared body is copied
     // first, which leaves the old element alive in the other holder.
-    WritableBody(self).elements[offset] = value.Deref();
+    if (current->refs.load(std::memory_order_acquire) != 1) current = &WritableBody(self);
+    current->elements[offset] = value.Deref();
     return true;
   }
-  Variant stored = VarAsType(value, current.elementType);
+  Variant stored = VarAsType(value, current->elementType);
   WritableBody(self).elements[offset] = std::move(stored);
   return true;
 }

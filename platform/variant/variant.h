@@ -392,10 +392,27 @@ inline Variant::Variant(Variant&& other) noexcept : type_(other.type_), payload_
   other.payload_.i64 = 0;
 }
 inline Variant& Variant::operator=(const Variant& other) noexcept {
+  // Numbers over numbers: nothing to count or release.
+  if (!CountsReferences(type_) && !CountsReferences(other.type_)) {
+    type_ = other.type_;
+    payload_ = other.payload_;
+    return *this;
+  }
   Variant(other).Swap(*this);
   return *this;
 }
 inline Variant& Variant::operator=(Variant&& other) noexcept {
+  if (!CountsReferences(type_)) {
+    // Taken before `other` is emptied, so that a move into itself keeps
+    // the value.
+    const VarType type = other.type_;
+    const Payload payload = other.payload_;
+    other.type_ = varEmpty;
+    other.payload_.i64 = 0;
+    type_ = type;
+    payload_ = payload;
+    return *this;
+  }
   Variant(std::move(other)).Swap(*this);
   return *this;
 }
