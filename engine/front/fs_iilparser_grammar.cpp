@@ -205,8 +205,7 @@ void TfsGrammar::Predict(const TfsParser& tokenizer) {
   }
   ComputeNullable();
   ComputeFirst(tokenizer);
-  std::vector<char> state(elements_.size(), 0);
-  for (TfsGrammarElement& e : elements_) ComputeFailDepth(e, state);
+  ComputeFailDepths();
   for (TfsGrammarElement& e : elements_) {
     e.foreseeable_later = e.predictable && (!e.nullable || e.quiet_empty) && e.fail_depth < kUnbounded;
     e.foreseeable = e.foreseeable_later && !e.may_record;
@@ -368,22 +367,49 @@ void TfsGrammar::ComputeFirst(const TfsParser& tokenizer) {
   }
 }
 
-// The deepest nesting that a failing attempt reaches below the element;
+// The deepest nesting that a failing attempt reaches below each element;
 // kUnbounded on a cycle (a rule that can reach itself without consuming).
-// state: 0 not seen, 1 being computed, 2 done; indexed like elements_.
-int TfsGrammar::ComputeFailDepth(TfsGrammarElement& e, std::vector<char>& state) {
-  const std::size_t index = e.index;
-  if (state[index] == 2) return e.fail_depth;
-  if (state[index] == 1) return kUnbounded;
-  state[index] = 1;
-  int depth = 0;
-  ForDescent(e, [&](const TfsGrammarElement& child) {
-    const int below = ComputeFailDepth(const_cast<TfsGrammarElement&>(child), state);
-    depth = std::max(depth, below >= kUnbounded ? kUnbounded : below + 1);
-  });
-  e.fail_depth = depth;
-  state[index] = 2;
-  return depth;
+// A depth-first walk with its own stack, so that no chain of rules in a
+// grammar can exhaust the native one.
+void TfsGrammar::ComputeFailDepths() {
+  enum : char { kNotSeen, kOpen, kDone };
+  std::vector<char> state(elements_.size(), kNotSeen);
+  struct Frame {
+    TfsGrammarElement* element;
+    std::vector<const TfsGrammarElement*> descent;
+    std::size_t next = 0;
+    int depth = 0;
+  };
+  const auto deeper = [](int below) { return below >= kUnbounded ? kUnbounded : below + 1; };
+  const auto open = [&state](std::vector<Frame>& stack, TfsGrammarElement& e) {
+    state[e.index] = kOpen;
+    Frame& frame = stack.emplace_back();
+    frame.element = &e;
+    ForDescent(e, [&frame](const TfsGrammarElement& child) { frame.descent.push_back(&child); });
+  };
+  std::vector<Frame> stack;
+  for (TfsGrammarElement& root : elements_) {
+    if (state[root.index] != kNotSeen) continue;
+    open(stack, root);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next < top.descent.size()) {
+        auto& child = const_cast<TfsGrammarElement&>(*top.descent[top.next++]);
+        if (state[child.index] == kDone)
+          top.depth = std::max(top.depth, deeper(child.fail_depth));
+        else if (state[child.index] == kOpen)
+          top.depth = kUnbounded;
+        else
+          open(stack, child);  // top is not used again before it is back on top
+        continue;
+      }
+      top.element->fail_depth = top.depth;
+      state[top.element->index] = kDone;
+      const int below = top.depth;
+      stack.pop_back();
+      if (!stack.empty()) stack.back().depth = std::max(stack.back().depth, deeper(below));
+    }
+  }
 }
 
 }  // namespace kx

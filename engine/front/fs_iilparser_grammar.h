@@ -85,8 +85,8 @@ struct TfsGrammarElement {
   // while no error is recorded (foreseeable) or once one is (foreseeable_later).
   bool foreseeable = false;
   bool foreseeable_later = false;
-  // A reference with nothing of its own (no node, add or err): matching it
-  // is matching its rule, one level of nesting deeper.
+  // A reference with nothing of its own (no node, add, err or children):
+  // matching it is matching its rule, one level of nesting deeper.
   bool transparent = false;
 };
 
@@ -113,7 +113,7 @@ class TfsGrammar {
   void ResolveReferences(const TfsXMLItem& root);
   void ComputeNullable();
   void ComputeFirst(const TfsParser& tokenizer);
-  int ComputeFailDepth(TfsGrammarElement& e, std::vector<char>& state);
+  void ComputeFailDepths();
   TfsLookaheadSet TerminalFirst(const TfsGrammarElement& e, const TfsParser& tokenizer) const;
 
   // The tokenizer settings that the last Predict worked from.
