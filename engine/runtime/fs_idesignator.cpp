@@ -360,20 +360,51 @@ bool TfsArrayDesignator::Prepare() {
 // The indices of an element of a one- to three-dimensional array variable,
 // evaluated straight into machine integers; false for other shapes, which
 // take the helper's way.
+inline std::int32_t TfsArrayDesignator::Index(std::size_t k) {
+  const Variant* v = indexExpr_[k]->Root()->StoredValue();
+  if (v && v->Type() == varInteger) return v->AsInteger();
+  Variant scratch;
+  const Variant& value = indexExpr_[k]->Eval(scratch);
+  return value.Type() == varInteger ? value.AsInteger() : value.ToInteger();
+}
+
 bool TfsArrayDesignator::Indices(std::int32_t (&index)[3], std::size_t& dims) {
   if (!Prepared() || static_cast<int>(dims_) != RefItem()->Value().DimCount()) return false;
   dims = dims_;
-  for (std::size_t k = 0; k < dims; ++k) {
-    Variant scratch;
-    const Variant& v = indexExpr_[k]->Eval(scratch);
-    index[k] = v.Type() == varInteger ? v.AsInteger() : v.ToInteger();
+  for (std::size_t k = 0; k < dims; ++k) index[k] = Index(k);
+  return true;
+}
+
+// The indices may run code that changes the array; GetElement and
+// SetElement then raise the error its new shape calls for.
+bool TfsArrayDesignator::ReadOne(Variant& out) {
+  const Variant& array = RefItem()->Value();
+  if (array.DimCount() != 1) return false;
+  const std::int32_t index = Index(0);
+  const Variant& now = RefItem()->Value();
+  if (const Variant* element = now.FindElement(index)) {
+    out = *element;
+  } else {
+    out = now.GetElement({index});
   }
+  return true;
+}
+
+bool TfsArrayDesignator::WriteOne(const Variant& value) {
+  if (RefItem()->Value().DimCount() != 1) return false;
+  const std::int32_t index = Index(0);
+  Variant& array = RefItem()->Value();
+  if (!array.StoreElement(index, value)) array.SetElement({index}, value);
   return true;
 }
 
 Variant TfsArrayDesignator::ReadValue() {
   if (lateSyntax_ || kind_ != TfsDesignatorKind::ArrayElement) [[unlikely]] {
     return TfsDesignator::ReadValue();
+  }
+  if (Prepared() && dims_ == 1) {
+    Variant out;
+    if (ReadOne(out)) return out;
   }
   std::int32_t index[3];
   std::size_t dims;
@@ -393,6 +424,7 @@ void TfsArrayDesignator::WriteValue(const Variant& value) {
     TfsDesignator::WriteValue(value);
     return;
   }
+  if (Prepared() && dims_ == 1 && WriteOne(value)) return;
   std::int32_t index[3];
   std::size_t dims;
   if (Indices(index, dims)) {

@@ -134,6 +134,12 @@ class TfsArrayDesignator final : public TfsDesignator {
 
  private:
   bool Indices(std::int32_t (&index)[3], std::size_t& dims);
+  // Index expression k as an integer; a stored 32-bit integer is taken as
+  // it is.
+  std::int32_t Index(std::size_t k);
+  // The fast way for one index: true when it applied.
+  bool ReadOne(Variant& out);
+  bool WriteOne(const Variant& value);
   bool Prepared() {
     if (ref1_ == checkedRef_ && ref2_ == checkedPart_ && checkedRef_) [[likely]] return fast_;
     return Prepare();

@@ -166,6 +166,30 @@ const Variant* Variant::FindElement(std::span<const std::int32_t> indices) const
   return &body.elements[Offset(body, indices)];
 }
 
+const Variant* Variant::FindElement(std::int32_t index) const {
+  const Variant& self = Deref();
+  if (!self.IsArray()) return nullptr;
+  const VarArrayBody& body = *VariantAccess::ArrayBody(self);
+  if (body.bounds.size() != 1) return nullptr;
+  const auto i = static_cast<std::uint64_t>(static_cast<std::int64_t>(index) - body.bounds[0].low);
+  if (i >= static_cast<std::uint64_t>(body.bounds[0].count)) ThrowVarArrayBounds();
+  return &body.elements[static_cast<std::size_t>(i)];
+}
+
+bool Variant::StoreElement(std::int32_t index, const Variant& value) {
+  Variant& self = Deref();
+  if (!self.IsArray()) return false;
+  VarArrayBody* body = VariantAccess::ArrayBody(self);
+  if (body->bounds.size() != 1) return false;
+  if (body->elementType != varVariant) return StoreElement(std::span<const std::int32_t>(&index, 1), value);
+  const auto i = static_cast<std::uint64_t>(static_cast<std::int64_t>(index) - body->bounds[0].low);
+  if (i >= static_cast<std::uint64_t>(body->bounds[0].count)) ThrowVarArrayBounds();
+  // As below: a shared body is copied first.
+  if (body->refs.load(std::memory_order_acquire) != 1) body = &WritableBody(self);
+  body->elements[static_cast<std::size_t>(i)] = value.Deref();
+  return true;
+}
+
 bool Variant::StoreElement(std::span<const std::int32_t> indices, const Variant& value) {
   Variant& self = Deref();
   if (!self.IsArray()) return false;

@@ -236,6 +236,9 @@ class Variant {
   // element kind, the body copied first when shared); false, changing
   // nothing, when this is no array with that many dimensions.
   bool StoreElement(std::span<const std::int32_t> indices, const Variant& value);
+  // The same for one index, the common case.
+  const Variant* FindElement(std::int32_t index) const;
+  bool StoreElement(std::int32_t index, const Variant& value);
   // Changes the high bound of the last dimension, keeping the elements that
   // stay inside; new elements start as in CreateArray. A high bound below
   // low - 1 raises the bounds error.

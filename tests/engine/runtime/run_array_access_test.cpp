@@ -24,7 +24,15 @@ TEST(ArrayAccessTest, FindElementNamesTheElementOrDeclines) {
     const std::int32_t index[] = {bad};
     EXPECT_THROW(a.FindElement(index), EVariantBadIndexError) << bad;
   }
+  // The one-index form answers the same.
+  ASSERT_NE(a.FindElement(2), nullptr);
+  EXPECT_EQ(*a.FindElement(2), Variant("two"));
+  EXPECT_EQ(Variant(5).FindElement(2), nullptr);
+  for (std::int32_t bad : {0, 4, INT32_MIN, INT32_MAX}) {
+    EXPECT_THROW(a.FindElement(bad), EVariantBadIndexError) << bad;
+  }
   Variant m = Variant::CreateArray({{0, 1}, {5, 6}}, varVariant);
+  EXPECT_EQ(m.FindElement(0), nullptr);  // two dimensions
   m.SetElement({1, 6}, Variant(16));
   const std::int32_t corner[] = {1, 6};
   ASSERT_NE(m.FindElement(corner), nullptr);
@@ -54,6 +62,18 @@ TEST(ArrayAccessTest, StoreElementConvertsAndLeavesSharedCopiesAlone) {
   ASSERT_TRUE(a.StoreElement(one, *a.FindElement(two)));
   EXPECT_EQ(a.GetElement({1}), Variant("first"));
   EXPECT_EQ(shared.GetElement({1}), Variant(42));
+
+  // The one-index form: converted, copy on write, declined for other shapes.
+  ASSERT_TRUE(ints.StoreElement(2, Variant("8")));
+  EXPECT_EQ(ints.GetElement({2}).Type(), varInteger);
+  EXPECT_EQ(ints.GetElement({2}), Variant(8));
+  Variant before = a;
+  ASSERT_TRUE(a.StoreElement(0, Variant(-1)));
+  EXPECT_EQ(a.GetElement({0}), Variant(-1));
+  EXPECT_EQ(before.GetElement({0}), Variant("first"));
+  EXPECT_THROW(a.StoreElement(3, Variant(1)), EVariantBadIndexError);
+  Variant grid = Variant::CreateArray({{0, 1}, {0, 1}}, varVariant);
+  EXPECT_FALSE(grid.StoreElement(0, Variant(1)));
 
   const std::int32_t pair[] = {0, 0};
   EXPECT_FALSE(a.StoreElement(pair, Variant(1)));
