@@ -175,9 +175,9 @@ void TfsMethodHelper::SetArgument(std::size_t index, const Variant& value) {
 // ---- components and events ------------------------------------------------------
 
 TfsComponentHelper::TfsComponentHelper(TObject* component, std::string_view name)
-    : TfsCustomHelper(name, fvtClass, component->ClassName()), component_(component) {}
+    : TfsCustomHelper(name, fvtClass, component->ClassName()), handle_(HandleOf(component)) {}
 
-Variant TfsComponentHelper::ReadValue() { return Variant(HandleOf(component_)); }
+Variant TfsComponentHelper::ReadValue() { return Variant(handle_); }
 
 TfsEventHelper::TfsEventHelper(std::string_view name, EventFactory eventClass)
     : TfsCustomHelper(name, fvtString, ""), eventClass_(std::move(eventClass)) {}

@@ -106,7 +106,10 @@ class TfsComponentHelper : public TfsCustomHelper {
   Variant ReadValue() override;
 
  private:
-  TObject* component_;  // not owned
+  // The component's handle, taken when it is declared: once the component
+  // is freed, scripts get a handle that fails cleanly instead of a
+  // dangling object.
+  ObjectHandle handle_;
 };
 
 // An event property of a registered class.

@@ -105,5 +105,23 @@ TEST(DeclareComponentTest, AncestorFollowsTheKindOfDesignedComponent) {
   EXPECT_EQ(var->ReadValue().ToInteger(), plain.Handle());
 }
 
+TEST(DeclareComponentTest, AMemberWhoseComponentWasFreedFailsCleanly) {
+  TReportModule report;
+  report.SetName("Report");
+  AddOwned(report, {"Header"});
+  testing::ScriptResult r = testing::RunScript(
+      "begin\n"
+      "  Print(Report.Header.Name);\n"
+      "end.",
+      [&](TfsScript& s) {
+        s.DeclareClass(TComponent::StaticClass(), "TObject");
+        s.DeclareComponent(report);
+        delete report.FindComponent("Header");
+      });
+  ASSERT_TRUE(r.compiled) << r.error;
+  EXPECT_EQ(r.output, "");
+  EXPECT_NE(r.runError, "");
+}
+
 }  // namespace
 }  // namespace kx
