@@ -62,9 +62,9 @@ constexpr std::size_t kElementCount = sizeof(kElements) / sizeof(kElements[0]);
 // above do not collide (checked below).
 constexpr std::size_t kSlots = 128;
 
-constexpr unsigned char Lower(char c) {
-  return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-}
+// The case bit set: a letter's lower-case form. Other bytes change too,
+// but they only pick some slot, and the comparison then rejects them.
+constexpr unsigned char Lower(char c) { return static_cast<unsigned char>(c | 0x20); }
 
 constexpr std::size_t SlotOf(std::string_view name) {
   const std::size_t n = name.size();
@@ -92,8 +92,25 @@ static_assert(!kSlotTable.collides, "element names must have slots of their own"
 
 // The table's names are lower-case letters only, so setting the case bit
 // of the other text's bytes is a case-insensitive comparison.
+// Both texts have the same length. Four or more bytes are compared as two
+// overlapping words, the first and the last, so that a name costs two
+// loads instead of a loop.
+template <class Word>
+bool SameWords(const char* text, const char* lower, std::size_t n) {
+  constexpr Word kCaseBits = static_cast<Word>(0x2020202020202020ull);
+  Word a, b, c, d;
+  std::memcpy(&a, text, sizeof(Word));
+  std::memcpy(&b, lower, sizeof(Word));
+  std::memcpy(&c, text + n - sizeof(Word), sizeof(Word));
+  std::memcpy(&d, lower + n - sizeof(Word), sizeof(Word));
+  return (a | kCaseBits) == b && (c | kCaseBits) == d;
+}
+
 bool SameAsciiText(std::string_view text, std::string_view lower) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const std::size_t n = text.size();
+  if (n >= 8) return SameWords<std::uint64_t>(text.data(), lower.data(), n);
+  if (n >= 4) return SameWords<std::uint32_t>(text.data(), lower.data(), n);
+  for (std::size_t i = 0; i < n; ++i) {
     if ((text[i] | 0x20) != lower[i]) return false;
   }
   return true;
@@ -101,6 +118,7 @@ bool SameAsciiText(std::string_view text, std::string_view lower) {
 
 constexpr bool AllLowerLetters() {
   for (const NamedElement& known : kElements) {
+    if (known.name.size() > 16) return false;  // two words cover the name
     for (char c : known.name) {
       if (c < 'a' || c > 'z') return false;
     }
@@ -147,24 +165,26 @@ namespace {
 // The value that starts at `start`, up to its closing quote (or the end of
 // the text), decoded into `scratch` when it holds a character reference.
 std::string_view ValueAt(std::string_view text, std::size_t start, std::string& scratch) {
-  // Values are a few characters (a position, a name), so one plain loop
-  // finds the closing quote and any reference on the way.
   const char* const begin = text.data() + start;
-  const char* const end = text.data() + text.size();
-  const char* p = begin;
-  bool escaped = false;
-  for (; p != end && *p != '"'; ++p) escaped |= *p == '&';
-  const std::string_view raw(begin, static_cast<std::size_t>(p - begin));
-  if (!escaped) return raw;
+  const std::size_t rest = text.size() - start;
+  const void* quote = std::memchr(begin, '"', rest);
+  const std::string_view raw(
+      begin, quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - begin) : rest);
+  if (!std::memchr(raw.data(), '&', raw.size())) return raw;
   scratch = UnescapeXmlText(raw);
   return scratch;
 }
 
+// Whether  name="  (name in lower case) starts at `from`, ignoring case.
+// The names are constants where this is inlined, so the letter test on
+// them folds away.
 bool NameAt(std::string_view text, std::size_t from, std::string_view name) {
   const std::size_t n = name.size();
   if (text.size() - from < n + 2 || text[from + n] != '=' || text[from + n + 1] != '"') return false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (AsciiLowerChar(text[from + i]) != name[i]) return false;
+    const char want = name[i];
+    const char got = text[from + i];
+    if (want >= 'a' && want <= 'z' ? (got | 0x20) != want : got != want) return false;
   }
   return true;
 }

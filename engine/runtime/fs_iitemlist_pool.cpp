@@ -150,7 +150,9 @@ void Start() {
   tCache.started = true;
 }
 
-void* AllocateSlow(std::size_t c) {
+// Kept out of line, so that the common paths of Allocate (a free block, or
+// the next piece of the slab) stay a few instructions.
+[[gnu::noinline]] void* AllocateSlow(std::size_t c) {
   ThreadCache& cache = tCache;
   if (cache.flushed) return Depot::Get().Allocate(c);
   if (!cache.started) Start();
@@ -189,6 +191,13 @@ void* Allocate(std::size_t size) {
   if (FreeBlock* b = cache.lists[c]) {
     cache.lists[c] = b->next;
     return b;
+  }
+  // An ending thread has no slab (next == end), so it goes the slow way.
+  const std::size_t bytes = SizeOfClass(c);
+  if (static_cast<std::size_t>(cache.end - cache.next) >= bytes) {
+    void* block = cache.next;
+    cache.next += bytes;
+    return block;
   }
   return AllocateSlow(c);
 }

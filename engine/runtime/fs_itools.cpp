@@ -174,6 +174,7 @@ TfsSourcePos ParseSourcePos(std::string_view text) {
     }
     return static_cast<int>(negative ? -value : value);
   };
+
   pos.line = number(text.substr(0, colon));
   pos.column = number(text.substr(colon + 1));
   return pos;

@@ -26,6 +26,8 @@ TEST(CompileTreeReaderTest, AttributesReadAsThePropertyAccessorReadsThem) {
       "text=\"x\"pos=\"1:1\"",                      // no blank: pos is not an attribute
       "pos=1:1 text=\"t\"",                          // no quote
       "pos1=\"7:8\" pos=\"7:1\" text=\"\"",
+      "pos\x11=\"9:9\" POS1=\"7:7\" PoS=\"1:1\"",  // only letters fold; digits must match
+      "tExt=\"t\" p\x0Fs=\"1:1\"",
       "text=\"first\" text=\"second\" pos=\"1:1\" pos=\"2:2\"",  // the first one wins
       " text=\"lead\"",
       "",
@@ -103,6 +105,9 @@ TEST(CompileTreeReaderTest, PositionsParseAsLineAndColumn) {
       {"2147483647:1", 2147483647, 1},
       {"2147483648:1", 0, 1},   {"-2147483648:1", -2147483647 - 1, 1},
       {"99999999999999999999:5", 0, 5},
+      {"4294967296:1", 0, 1},   {"0000000012:3", 12, 3},  // ten digits, leading zeros
+      {"00000000012:3", 12, 3}, {"-000000000002147483648:0", -2147483647 - 1, 0},
+      {"0x1:1", 0, 1},          {"00:00", 0, 0},
       {" 3:4", 0, 4},           {"3 :4", 0, 4},
   };
   for (const Case& c : cases) {
