@@ -1,5 +1,7 @@
 // Matching grammar elements against the tokenizer (TfsILParser::Run).
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/front/fs_iilparser_messages.h"
@@ -8,6 +10,14 @@
 #include "platform/text/ansi.h"
 
 namespace kx {
+
+static_assert(sizeof(TfsOutputEntry) <= 4 * sizeof(void*));
+
+std::uint32_t TfsOutputEntry::Narrow(std::size_t size) {
+  if (size > UINT32_MAX) throw EOutOfMemory(std::string(fs_messages::kOutOfMemory));
+  return static_cast<std::uint32_t>(size);
+}
+
 namespace {
 
 using Kind = TfsGrammarKind;
@@ -299,29 +309,29 @@ void TfsILParser::Run::CloseElement(const TfsGrammarElement& e, int start, std::
   if (!e.wraps) return;
   Entry& open = out_[start_line];
   open.kind = Entry::Kind::kOpen;
-  open.name = e.node;
+  open.set_name(e.node);
   open.plain = e.plain_node;
   open.pos = start;
   open.has_end = e.is_expr;
-  open.end = tokenizer_.Position();
+  open.set_end(tokenizer_.Position());
   Entry& close = out_.emplace_back();
   close.kind = Entry::Kind::kClose;
-  close.name = e.node;
+  close.set_name(e.node);
   close.plain = e.plain_node;
 }
 
 void TfsILParser::Run::EmitAdd(const TfsGrammarElement& e, std::string_view token) {
   Entry& leaf = out_.emplace_back();
   leaf.kind = Entry::Kind::kLeaf;
-  leaf.name = e.add;
+  leaf.set_name(e.add);
   leaf.plain = e.plain_add;
   leaf.pos = tokenizer_.Position();
   if (!e.addtext.empty())
-    leaf.value = e.addtext;
+    leaf.set_value(e.addtext);
   else if (token.data() == token_.data())
-    leaf.value = Keep(token_);
+    leaf.set_value(Keep(token_));
   else
-    leaf.value = token;
+    leaf.set_value(token);
 }
 
 std::string_view TfsILParser::Run::Keep(std::string text) { return owned_.emplace_back(std::move(text)); }
@@ -333,10 +343,10 @@ void TfsILParser::Run::EmitBracketCall(std::string_view raw_text) {
   const auto add = [this, pos](Entry::Kind kind, std::string_view name, std::string_view value = {}) {
     Entry& entry = out_.emplace_back();
     entry.kind = kind;
-    entry.name = name;
+    entry.set_name(name);
     entry.pos = pos;
     entry.pos_is_token = true;
-    entry.value = value;
+    if (kind != Entry::Kind::kOpen) entry.set_value(value);
   };
   add(Entry::Kind::kOpen, "dsgn");
   add(Entry::Kind::kLeaf, "node", "Get");

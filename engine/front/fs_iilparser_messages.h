@@ -14,6 +14,8 @@ inline constexpr std::string_view kLanguageNotFound = "Language '%s' not found";
 // Recorded as a syntax error when constructs nest deeper than the parser's
 // recursion allows (see TfsILParser::kMaxNesting).
 inline constexpr std::string_view kNestingTooDeep = "Nesting too deep";
+// A text of the output (a token, a used unit's tree) too long to keep.
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
 
 // kLanguageNotFound with its %s replaced by the name.
 inline std::string LanguageNotFound(std::string_view name) {

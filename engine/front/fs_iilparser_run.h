@@ -24,7 +24,9 @@
 
 namespace kx {
 
-// One tag of the output.
+// One tag of the output. Four words: a run keeps one per tag of the tree,
+// failed attempts included, so the entries are packed (an opening tag has
+// no value, a leaf no end).
 struct TfsOutputEntry {
   enum class Kind : std::uint8_t {
     kOpen,   // <name pos="P"> (expr: also pos1="END")
@@ -33,16 +35,41 @@ struct TfsOutputEntry {
     kLine,   // value is a finished line of XML text (used units); empty:
              // an opening tag not yet filled in
   };
+
+  // Points into the grammar or a literal.
+  std::string_view name() const { return {name_data_, name_size_}; }
+  void set_name(std::string_view name) {
+    name_data_ = name.data();
+    name_size_ = Narrow(name.size());
+  }
+  // kLeaf: unescaped; kLine: the line. Points into the source, the grammar
+  // or text the run owns.
+  std::string_view value() const {
+    return kind == Kind::kOpen ? std::string_view() : std::string_view(value_data_, end_or_value_size_);
+  }
+  void set_value(std::string_view value) {
+    value_data_ = value.data();
+    end_or_value_size_ = Narrow(value.size());
+  }
+  // kOpen: where pos1 points.
+  int end() const { return static_cast<int>(end_or_value_size_); }
+  void set_end(int end) { end_or_value_size_ = static_cast<std::uint32_t>(end); }
+
+  int pos = 0;
   Kind kind = Kind::kLine;
   // kOpen: pos is where the element began; its first token is looked up
   // when the tag is written, unless pos_is_token.
   bool pos_is_token = false;
   bool has_end = false;  // kOpen: pos1 from end
   bool plain = true;     // the name needs no care from the XML reader
-  int pos = 0;
-  int end = 0;
-  std::string_view name;   // points into the grammar or a literal
-  std::string_view value;  // kLeaf: unescaped; points into the source, the grammar or owned text
+
+ private:
+  static std::uint32_t Narrow(std::size_t size);
+
+  const char* name_data_ = nullptr;
+  const char* value_data_ = nullptr;
+  std::uint32_t name_size_ = 0;
+  std::uint32_t end_or_value_size_ = 0;
 };
 
 class TfsILParser::Run {
@@ -114,7 +141,7 @@ class TfsILParser::Run {
 
   // Writing the output (fs_iilparser_tree.cpp).
   std::string TagText(const Entry& entry);  // the entry as a line of XML
-  std::string AttributeText(const Entry& entry);
+  std::string_view AttributeText(const Entry& entry);  // good until the next call
   std::unique_ptr<TfsXMLDocument> BuildTreeDirectly();
   std::unique_ptr<TfsXMLDocument> BuildTreeFromText();
 

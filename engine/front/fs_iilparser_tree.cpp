@@ -43,16 +43,16 @@ char* Put(char* out, std::string_view text) {
 }  // namespace
 
 // pos="P" (pos1="E") for an opening tag; text="VALUE" pos="P" for a leaf.
-// Written into a buffer kept from one tag to the next, then copied once at
-// its size: a short text then needs no memory of its own.
-std::string TfsILParser::Run::AttributeText(const Entry& entry) {
-  const std::size_t room = entry.value.size() * 5 + 2 * TfsParser::kMaxLineColumnText + 32;
+// Written into a buffer kept from one tag to the next; the view is good
+// until the next call.
+std::string_view TfsILParser::Run::AttributeText(const Entry& entry) {
+  const std::size_t room = entry.value().size() * 5 + 2 * TfsParser::kMaxLineColumnText + 32;
   if (scratch_.size() < room) scratch_.resize(room);
   char* const start = scratch_.data();
   char* at = start;
   if (entry.kind == Entry::Kind::kLeaf) {
     at = Put(at, "text=\"");
-    at = PutEscaped(at, entry.value);
+    at = PutEscaped(at, entry.value());
     at = Put(at, "\" ");
   }
   at = Put(at, "pos=\"");
@@ -61,24 +61,24 @@ std::string TfsILParser::Run::AttributeText(const Entry& entry) {
   *at++ = '"';
   if (entry.kind == Entry::Kind::kOpen && entry.has_end) {
     at = Put(at, " pos1=\"");
-    at = tokenizer_.WriteLineColumn(at, entry.end);
+    at = tokenizer_.WriteLineColumn(at, entry.end());
     *at++ = '"';
   }
-  return std::string(start, static_cast<std::size_t>(at - start));
+  return std::string_view(start, static_cast<std::size_t>(at - start));
 }
 
 std::string TfsILParser::Run::TagText(const Entry& entry) {
   switch (entry.kind) {
     case Entry::Kind::kLine:
-      return std::string(entry.value);
+      return std::string(entry.value());
     case Entry::Kind::kClose:
-      return "</" + std::string(entry.name) + ">";
+      return "</" + std::string(entry.name()) + ">";
     case Entry::Kind::kLeaf:
-      return "<" + std::string(entry.name) + " " + AttributeText(entry) + "/>";
+      return "<" + std::string(entry.name()) + " " + std::string(AttributeText(entry)) + "/>";
     case Entry::Kind::kOpen:
       break;
   }
-  return "<" + std::string(entry.name) + " " + AttributeText(entry) + ">";
+  return "<" + std::string(entry.name()) + " " + std::string(AttributeText(entry)) + ">";
 }
 
 std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTree() {
@@ -116,7 +116,7 @@ std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTreeDirectly() {
       parents.pop_back();
       continue;
     }
-    TfsXMLItem* item = builder.AddChild(*parents.back(), entry.name, AttributeText(entry), child_count[i]);
+    TfsXMLItem* item = builder.AddChild(*parents.back(), entry.name(), AttributeText(entry), child_count[i]);
     if (entry.kind == Entry::Kind::kOpen) parents.push_back(item);
   }
   return tree;

@@ -95,7 +95,7 @@ void TfsILParser::Run::LoadUnit(const std::string& name) {
   const auto line = [this](std::string text) {
     Entry& entry = out_.emplace_back();
     entry.kind = Entry::Kind::kLine;
-    entry.value = Keep(std::move(text));
+    entry.set_value(Keep(std::move(text)));
   };
   line("<uses unit=\"" + EscapeXmlText(name) + "\">");
   if (!tree.empty()) line(std::move(tree));

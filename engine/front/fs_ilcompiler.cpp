@@ -403,7 +403,7 @@ void TfsCompiler::CompileRoutineBody(const TfsXMLItem& e, TfsScript& scope) {
   if (at < 0) return;
   std::string scratch;
   auto* routine =
-      dynamic_cast<TfsProcVariable*>(FindVariable(scope, AttrOf(*e.Items(at), "text", scratch)));
+      ObjectCast<TfsProcVariable>(FindVariable(scope, AttrOf(*e.Items(at), "text", scratch)));
   if (!routine) return;
   CompileProgram(e, routine->Prog());
 }

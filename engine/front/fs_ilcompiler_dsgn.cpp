@@ -129,10 +129,10 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
     TfsDesignatorItem* prev = d->Part(d->Count() - 1);
     TfsCustomVariable* t = prev->target;
     TfsVarType k = t->Type();
-    if (auto* m = dynamic_cast<TfsMethodHelper*>(t); m && m->indexProp && !prev->bracket) {
+    if (auto* m = ObjectCast<TfsMethodHelper>(t); m && m->indexProp && !prev->bracket) {
       prev->bracket = true;
       if (text != "[") {
-        errorPos_ = prev->sourcePos;
+        errorPos_ = prev->sourcePos.View();
         Fail(msg::kIndexRequired);
       }
       continue;
@@ -198,7 +198,7 @@ void TfsCompiler::CheckParts(TfsDesignator& d, TfsScript& scope) {
   for (std::size_t i = 0; i < d.Count(); ++i) {
     TfsDesignatorItem& part = *d.Part(i);
     if (!part.target || ObjectCast<TfsDesignator>(part.target)) continue;
-    if (!part.sourcePos.empty()) errorPos_ = part.sourcePos;
+    if (!part.sourcePos.Empty()) errorPos_ = part.sourcePos.View();
     const TfsCustomVariable& target = *part.target;
     if (part.Count() < target.RequiredParamCount()) Fail(msg::kNotEnoughParams);
     if (part.Count() > target.Count()) Fail(msg::kTooManyParams);
@@ -226,7 +226,7 @@ bool TfsCompiler::ResolveWith(std::string_view name, TfsDesignator& d, const Tfs
       auto head = std::make_unique<TfsXMLItem>();
       head->Name = "node";
       head->SetProp("text", withList_[i].name);
-      head->SetProp("pos", first.sourcePos);
+      head->SetProp("pos", first.sourcePos.View());
       syntax->InsertItem(0, std::move(head));
       d.SetLateBindingSyntax(std::move(syntax));
       lateBound = true;
@@ -238,7 +238,7 @@ bool TfsCompiler::ResolveWith(std::string_view name, TfsDesignator& d, const Tfs
     // withvar.member: a part for the with variable goes in front.
     auto head = std::make_unique<TfsDesignatorItem>();
     head->target = withVar;
-    head->sourcePos = first.sourcePos;
+    head->sourcePos = first.sourcePos.View();
     std::unique_ptr<TfsItemList> tail = d.Remove(&first);
     d.AddPart(std::move(head));
     d.Append(std::move(tail));

@@ -175,11 +175,18 @@ bool TfsParser::StartsWithAt(int position, std::string_view marker) const {
 TfsParser::TLineColumn TfsParser::LineColumnOf(int position) const {
   // The first line start at or behind the position is the LF that ends its
   // line; its index is the line number.
-  // Positions are asked for mostly on the line asked for last.
-  const auto last = static_cast<std::size_t>(last_line_);
-  if (last >= 1 && last <= line_starts_.size() && position > line_starts_[last - 1] &&
-      (last == line_starts_.size() || position <= line_starts_[last]))
-    return {last_line_, position - line_starts_[last - 1]};
+  // Positions are asked for mostly on the line asked for last, or, going
+  // through a text in order, on the line after it.
+  const std::size_t lines = line_starts_.size();
+  const auto on_line = [&](std::size_t line) {
+    return line >= 1 && line <= lines && position > line_starts_[line - 1] &&
+           (line == lines || position <= line_starts_[line]);
+  };
+  for (const std::size_t line : {static_cast<std::size_t>(last_line_), static_cast<std::size_t>(last_line_) + 1}) {
+    if (!on_line(line)) continue;
+    last_line_ = static_cast<int>(line);
+    return {last_line_, position - line_starts_[line - 1]};
+  }
   const auto at = std::lower_bound(line_starts_.begin(), line_starts_.end(), position);
   const int line = std::max(1, static_cast<int>(at - line_starts_.begin()));
   last_line_ = line;

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
@@ -62,7 +70,7 @@ AttributeSpan FindAttribute(std::string_view text, std::string_view name) {
   return span;
 }
 
-bool EndsWithSlash(const std::string& s) { return !s.empty() && s.back() == '/'; }
+bool EndsWithSlash(std::string_view s) { return !s.empty() && s.back() == '/'; }
 
 // An end tag "/name" closes the element of that name, ignoring case; the
 // usual exact spelling is settled without the case machinery.
@@ -129,13 +137,14 @@ std::string UnescapeXmlText(std::string_view text) {
 
 // --- TfsXMLPool ---
 
-// Memory for the elements of a TfsXMLBulkBuilder and their child lists,
-// taken in large blocks and never given back one piece at a time. Counts its
+// Memory for the elements of a TfsXMLBulkBuilder, their child lists and
+// their texts, taken in large blocks and never given back one piece at a time. Counts its
 // users (every element in it, and the builder while it lives) and frees
 // itself with the last of them. Elements moved to other documents keep the
 // pool alive, so the count is atomic: two documents may live on two threads.
 class TfsXMLPool {
  public:
+  // Every piece is rounded up to kAlign, so the next one starts aligned.
   void* Allocate(std::size_t size) {
     size = (size + kAlign - 1) & ~(kAlign - 1);
     if (size > left_) NewBlock(size);
@@ -150,17 +159,42 @@ class TfsXMLPool {
   }
 
  private:
-  static constexpr std::size_t kAlign = alignof(std::max_align_t);
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  // Elements and child lists hold nothing wider than a pointer: packing
+  // them at that alignment keeps an element at its own size.
+  static constexpr std::size_t kAlign = alignof(TfsXMLItem);
+  static_assert(alignof(TfsXMLItem*) <= kAlign);
+  // Blocks double in size up to kLargeBlock; large blocks are aligned to
+  // their size, and on Linux the system is asked to back each with one
+  // large page: a big tree then costs a few page faults instead of one per
+  // 4 KiB, while a small one still takes only a small block.
+  static constexpr std::size_t kFirstBlock = 64 * 1024;
+  static constexpr std::size_t kLargeBlock = 2 * 1024 * 1024;
+
+  struct LargeFree {
+    void operator()(char* block) const { ::operator delete(block, std::align_val_t{kLargeBlock}); }
+  };
 
   void NewBlock(std::size_t at_least) {
-    const std::size_t size = std::max(kBlockSize, at_least);
-    blocks_.push_back(std::make_unique<std::max_align_t[]>(size / sizeof(std::max_align_t) + 1));
+    if (next_block_ >= kLargeBlock && at_least <= kLargeBlock) {
+      large_blocks_.emplace_back(static_cast<char*>(::operator new(kLargeBlock, std::align_val_t{kLargeBlock})));
+      next_ = large_blocks_.back().get();
+#ifdef MADV_HUGEPAGE
+      (void)madvise(next_, kLargeBlock, MADV_HUGEPAGE);  // a hint; refused is fine
+#endif
+      left_ = kLargeBlock;
+      return;
+    }
+    const std::size_t size = std::max(next_block_, at_least);
+    next_block_ = std::min(next_block_ * 2, kLargeBlock);
+    // Not zeroed: every piece is constructed or filled before it is read.
+    blocks_.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(size / sizeof(std::max_align_t) + 1));
     next_ = reinterpret_cast<char*>(blocks_.back().get());
     left_ = size;
   }
 
   std::vector<std::unique_ptr<std::max_align_t[]>> blocks_;
+  std::vector<std::unique_ptr<char, LargeFree>> large_blocks_;
+  std::size_t next_block_ = kFirstBlock;
   char* next_ = nullptr;
   std::size_t left_ = 0;
   std::atomic<std::size_t> users_{1};
@@ -168,9 +202,13 @@ class TfsXMLPool {
 
 // --- TfsXMLItem ---
 
+// The name, the text, three pointers and the narrow members packed in two
+// words.
+static_assert(sizeof(TfsXMLItem) <= sizeof(std::string) + sizeof(TfsXMLText) + 5 * sizeof(void*));
+
 TfsXMLItem::TfsXMLItem() = default;
 
-TfsXMLItem::TfsXMLItem(std::string_view name, std::string&& text) : Name(name), Text(std::move(text)) {}
+TfsXMLItem::TfsXMLItem(std::string_view name) : Name(name) {}
 
 TfsXMLItem::~TfsXMLItem() {
   if (children_ != nullptr) Clear();
@@ -228,16 +266,19 @@ void TfsXMLItem::Append(TfsXMLItem* child) {
 
 // Destroys the subtree without recursion, so that no depth of nesting can
 // exhaust the stack: every element is emptied and unlinked before it is
-// destroyed, so its own destructor has nothing left to walk.
+// destroyed, so its own destructor has nothing left to walk. The elements
+// go in document order, the order a tree built in bulk lies in memory: a
+// large tree is then read front to back instead of jumping about.
 void TfsXMLItem::Clear() {
   if (children_ == nullptr) return;
-  std::vector<TfsXMLItem*> doomed(children_, children_ + count_);
+  std::vector<TfsXMLItem*> doomed(std::make_reverse_iterator(children_ + count_), std::make_reverse_iterator(children_));
   DropChildList();
   while (!doomed.empty()) {
     TfsXMLItem* item = doomed.back();
     doomed.pop_back();
     if (item->children_ != nullptr) {
-      doomed.insert(doomed.end(), item->children_, item->children_ + item->count_);
+      doomed.insert(doomed.end(), std::make_reverse_iterator(item->children_ + item->count_),
+                    std::make_reverse_iterator(item->children_));
       item->DropChildList();
     }
     item->parent_ = nullptr;
@@ -330,16 +371,18 @@ std::string TfsXMLItem::Prop(std::string_view name) const {
 }
 
 void TfsXMLItem::SetProp(std::string_view name, std::string_view value) {
-  const AttributeSpan span = FindAttribute(Text, name);
-  std::size_t at = Text.size();
+  std::string text = Text.str();
+  const AttributeSpan span = FindAttribute(text, name);
+  std::size_t at = text.size();
   if (span.found()) {
     at = span.name;
-    Text.erase(at, std::min(span.end + 1, Text.size()) - at);
+    text.erase(at, std::min(span.end + 1, text.size()) - at);
   }
   std::string attribute;
-  if (at > 0 && Text[at - 1] != ' ') attribute += ' ';
+  if (at > 0 && text[at - 1] != ' ') attribute += ' ';
   attribute.append(name).append("=\"").append(EscapeXmlText(value)).append("\"");
-  Text.insert(at, attribute);
+  text.insert(at, attribute);
+  Text = text;
 }
 
 // The copy is built apart first and then moved in, so a source inside this
@@ -373,9 +416,17 @@ TfsXMLBulkBuilder::TfsXMLBulkBuilder() : pool_(new TfsXMLPool) {}
 
 TfsXMLBulkBuilder::~TfsXMLBulkBuilder() { pool_->Release(); }
 
-TfsXMLItem* TfsXMLBulkBuilder::AddChild(TfsXMLItem& parent, std::string_view name, std::string&& text,
+TfsXMLItem* TfsXMLBulkBuilder::AddChild(TfsXMLItem& parent, std::string_view name, std::string_view text,
                                         int child_count) {
-  auto* item = new (pool_->Allocate(sizeof(TfsXMLItem))) TfsXMLItem(name, std::move(text));
+  auto* item = new (pool_->Allocate(sizeof(TfsXMLItem))) TfsXMLItem(name);
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    item->Text = text;  // refused there, with the reason
+  } else if (!text.empty()) {
+    char* copy = static_cast<char*>(pool_->Allocate(text.size() + 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    item->Text.Borrow(copy, text.size());
+  }
   pool_->Acquire();
   item->pool_ = pool_;
   if (child_count > 0) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/front/fs_xml_text.h"
 #include "platform/classes/stream.h"
 
 namespace kx {
@@ -35,8 +36,15 @@ class TfsXMLItem {
   TfsXMLItem& operator=(const TfsXMLItem&) = delete;
 
   std::string Name;        // element name as read (any case)
-  std::string Text;        // raw attribute text, e.g.  text="x" pos="1:5"
+  TfsXMLText Text;         // raw attribute text, e.g.  text="x" pos="1:5"
   std::int32_t Data = 0;   // free tag for the user; never written to files
+
+ private:
+  // Declared here to fill the space behind Data: a syntax tree has an
+  // element per token, so every word of an element counts.
+  int count_ = 0;  // children used of capacity_ (see children_)
+
+ public:
 
   TfsXMLItem* Parent() const { return parent_; }
   // The topmost ancestor (this element when it has no parent).
@@ -78,7 +86,7 @@ class TfsXMLItem {
   friend class TfsXMLBulkBuilder;
   std::unique_ptr<TfsXMLItem> Detach(TfsXMLItem* child);
   void CheckAdoptable(const TfsXMLItem* item) const;
-  TfsXMLItem(std::string_view name, std::string&& text);
+  explicit TfsXMLItem(std::string_view name);
   void Append(TfsXMLItem* child);  // takes ownership; parent_ already set
   void Grow();
   void DropChildList();
@@ -87,9 +95,8 @@ class TfsXMLItem {
   // The children, owned: count_ used of capacity_ entries. The array comes
   // from the heap, or from pool_ while pooled_children_ is set.
   TfsXMLItem** children_ = nullptr;
-  int count_ = 0;
-  int capacity_ = 0;
   TfsXMLPool* pool_ = nullptr;  // where this element's memory lives; none: new
+  int capacity_ = 0;
   bool pooled_children_ = false;
   bool is_document_root_ = false;
 };
@@ -107,9 +114,9 @@ class TfsXMLBulkBuilder {
   TfsXMLBulkBuilder(const TfsXMLBulkBuilder&) = delete;
   TfsXMLBulkBuilder& operator=(const TfsXMLBulkBuilder&) = delete;
 
-  // Appends a new element to parent, with Name and Text taken from the
-  // arguments and room for child_count children.
-  TfsXMLItem* AddChild(TfsXMLItem& parent, std::string_view name, std::string&& text, int child_count);
+  // Appends a new element to parent, with Name and Text copied from the
+  // arguments (Text into the pool) and room for child_count children.
+  TfsXMLItem* AddChild(TfsXMLItem& parent, std::string_view name, std::string_view text, int child_count);
 
  private:
   TfsXMLPool* pool_;  // holds one reference while the builder lives

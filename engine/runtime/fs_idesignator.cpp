@@ -89,11 +89,11 @@ class ArgBuffer {
 }  // namespace
 
 void TfsDesignatorItem::Classify() {
-  nested_ = dynamic_cast<TfsDesignator*>(target) != nullptr;
-  proc_ = dynamic_cast<TfsProcVariable*>(target);
-  helper_ = dynamic_cast<TfsCustomHelper*>(target);
+  nested_ = ObjectCast<TfsDesignator>(target) != nullptr;
+  proc_ = ObjectCast<TfsProcVariable>(target);
+  helper_ = ObjectCast<TfsCustomHelper>(target);
   macro_ = target->IsMacro();
-  arg0_ = Count() > 0 ? dynamic_cast<TfsExpression*>(Arg(0)) : nullptr;
+  arg0_ = Count() > 0 ? ObjectCast<TfsExpression>(Arg(0)) : nullptr;
   hasVarParams_ = false;
   for (std::size_t i = 0; i < target->Count() && i < Count(); ++i) {
     const TfsParamItem* p = target->Param(i);
@@ -176,8 +176,8 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       ArgBuffer args(n);
       for (std::size_t k = 0; k < n; ++k) {
         if (part.macro_) {
-          auto* e = dynamic_cast<TfsExpression*>(part.Arg(k));
-          args[k] = Variant(e ? e->SourceText() : std::string());
+          auto* e = ObjectCast<TfsExpression>(part.Arg(k));
+          args[k] = Variant(e ? e->SourceText() : std::string_view());
         } else {
           args[k] = part.Arg(k)->ReadValue();
         }
@@ -224,11 +224,11 @@ void TfsDesignator::ResolveKind() {
   kind_ = TfsDesignatorKind::General;
   ref1_ = nullptr;
   ref2_ = nullptr;
-  auto* first = dynamic_cast<TfsVariable*>(Part(0)->target);
+  auto* first = ObjectCast<TfsVariable>(Part(0)->target);
   if (n == 1 && first) {
     kind_ = TfsDesignatorKind::Variable;
     SetRefItem(first);
-  } else if (n == 2 && dynamic_cast<TfsStringVariable*>(first) && Part(1)->Count() > 0) {
+  } else if (n == 2 && ObjectCast<TfsStringVariable>(first) && Part(1)->Count() > 0) {
     kind_ = TfsDesignatorKind::StringChar;
     SetRefItem(first);
     ref1_ = Part(1)->Arg(0);
@@ -242,18 +242,18 @@ void TfsDesignator::ResolveKind() {
 
 TfsCustomVariable* TfsDesignator::DirectTarget() {
   if (lateSyntax_) return this;
-  if (kind_ == TfsDesignatorKind::Variable && dynamic_cast<TfsVariableDesignator*>(this)) {
+  if (kind_ == TfsDesignatorKind::Variable && ObjectCast<TfsVariableDesignator>(this)) {
     return RefItem();
   }
   if (kind_ == TfsDesignatorKind::General && Count() == 1 && Part(0)->Count() == 0) {
     // A parameter read through a one-part path is a plain stored value.
-    if (auto* p = dynamic_cast<TfsParamItem*>(Part(0)->target); p && p->Count() == 0) return p;
+    if (auto* p = ObjectCast<TfsParamItem>(Part(0)->target); p && p->Count() == 0) return p;
   }
   return this;
 }
 
 const TfsClassVariable* TfsDesignator::LastClassItem() const {
-  return Count() == 1 ? dynamic_cast<const TfsClassVariable*>(Part(0)->target) : nullptr;
+  return Count() == 1 ? ObjectCast<const TfsClassVariable>(Part(0)->target) : nullptr;
 }
 
 Variant TfsDesignator::ReadStringChar() {
@@ -349,9 +349,9 @@ bool TfsArrayDesignator::Prepare() {
   checkedRef_ = ref1_;
   checkedPart_ = ref2_;
   dims_ = ref2_ ? ref2_->Count() : 0;
-  fast_ = dynamic_cast<TfsArrayHelper*>(ref1_) != nullptr && dims_ >= 1 && dims_ <= 3;
+  fast_ = ObjectCast<TfsArrayHelper>(ref1_) != nullptr && dims_ >= 1 && dims_ <= 3;
   for (std::size_t k = 0; fast_ && k < dims_; ++k) {
-    indexExpr_[k] = dynamic_cast<TfsExpression*>(ref2_->Arg(k));
+    indexExpr_[k] = ObjectCast<TfsExpression>(ref2_->Arg(k));
     fast_ = indexExpr_[k] != nullptr;
   }
   return fast_;

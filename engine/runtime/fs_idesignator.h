@@ -24,9 +24,9 @@ class TfsDesignatorItem : public TfsItemList {
  public:
   TfsCustomVariable* Arg(std::size_t i) const { return static_cast<TfsCustomVariable*>(Entry(i)); }
 
-  bool bracket = false;               // an index list in [] is attached
   TfsCustomVariable* target = nullptr;  // not owned
-  std::string sourcePos;
+  TfsShortText sourcePos;
+  bool bracket = false;               // an index list in [] is attached
 
  private:
   friend class TfsDesignator;

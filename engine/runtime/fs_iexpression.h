@@ -104,8 +104,8 @@ class TfsExpressionNode : public TfsCustomVariable {
   const Variant* StoredValue() const { return stored_; }
   // True when reading the node changes nothing: stored leaves combined by
   // operators (which may still raise). Set by CompleteTree.
-  bool IsPure() const { return pure_; }
-  void SetPure(bool v) { pure_ = v; }
+  bool IsPure() const { return (spareByte0_ & kPureBit) != 0; }
+  void SetPure(bool v) { SetBit(kPureBit, v); }
 
  protected:
   // EvalInt of a node that is no stored leaf. Nodes that compute integers
@@ -115,8 +115,15 @@ class TfsExpressionNode : public TfsCustomVariable {
     return IntOf(scratch, out) ? nullptr : &scratch;
   }
 
+  // Flags in the item's spare byte 0; operator nodes keep their code in
+  // spare byte 1.
+  static constexpr std::uint8_t kPureBit = 1;
+  static constexpr std::uint8_t kShortCircuitBit = 2;
+  void SetBit(std::uint8_t bit, bool v) {
+    spareByte0_ = static_cast<std::uint8_t>(v ? spareByte0_ | bit : spareByte0_ & ~bit);
+  }
+
   const Variant* stored_ = nullptr;  // not owned: a value inside an item
-  bool pure_ = false;
   std::unique_ptr<TfsExpressionNode> left_;
   std::unique_ptr<TfsExpressionNode> right_;
 
@@ -164,15 +171,11 @@ class TfsSetNode : public TfsOperandNode {
 
 class TfsOperatorNode : public TfsExpressionNode {
  public:
-  explicit TfsOperatorNode(TfsOperatorCode op) : op_(op) {}
+  explicit TfsOperatorNode(TfsOperatorCode op) { spareByte1_ = op; }
   int Precedence() const override;
-  TfsOperatorCode Op() const { return op_; }
-  bool ShortCircuit() const { return shortCircuit_; }
-  void SetShortCircuit(bool v) { shortCircuit_ = v; }
-
- private:
-  TfsOperatorCode op_;
-  bool shortCircuit_ = false;
+  TfsOperatorCode Op() const { return static_cast<TfsOperatorCode>(spareByte1_); }
+  bool ShortCircuit() const { return (spareByte0_ & kShortCircuitBit) != 0; }
+  void SetShortCircuit(bool v) { SetBit(kShortCircuitBit, v); }
 };
 
 // The operator node for an operator text ("+", "div", "unminus" ...,
@@ -214,15 +217,16 @@ class TfsExpression : public TfsCustomExpression {
   TfsCustomVariable* DirectSource() const;
 
   TfsExpressionNode* Root() const { return root_.get(); }
-  const std::string& SourceText() const { return sourceText_; }
-  void SetSourceText(std::string_view text) { sourceText_ = text; }
+  // The expression's text as written, for the arguments of macro routines.
+  std::string_view SourceText() const { return sourceText_.View(); }
+  void SetSourceText(std::string_view text) { sourceText_.Assign(text); }
   TfsScript* Script() const { return script_; }
 
  private:
   TfsExpressionNode* current_;
   std::unique_ptr<TfsExpressionNode> root_;
   TfsScript* script_;  // not owned
-  std::string sourceText_;
+  TfsShortText sourceText_;
 };
 
 // Entries: an expression per element; a range is its lower bound, an
@@ -236,9 +240,10 @@ class TfsSetExpression : public TfsCustomVariable {
 };
 
 // ---- type checks ---------------------------------------------------------------
+// The type name is a view of an item's own, or a literal.
 struct TfsTypeRec {
   TfsVarType type;
-  std::string typeName;
+  std::string_view typeName;
 };
 
 // `first` is the target or left operand, `second` the source or right one.

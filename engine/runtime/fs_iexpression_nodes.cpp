@@ -72,8 +72,8 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
   // Variables and parameters without a value hook read as their stored
   // value. Hooks are fixed when the variable is declared, before any
   // expression that reads it is built.
-  auto* param = dynamic_cast<TfsParamItem*>(direct_);
-  auto* var = dynamic_cast<TfsVariable*>(direct_);
+  auto* param = ObjectCast<TfsParamItem>(direct_);
+  auto* var = ObjectCast<TfsVariable>(direct_);
   if ((param && param->Count() == 0) || (var && !var->OnGetVarValue())) stored_ = &direct_->Value();
   // A general path (a call, a member) is read without the virtual hops.
   if (direct_ == designator_.get() && typeid(*designator_) == typeid(TfsDesignator)) {
@@ -101,7 +101,7 @@ Variant TfsSetNode::ReadValue() { return set_->ReadValue(); }
 // ---- operators -----------------------------------------------------------------------
 
 int TfsOperatorNode::Precedence() const {
-  switch (op_) {
+  switch (Op()) {
     case opNone: return 7;
     case opGreat: case opLess: case opLessEq: case opGreatEq: case opNonEq: case opEq:
     case opIn: case opIs: return 4;
@@ -289,7 +289,7 @@ class TInNode final : public TfsOperatorNode {
   TInNode() : TfsOperatorNode(opIn) {}
   Variant ReadValue() override {
     Variant v = left_->ReadValue();
-    if (auto* set = dynamic_cast<TfsSetNode*>(right_.get())) return Variant(set->Set().HasMember(v));
+    if (auto* set = ObjectCast<TfsSetNode>(right_.get())) return Variant(set->Set().HasMember(v));
     Variant a = right_->ReadValue();
     if (!a.IsArray()) return Variant(false);
     std::int32_t h = a.HighBound(1);
@@ -310,7 +310,7 @@ class TIsNode final : public TfsOperatorNode {
   TIsNode() : TfsOperatorNode(opIs) {}
   Variant ReadValue() override {
     Variant v = left_->ReadValue();
-    auto* node = dynamic_cast<TfsDesignatorNode*>(right_.get());
+    auto* node = ObjectCast<TfsDesignatorNode>(right_.get());
     const TfsClassVariable* cls = node ? node->Designator().LastClassItem() : nullptr;
     if (!cls || v.IsNull() || v.IsEmpty()) return Variant(false);
     TObject* object = ObjectOf(v.ToInteger());
@@ -320,34 +320,71 @@ class TIsNode final : public TfsOperatorNode {
 
 }  // namespace
 
-std::unique_ptr<TfsOperatorNode> MakeOperatorNode(std::string_view text) {
-  std::string op = UpperCase(text);
-  if (op == " ") return std::make_unique<TNoneNode>();
-  if (op == ">") return std::make_unique<TBinaryNode<opGreat>>();
-  if (op == "<") return std::make_unique<TBinaryNode<opLess>>();
+namespace {
+
+// Operator texts are short ASCII words; compared upper-cased in a small
+// buffer so that no string is made per operator.
+bool SameWord(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (AsciiUpperChar(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<TfsOperatorNode> MakeSymbolNode(std::string_view op) {
+  if (op.size() == 1) {
+    switch (op[0]) {
+      case ' ': return std::make_unique<TNoneNode>();
+      case '>': return std::make_unique<TBinaryNode<opGreat>>();
+      case '<': return std::make_unique<TBinaryNode<opLess>>();
+      case '=': return std::make_unique<TBinaryNode<opEq>>();
+      case '+': return std::make_unique<TBinaryNode<opPlus>>();
+      case '-': return std::make_unique<TBinaryNode<opMinus>>();
+      case '*': return std::make_unique<TBinaryNode<opMul>>();
+      case '/': return std::make_unique<TBinaryNode<opDivFloat>>();
+      case '(': return std::make_unique<TBracketNode>(opLeftBracket);
+      case ')': return std::make_unique<TBracketNode>(opRightBracket);
+      default: return nullptr;
+    }
+  }
   if (op == "<=") return std::make_unique<TBinaryNode<opLessEq>>();
   if (op == ">=") return std::make_unique<TBinaryNode<opGreatEq>>();
   if (op == "<>") return std::make_unique<TBinaryNode<opNonEq>>();
-  if (op == "=") return std::make_unique<TBinaryNode<opEq>>();
-  if (op == "+") return std::make_unique<TBinaryNode<opPlus>>();
-  if (op == "STRCAT") return std::make_unique<TStrCatNode>();
-  if (op == "-") return std::make_unique<TBinaryNode<opMinus>>();
-  if (op == "OR") return std::make_unique<TBinaryNode<opOr>>();
-  if (op == "XOR") return std::make_unique<TBinaryNode<opXor>>();
-  if (op == "*") return std::make_unique<TBinaryNode<opMul>>();
-  if (op == "/") return std::make_unique<TBinaryNode<opDivFloat>>();
-  if (op == "DIV") return std::make_unique<TBinaryNode<opDivInt>>();
-  if (op == "MOD") return std::make_unique<TBinaryNode<opMod>>();
-  if (op == "AND") return std::make_unique<TBinaryNode<opAnd>>();
-  if (op == "SHL") return std::make_unique<TBinaryNode<opShl>>();
-  if (op == "SHR") return std::make_unique<TBinaryNode<opShr>>();
-  if (op == "(") return std::make_unique<TBracketNode>(opLeftBracket);
-  if (op == ")") return std::make_unique<TBracketNode>(opRightBracket);
-  if (op == "NOT") return std::make_unique<TNotNode>();
-  if (op == "UNMINUS") return std::make_unique<TUnMinusNode>();
-  if (op == "IN") return std::make_unique<TInNode>();
-  if (op == "IS") return std::make_unique<TIsNode>();
   return nullptr;
+}
+
+std::unique_ptr<TfsOperatorNode> MakeWordNode(std::string_view op) {
+  switch (op.size()) {
+    case 2:
+      if (SameWord(op, "OR")) return std::make_unique<TBinaryNode<opOr>>();
+      if (SameWord(op, "IN")) return std::make_unique<TInNode>();
+      if (SameWord(op, "IS")) return std::make_unique<TIsNode>();
+      return nullptr;
+    case 3:
+      if (SameWord(op, "AND")) return std::make_unique<TBinaryNode<opAnd>>();
+      if (SameWord(op, "NOT")) return std::make_unique<TNotNode>();
+      if (SameWord(op, "DIV")) return std::make_unique<TBinaryNode<opDivInt>>();
+      if (SameWord(op, "MOD")) return std::make_unique<TBinaryNode<opMod>>();
+      if (SameWord(op, "XOR")) return std::make_unique<TBinaryNode<opXor>>();
+      if (SameWord(op, "SHL")) return std::make_unique<TBinaryNode<opShl>>();
+      if (SameWord(op, "SHR")) return std::make_unique<TBinaryNode<opShr>>();
+      return nullptr;
+    case 6:
+      return SameWord(op, "STRCAT") ? std::make_unique<TStrCatNode>() : nullptr;
+    case 7:
+      return SameWord(op, "UNMINUS") ? std::make_unique<TUnMinusNode>() : nullptr;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TfsOperatorNode> MakeOperatorNode(std::string_view text) {
+  if (text.empty()) return nullptr;
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  const bool word = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
+  return word ? MakeWordNode(text) : MakeSymbolNode(text);
 }
 
 }  // namespace kx

@@ -59,16 +59,16 @@ void TfsExpression::PushOperator(std::string_view text) {
   std::unique_ptr<TfsOperatorNode> node = MakeOperatorNode(text);
   if (!node) return;
   node->SetSourcePos(SourcePos());
-  std::string lower = LowerCase(text);  // operators are ASCII
-  if (lower == "(" || lower == "unminus" || lower == "not") {
+  const TfsOperatorCode code = node->Op();
+  if (code == opLeftBracket || code == opUnMinus || code == opNot) {
     PushOperand(std::move(node));
     return;
   }
-  if (lower == ")") {
+  if (code == opRightBracket) {
     // Climb to the matching "(": it gives way to its content.
     TfsExpressionNode* n = current_;
     while (n && node->Precedence() >= n->Precedence()) n = n->Parent();
-    auto* bracket = dynamic_cast<TfsOperatorNode*>(n);
+    auto* bracket = ObjectCast<TfsOperatorNode>(n);
     if (!bracket || bracket->Op() != opLeftBracket || !bracket->Parent()) return;
     TfsExpressionNode* content = bracket->Left();
     TfsExpressionNode* outer = bracket->Parent();
@@ -133,7 +133,7 @@ struct Typer {
 
   TfsTypeRec Type(TfsExpressionNode* node) {
     if (!node) return {fvtVariant, ""};
-    auto* op = dynamic_cast<TfsOperatorNode*>(node);
+    auto* op = ObjectCast<TfsOperatorNode>(node);
     if (!op) {
       node->SetPure(node->IsStored());
       return {node->Type(), node->TypeName()};
@@ -178,7 +178,7 @@ std::string TfsExpression::CompleteTree() {
   TfsTypeRec t = typer.Type(root_.get());
   SetType(t.type);
   SetTypeName(t.typeName);
-  auto* dsgn = dynamic_cast<TfsDesignatorNode*>(root_.get());
+  auto* dsgn = ObjectCast<TfsDesignatorNode>(root_.get());
   SetReadOnly(!dsgn || dsgn->Designator().IsReadOnly());
   return typer.errorPos;
 }
@@ -192,17 +192,17 @@ namespace {
 
 // The variable a designator node reads when it is a plain variable.
 const TfsCustomVariable* PlainVariable(const TfsExpressionNode* node) {
-  auto* d = dynamic_cast<const TfsDesignatorNode*>(node);
+  auto* d = ObjectCast<const TfsDesignatorNode>(node);
   if (!d) return nullptr;
-  auto* v = dynamic_cast<const TfsVariableDesignator*>(&d->Designator());
+  auto* v = ObjectCast<const TfsVariableDesignator>(&d->Designator());
   return v ? v->RefItem() : nullptr;
 }
 
 }  // namespace
 
 std::string TfsExpression::FoldSelfAssignment(const TfsDesignator& target) {
-  auto* var = dynamic_cast<const TfsVariableDesignator*>(&target);
-  auto* op = dynamic_cast<TfsOperatorNode*>(root_.get());
+  auto* var = ObjectCast<const TfsVariableDesignator>(&target);
+  auto* op = ObjectCast<TfsOperatorNode>(root_.get());
   if (!var || !op) return " ";
   const char* text = nullptr;
   switch (op->Op()) {
@@ -229,8 +229,8 @@ std::string TfsExpression::FoldSelfAssignment(const TfsDesignator& target) {
 }
 
 TfsCustomVariable* TfsExpression::DirectSource() const {
-  if (auto* d = dynamic_cast<TfsDesignatorNode*>(root_.get())) return d->DirectTarget();
-  if (dynamic_cast<TfsOperatorNode*>(root_.get())) return nullptr;
+  if (auto* d = ObjectCast<TfsDesignatorNode>(root_.get())) return d->DirectTarget();
+  if (ObjectCast<TfsOperatorNode>(root_.get())) return nullptr;
   return root_.get();
 }
 

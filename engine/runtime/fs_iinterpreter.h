@@ -105,6 +105,12 @@ class TfsScript : public TfsObject, public TfsParserHost {
   // From this scope up the parents, the first OnRunLine handler is told.
   // Also where a stop request takes effect.
   void NotifyRunLine(const std::string& unitName, const std::string& pos) {
+    // Nearly always nobody listens and no stop is pending: one test on the
+    // global scope instead of a walk up the parents per statement.
+    if (!root_->stopRequested_.load(std::memory_order_relaxed) &&
+        root_->runLineListeners_.load(std::memory_order_relaxed) == 0) [[likely]] {
+      return;
+    }
     CheckStop();
     for (TfsScript* s = this; s; s = s->parent_) {
       if (s->onRunLine_) {
@@ -197,7 +203,11 @@ class TfsScript : public TfsObject, public TfsParserHost {
       std::function<void(TfsScript& sender, const std::string& unitName, std::string& unitText)>;
   TfsGetILUnitEvent OnGetILUnit;
   TfsGetVarValueEvent OnGetVarValue;
-  void SetOnRunLine(TfsRunLineEvent handler) { onRunLine_ = std::move(handler); }
+  void SetOnRunLine(TfsRunLineEvent handler) {
+    const int change = (handler ? 1 : 0) - (onRunLine_ ? 1 : 0);
+    onRunLine_ = std::move(handler);
+    root_->runLineListeners_.fetch_add(change, std::memory_order_relaxed);
+  }
 
  private:
   struct Entry {
@@ -247,6 +257,9 @@ class TfsScript : public TfsObject, public TfsParserHost {
   std::vector<UnitLines> executableLines_;
   TfsRunLineEvent onRunLine_;
   std::atomic<bool> stopRequested_{false};
+  // Scopes under this one (itself included) with an OnRunLine handler;
+  // kept in the global scope only.
+  std::atomic<int> runLineListeners_{0};
   int callDepth_ = 0;
   const char* stackLimit_ = nullptr;
   std::vector<std::pair<TfsCustomVariable*, Variant>> saved_;

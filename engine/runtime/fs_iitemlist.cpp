@@ -1,5 +1,6 @@
 #include "engine/runtime/fs_iitemlist.h"
 
+#include <bit>
 #include <utility>
 
 namespace kx {
@@ -16,17 +17,21 @@ void TfsItemList::Clear() {
   count_ = 0;
 }
 
+std::uint32_t TfsItemList::Capacity() const {
+  if (!OnHeap()) return 1;
+  return count_ <= 4 ? 4 : std::bit_ceil(count_);
+}
+
 void TfsItemList::Grow() {
-  const std::uint32_t capacity = capacity_ < 4 ? 4 : capacity_ * 2;
+  const std::uint32_t capacity = OnHeap() ? Capacity() * 2 : 4;
   Slot* grown = new Slot[capacity];
   for (std::uint32_t i = 0; i < count_; ++i) grown[i] = std::move(data_[i]);
   if (OnHeap()) delete[] data_;
   data_ = grown;
-  capacity_ = capacity;
 }
 
 std::size_t TfsItemList::Append(std::unique_ptr<TfsItemList> entry) {
-  if (count_ == capacity_) Grow();
+  if (count_ == Capacity()) Grow();
   data_[count_] = std::move(entry);
   return count_++;
 }

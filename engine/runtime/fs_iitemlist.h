@@ -36,11 +36,15 @@ class TfsItemList : public TfsObject {
 
   void Grow();
   bool OnHeap() const { return data_ != &inline_; }
+  // What the slots can hold, worked out from the count instead of kept:
+  // the four bytes it would take are where the items' small fields go.
+  // A heap array has a power of two of at least 4 slots, and at least
+  // this many (entries removed may leave it bigger).
+  std::uint32_t Capacity() const;
 
   Slot inline_;
-  Slot* data_ = &inline_;  // inline_, or an array of capacity_ slots from new[]
+  Slot* data_ = &inline_;  // inline_, or an array of Capacity() slots from new[]
   std::uint32_t count_ = 0;
-  std::uint32_t capacity_ = 1;
 };
 
 }  // namespace kx

@@ -1,5 +1,6 @@
 #include "engine/runtime/fs_iitems.h"
 
+#include "engine/runtime/fs_iitemlist_pool.h"
 #include "engine/runtime/fs_iname.h"
 #include "platform/text/ansi.h"
 
@@ -7,21 +8,56 @@ namespace kx {
 
 TfsCustomVariable::TfsCustomVariable(std::string_view name, TfsVarType type,
                                      std::string_view typeName)
-    : value_(Variant::Null()), type_(type) {
+    : type_(type), value_(Variant::Null()) {
   // Most items the compiler makes (operands, designators) have neither a
   // name nor a type name: those skip the string work.
-  if (!name.empty()) {
-    name_.assign(name);
-    upperName_ = NameKey(name);
-  }
-  if (!typeName.empty()) typeName_.assign(typeName);
+  if (!name.empty()) SetName(name);
+  if (!typeName.empty()) typeName_.Assign(typeName);
 }
 
 TfsCustomVariable::~TfsCustomVariable() = default;
 
+const std::string& TfsCustomVariable::NoText() {
+  static const std::string empty;
+  return empty;
+}
+
+const TfsGetVarValueEvent& TfsCustomVariable::NoHook() {
+  static const TfsGetVarValueEvent none;
+  return none;
+}
+
+void* TfsCustomVariable::Details::operator new(std::size_t size) { return fs_pool::Allocate(size); }
+
+void TfsCustomVariable::Details::operator delete(void* block, std::size_t size) noexcept {
+  fs_pool::Free(block, size);
+}
+
+TfsCustomVariable::Details& TfsCustomVariable::Detail() {
+  if (!details_) details_ = std::make_unique<Details>();
+  return *details_;
+}
+
 void TfsCustomVariable::SetName(std::string_view name) {
-  name_ = name;
-  upperName_ = NameKey(name);
+  if (name.empty() && !details_) return;
+  Details& d = Detail();
+  d.name = name;
+  d.upperName = NameKey(name);
+}
+
+void TfsCustomVariable::SetSourceUnit(std::string_view unit) {
+  if (unit.empty() && !details_) return;
+  Detail().sourceUnit = unit;
+}
+
+void TfsCustomVariable::SetAddedBy(std::intptr_t value) {
+  if (value == 0 && !details_) return;
+  Detail().addedBy = value;
+}
+
+void TfsCustomVariable::SetOnGetVarValue(TfsGetVarValueEvent hook) {
+  if (!hook && !details_) return;
+  Detail().onGetVarValue = std::move(hook);
 }
 
 void TfsCustomVariable::WriteValue(const Variant& value) {
@@ -39,7 +75,7 @@ std::string TfsCustomVariable::DisplayTypeName() const {
     case fvtString: return "String";
     case fvtArray: return "Array";
     case fvtClass:
-    case fvtEnum: return typeName_;
+    case fvtEnum: return std::string(typeName_.View());
     default: return "Variant";
   }
 }
@@ -58,7 +94,7 @@ std::size_t TfsCustomVariable::RequiredParamCount() const {
 }
 
 Variant TfsCustomVariable::HookedValue(const Variant& stored) const {
-  Variant hooked = onGetVarValue_(name_, type_, stored);
+  Variant hooked = details_->onGetVarValue(details_->name, type_, stored);
   return hooked.IsNull() ? stored : hooked;
 }
 

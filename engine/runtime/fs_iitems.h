@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/runtime/fs_iitemlist.h"
+#include "engine/runtime/fs_ishorttext.h"
 #include "engine/runtime/fs_itypes.h"
 #include "platform/variant/variant.h"
 
@@ -41,29 +42,29 @@ class TfsCustomVariable : public TfsItemList {
   TfsCustomVariable* Item(std::size_t i) const { return static_cast<TfsCustomVariable*>(Entry(i)); }
   TfsParamItem* Param(std::size_t i) const;
 
-  const std::string& Name() const { return name_; }
-  const std::string& UpperName() const { return upperName_; }
+  const std::string& Name() const { return details_ ? details_->name : NoText(); }
+  const std::string& UpperName() const { return details_ ? details_->upperName : NoText(); }
   void SetName(std::string_view name);
   TfsVarType Type() const { return type_; }
   void SetType(TfsVarType type) { type_ = type; }
-  const std::string& TypeName() const { return typeName_; }
-  void SetTypeName(std::string_view name) { typeName_ = name; }
+  std::string_view TypeName() const { return typeName_.View(); }
+  void SetTypeName(std::string_view name) { typeName_.Assign(name); }
   bool IsReadOnly() const { return readOnly_; }
   void SetReadOnly(bool value) { readOnly_ = value; }
   bool IsMacro() const { return macro_; }
   void SetMacro(bool value) { macro_ = value; }
   bool NeedResult() const { return needResult_; }
   void SetNeedResult(bool value) { needResult_ = value; }
-  std::intptr_t AddedBy() const { return addedBy_; }
-  void SetAddedBy(std::intptr_t value) { addedBy_ = value; }
+  std::intptr_t AddedBy() const { return details_ ? details_->addedBy : 0; }
+  void SetAddedBy(std::intptr_t value);
   // Array variable: its array helper; function: its Result; designator:
   // the variable it refers to. Never owned.
   TfsCustomVariable* RefItem() const { return refItem_; }
   void SetRefItem(TfsCustomVariable* item) { refItem_ = item; }
-  const std::string& SourcePos() const { return sourcePos_; }
-  void SetSourcePos(std::string_view pos) { sourcePos_ = pos; }
-  const std::string& SourceUnit() const { return sourceUnit_; }
-  void SetSourceUnit(std::string_view unit) { sourceUnit_ = unit; }
+  std::string_view SourcePos() const { return sourcePos_.View(); }
+  void SetSourcePos(std::string_view pos) { sourcePos_.Assign(pos); }
+  const std::string& SourceUnit() const { return details_ ? details_->sourceUnit : NoText(); }
+  void SetSourceUnit(std::string_view unit);
 
   // The stored value itself, bypassing ReadValue/WriteValue: for the
   // engine's own bookkeeping (saving locals, loop counters, arrays used in
@@ -72,28 +73,57 @@ class TfsCustomVariable : public TfsItemList {
   const Variant& Value() const { return value_; }
   void SetValue(const Variant& value) { value_ = value; }
 
-  const TfsGetVarValueEvent& OnGetVarValue() const { return onGetVarValue_; }
-  void SetOnGetVarValue(TfsGetVarValueEvent hook) { onGetVarValue_ = std::move(hook); }
+  const TfsGetVarValueEvent& OnGetVarValue() const {
+    return details_ ? details_->onGetVarValue : NoHook();
+  }
+  void SetOnGetVarValue(TfsGetVarValueEvent hook);
 
  protected:
   // The value read through the hook, when one is set.
   Variant HookedValue(const Variant& stored) const;
 
+ private:
+  // The four bytes after the item list's count, before the first 8-byte
+  // field: the kind, the flags, and two bytes for subclasses.
+  TfsVarType type_;
+  bool macro_ : 1 = false;
+  bool readOnly_ : 1 = false;
+  bool needResult_ : 1 = true;
+
+ protected:
+  // Small fields of subclasses (expression nodes keep theirs here), so
+  // that they add no 8 bytes of their own to objects made by the
+  // thousand.
+  std::uint8_t spareByte0_ = 0;
+  std::uint8_t spareByte1_ = 0;
+
   Variant value_;
 
  private:
-  std::intptr_t addedBy_ = 0;
-  bool macro_ = false;
-  bool readOnly_ = false;
-  bool needResult_ = true;
-  TfsVarType type_;
+  // What only named items carry. Most items the compiler makes (operands,
+  // operators, designators, one per expression part) have no name, unit,
+  // hook or added-by tag, so these live apart and are allocated only when
+  // one is set.
+  struct Details {
+    // From the engine's block pool, as the items themselves.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
+    std::intptr_t addedBy = 0;
+    std::string name;
+    std::string upperName;
+    std::string sourceUnit;
+    TfsGetVarValueEvent onGetVarValue;
+  };
+  static const std::string& NoText();
+  static const TfsGetVarValueEvent& NoHook();
+  Details& Detail();
+
   TfsCustomVariable* refItem_ = nullptr;
-  std::string name_;
-  std::string upperName_;
-  std::string typeName_;
-  std::string sourcePos_;
-  std::string sourceUnit_;
-  TfsGetVarValueEvent onGetVarValue_;
+  std::unique_ptr<Details> details_;
+  // Kept in place: nearly every item has them.
+  TfsShortText typeName_;
+  TfsShortText sourcePos_;
 };
 
 // A variable or constant. Writes convert to the declared kind.

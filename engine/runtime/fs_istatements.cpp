@@ -42,7 +42,7 @@ void TfsAssignmentStmt::PrepareAssignment() {
   source_ = expression->DirectSource();
   // An operator root reads the same as the expression, one call shorter.
   if (!source_) source_ = expression->Root();
-  auto* var = dynamic_cast<TfsVariable*>(target_);
+  auto* var = ObjectCast<TfsVariable>(target_);
   if (var && !var->OnGetVarValue() && expression->Root()->IsPure()) targetStored_ = &var->Value();
   // Exact kinds only: these write a string Variant unchanged.
   const std::type_info& kind = typeid(*target_);

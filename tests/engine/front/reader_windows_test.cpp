@@ -38,8 +38,10 @@ TEST(TokenizerPositions, LineColumnDoesNotDependOnTheOrderOfQuestions) {
   std::vector<int> positions;
   for (int p = 1; p <= static_cast<int>(text.size()) + 1; ++p) positions.push_back(p);
   std::mt19937 random(7);
-  for (int round = 0; round < 3; ++round) {
-    std::shuffle(positions.begin(), positions.end(), random);
+  // In order first (each question on the line of the last or the next),
+  // then in random orders.
+  for (int round = 0; round < 4; ++round) {
+    if (round > 0) std::shuffle(positions.begin(), positions.end(), random);
     for (int p : positions) {
       EXPECT_EQ(parser.LineColumnText(p), CountedLineColumn(text, p)) << p;
       std::string appended = "pos=";

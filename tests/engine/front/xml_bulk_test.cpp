@@ -98,5 +98,62 @@ TEST(XmlBulk, CopiesOfBulkElementsAreDeep) {
   EXPECT_EQ(Written(*target), "<b y=\"2\"/>");
 }
 
+// A bulk element's text lives in the pool: what is taken from it must own
+// its copy, and changing it must not write into the pool.
+TEST(XmlBulk, TextsTakenFromBulkElementsOutliveThePool) {
+  TfsXMLText moved;
+  TfsXMLText copied;
+  std::string plain;
+  TfsXMLItem heap_item;
+  {
+    TfsXMLDocument doc;
+    TfsXMLBulkBuilder builder;
+    TfsXMLItem* a = BuildSample(builder, *doc.Root());
+    moved = std::move(a->Text);
+    copied = a->Items(0)->Text;
+    plain = a->Items(0)->Text.str();
+    heap_item.Text = std::move(a->Items(0)->Text);
+  }
+  EXPECT_EQ(moved, "x=\"1\"");
+  EXPECT_EQ(copied, "y=\"2\"");
+  EXPECT_EQ(plain, "y=\"2\"");
+  EXPECT_EQ(heap_item.Prop("y"), "2");
+  EXPECT_STREQ(moved.c_str(), "x=\"1\"");
+}
+
+TEST(XmlBulk, ChangedTextsOfBulkElementsLeaveTheirNeighboursAlone) {
+  TfsXMLDocument doc;
+  TfsXMLBulkBuilder builder;
+  TfsXMLItem* a = BuildSample(builder, *doc.Root());
+  TfsXMLItem* b = a->Items(0);
+  a->SetProp("x", "a longer value than before");
+  b->Text.pop_back();
+  EXPECT_EQ(b->Text, "y=\"2");
+  EXPECT_STREQ(b->Text.c_str(), "y=\"2");  // still ends where the text ends
+  b->Text = b->Text.view().substr(2);        // from a part of itself
+  EXPECT_EQ(b->Text, "\"2");
+  EXPECT_EQ(a->Prop("x"), "a longer value than before");
+  EXPECT_EQ(a->Items(1)->Text, "");
+  EXPECT_EQ(Written(*a), "<a x=\"a longer value than before\"><b \"2/><c/></a>");
+}
+
+// Enough elements for the pool to go through its growing blocks into large
+// ones; an element from the last block outlives the tree.
+TEST(XmlBulk, LargeTreesKeepEveryElement) {
+  constexpr int kCount = 60000;
+  auto doc = std::make_unique<TfsXMLDocument>();
+  TfsXMLDocument other;
+  {
+    TfsXMLBulkBuilder builder;
+    TfsXMLItem* list = builder.AddChild(*doc->Root(), "list", "", kCount);
+    for (int i = 0; i < kCount; ++i) builder.AddChild(*list, "item", "n=\"" + std::to_string(i) + "\"", 0);
+    ASSERT_EQ(list->Count(), kCount);
+    for (int i : {0, 1, kCount / 2, kCount - 1}) EXPECT_EQ(list->Items(i)->Prop("n"), std::to_string(i));
+    other.Root()->AddItem(list->Items(kCount - 1));
+  }
+  doc.reset();
+  EXPECT_EQ(other.Root()->Items(0)->Prop("n"), std::to_string(kCount - 1));
+}
+
 }  // namespace
 }  // namespace kx

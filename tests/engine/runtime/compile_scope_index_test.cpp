@@ -139,6 +139,28 @@ TEST(ItemListTest, ASingleEntryAndAClearedListBehaveAsAnyOther) {
   EXPECT_EQ(list.Count(), 1u);
 }
 
+TEST(ItemListTest, GrowsAgainAfterShrinkingAcrossEverySize) {
+  // The list keeps no capacity of its own but works it out from the
+  // count, so removals that cross a power of two must not lead a later
+  // append past the end of the array.
+  std::vector<int> freed;
+  TfsItemList list;
+  std::vector<std::unique_ptr<TfsItemList>> held;
+  for (int round = 0; round < 3; ++round) {
+    while (list.Count() < 17u + 8u * round) {
+      list.Append(std::make_unique<Recorded>(freed, static_cast<int>(list.Count())));
+    }
+    while (list.Count() > 3) held.push_back(list.Remove(list.Entry(list.Count() - 1)));
+  }
+  for (int i = 0; i < 40; ++i) list.Append(std::make_unique<Recorded>(freed, 100 + i));
+  ASSERT_EQ(list.Count(), 43u);
+  for (std::size_t i = 3; i < 43; ++i) {
+    list.Remove(list.Entry(3)).reset();  // frees 100, 101, ... in order
+  }
+  ASSERT_EQ(freed.size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(freed[i], 100 + i);
+}
+
 TEST(ExecutableLinesTest, OddLineTextsAreListedOnceAsWritten) {
   TfsScript s;
   for (const char* pos : {"12:1", "07:1", "7:2", "07:5", "x:1", "", ":3", "12:9", "99999999:1",

@@ -376,5 +376,27 @@ TEST_F(StatementTest, EveryReportedStatementReachesTheNearestRunLineHandler) {
   EXPECT_EQ(lines, (std::vector<std::string>{"@2:1", "Lib@7:3"}));
 }
 
+TEST_F(StatementTest, ARunLineHandlerOnlyOnALocalScopeIsToldUntilRemoved) {
+  std::vector<std::string> lines;
+  TfsProcVariable* p = Routine("P", false);
+  p->Prog().SetOnRunLine([&lines](TfsScript&, const std::string&, const std::string& pos) {
+    lines.push_back(pos);
+  });
+  p->Prog().MainBlock().Add(std::make_unique<TfsExitStmt>(&p->Prog(), "7:3", ""));
+  auto call = std::make_unique<TfsCallStmt>(&s, "2:1", "");
+  call->designator = Dsgn(s, p);
+  s.MainBlock().Add(std::move(call));
+  s.RunMain();
+  EXPECT_EQ(lines, (std::vector<std::string>{"7:3"}));  // the outer statement has no listener
+
+  p->Prog().SetOnRunLine(nullptr);
+  s.SetOnRunLine([&lines](TfsScript&, const std::string&, const std::string& pos) {
+    lines.push_back("outer " + pos);
+  });
+  lines.clear();
+  s.RunMain();
+  EXPECT_EQ(lines, (std::vector<std::string>{"outer 2:1", "outer 7:3"}));
+}
+
 }  // namespace
 }  // namespace kx
