@@ -74,7 +74,7 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
   // expression that reads it is built.
   auto* param = ObjectCast<TfsParamItem>(direct_);
   auto* var = ObjectCast<TfsVariable>(direct_);
-  if ((param && param->Count() == 0) || (var && !var->OnGetVarValue())) stored_ = &direct_->Value();
+  if ((param && param->Count() == 0) || (var && !var->HasGetVarValueHook())) stored_ = &direct_->Value();
   // A general path (a call, a member) is read without the virtual hops.
   if (direct_ == designator_.get() && typeid(*designator_) == typeid(TfsDesignator)) {
     general_ = designator_.get();

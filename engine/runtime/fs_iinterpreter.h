@@ -104,20 +104,22 @@ class TfsScript : public TfsObject, public TfsParserHost {
   void RunMain();
   // From this scope up the parents, the first OnRunLine handler is told.
   // Also where a stop request takes effect.
-  void NotifyRunLine(const std::string& unitName, const std::string& pos) {
-    // Nearly always nobody listens and no stop is pending: one test on the
-    // global scope instead of a walk up the parents per statement.
-    if (!root_->stopRequested_.load(std::memory_order_relaxed) &&
-        root_->runLineListeners_.load(std::memory_order_relaxed) == 0) [[likely]] {
-      return;
-    }
+  void NotifyRunLine(std::string_view unitName, std::string_view pos) {
+    if (!RunLineWanted()) [[likely]] return;
     CheckStop();
     for (TfsScript* s = this; s; s = s->parent_) {
       if (s->onRunLine_) {
-        s->onRunLine_(*this, unitName, pos);
+        s->onRunLine_(*this, std::string(unitName), std::string(pos));
         return;
       }
     }
+  }
+  // Whether NotifyRunLine has anything to do. Nearly always nobody listens
+  // and no stop is pending: one test on the global scope instead of a walk
+  // up the parents per statement.
+  bool RunLineWanted() const {
+    return root_->stopRequested_.load(std::memory_order_relaxed) ||
+           root_->runLineListeners_.load(std::memory_order_relaxed) != 0;
   }
   // Asks the running program, from any thread, to end at its next
   // statement; the error it ends with passes every try/except.

@@ -134,7 +134,7 @@ void TfsVariable::WriteValue(const Variant& value) {
 }
 
 Variant TfsVariable::ReadValue() {
-  if (OnGetVarValue()) return HookedValue(value_);
+  if (HasGetVarValueHook()) return HookedValue(value_);
   return value_;
 }
 
@@ -153,7 +153,7 @@ void TfsStringVariable::WriteValue(const Variant& value) {
 }
 
 Variant TfsStringVariable::ReadValue() {
-  if (OnGetVarValue()) return HookedValue(value_);
+  if (HasGetVarValueHook()) return HookedValue(value_);
   return value_;
 }
 

@@ -77,6 +77,8 @@ class TfsCustomVariable : public TfsItemList {
     return details_ ? details_->onGetVarValue : NoHook();
   }
   void SetOnGetVarValue(TfsGetVarValueEvent hook);
+  // OnGetVarValue() is set; the test of every read.
+  bool HasGetVarValueHook() const { return details_ && details_->onGetVarValue; }
 
  protected:
   // The value read through the hook, when one is set.

@@ -43,7 +43,7 @@ void TfsAssignmentStmt::PrepareAssignment() {
   // An operator root reads the same as the expression, one call shorter.
   if (!source_) source_ = expression->Root();
   auto* var = ObjectCast<TfsVariable>(target_);
-  if (var && !var->OnGetVarValue() && expression->Root()->IsPure()) targetStored_ = &var->Value();
+  if (var && !var->HasGetVarValueHook() && expression->Root()->IsPure()) targetStored_ = &var->Value();
   // Exact kinds only: these write a string Variant unchanged.
   const std::type_info& kind = typeid(*target_);
   const bool storesStrings = kind == typeid(TfsStringVariable) || kind == typeid(TfsParamItem) ||
@@ -70,7 +70,7 @@ void TfsAssignmentStmt::Perform() {
 }
 
 template <TfsOperatorCode K>
-void TfsAssignmentStmt::Combine() {
+inline void TfsAssignmentStmt::Combine() {
   TfsInt x, y, r;
   if (targetStored_ && TfsExpressionNode::IntOf(*targetStored_, x)) {
     // The source cannot change the target: its integer is taken first.
@@ -103,7 +103,7 @@ void TfsAssignmentStmt::CombineGeneral() {
 
 bool TfsAssignPlusStmt::AppendInPlace() {
   Variant& stored = appendTarget_->Value();
-  if (stored.Type() != varString || appendTarget_->OnGetVarValue() || appendTarget_->IsReadOnly()) {
+  if (stored.Type() != varString || appendTarget_->HasGetVarValueHook() || appendTarget_->IsReadOnly()) {
     return false;
   }
   // `before` is the value read first, as the general path reads it; while

@@ -16,6 +16,7 @@
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iitemlist.h"
+#include "engine/runtime/fs_ishorttext.h"
 #include "engine/runtime/fs_itypes.h"
 #include "platform/variant/variant.h"
 
@@ -32,8 +33,8 @@ class TfsStatement : public TfsItemList {
   virtual void Perform();
 
   TfsScript& Program() const { return *program_; }
-  const std::string& SourcePos() const { return sourcePos_; }
-  const std::string& UnitName() const { return unitName_; }
+  std::string_view SourcePos() const { return sourcePos_.View(); }
+  std::string_view UnitName() const { return unitName_.View(); }
   TfsStatement* Statement(std::size_t i) const { return static_cast<TfsStatement*>(Entry(i)); }
   void Add(std::unique_ptr<TfsStatement> statement) { Append(std::move(statement)); }
 
@@ -41,13 +42,18 @@ class TfsStatement : public TfsItemList {
   // Performs the entries, stopping after one that set a control flag.
   void PerformList();
   // Tells the script (and a stop request) that this statement runs.
-  void Report() { program_->NotifyRunLine(unitName_, sourcePos_); }
+  void Report() {
+    if (program_->RunLineWanted()) [[unlikely]] {
+      program_->NotifyRunLine(unitName_.View(), sourcePos_.View());
+    }
+  }
 
   TfsScript* program_;  // not owned: the scope that owns this statement
 
  private:
-  std::string sourcePos_;
-  std::string unitName_;
+  // A program has a statement per line or more: short texts in place.
+  TfsShortText sourcePos_;
+  TfsShortText unitName_;
 };
 
 class TfsAssignmentStmt : public TfsStatement {
@@ -105,7 +111,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // x := x op e: the target's value combined with the source's by the
   // operator, integers on the integer lane.
   template <TfsOperatorCode K>
-  void Combine();
+  [[gnu::always_inline]] inline void Combine();
   template <TfsOperatorCode K>
   [[gnu::noinline]] void CombineGeneral();
 
