@@ -5,6 +5,7 @@
 // operations a sorted list refuses), the expectation was obtained by
 // running the platform's own string list.
 #include "platform/classes/string_list.h"
+#include "string_lines.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,17 +25,10 @@
 namespace kx {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testing::Lines;
+using testing::LinesOf;
 
-Lines LinesOf(const TStrings& list) {
-  Lines lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
-  return lines;
-}
-
-void Fill(TStrings& list, const Lines& lines) {
-  for (const std::string& line : lines) list.Add(line);
-}
+void Fill(TStrings& list, const Lines& lines) { testing::AddLines(list, lines); }
 
 // The message of what `f` throws as E, or "" when it throws nothing.
 template <class E, class F>

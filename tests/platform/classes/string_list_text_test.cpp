@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "platform/classes/string_list.h"
+#include "string_lines.h"
 
 namespace kx {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines LinesOf(const TStrings& list) {
-  Lines lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
-  return lines;
-}
+using testing::Lines;
+using testing::LinesOf;
 
 void Fill(TStrings& list, const Lines& lines) {
   list.Clear();
-  for (const std::string& line : lines) list.Add(line);
+  testing::AddLines(list, lines);
 }
 
 struct ToText {
@@ -62,7 +58,7 @@ TEST(StringListTextTest, CommaTextQuotesWhatWouldNotReadBack) {
   TStringList list;
   for (const auto& c : cases) {
     Fill(list, c.lines);
-    EXPECT_EQ(list.CommaText(), c.text) << testing::PrintToString(c.lines);
+    EXPECT_EQ(list.CommaText(), c.text) << ::testing::PrintToString(c.lines);
   }
 }
 
@@ -110,7 +106,7 @@ TEST(StringListTextTest, SettingCommaTextSplitsOnCommasAndBlanks) {
   for (const auto& c : cases) {
     list.Add("old");
     list.SetCommaText(c.text);
-    EXPECT_EQ(LinesOf(list), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(LinesOf(list), c.lines) << ::testing::PrintToString(c.text);
   }
 }
 
@@ -139,7 +135,7 @@ TEST(StringListTextTest, CommaTextRoundTripsAnyLines) {
     }
     Fill(list, lines);
     copy.SetCommaText(list.CommaText());
-    ASSERT_EQ(LinesOf(copy), lines) << testing::PrintToString(list.CommaText());
+    ASSERT_EQ(LinesOf(copy), lines) << ::testing::PrintToString(list.CommaText());
   }
 }
 
@@ -194,8 +190,8 @@ TEST(StringListTextTest, TextSplitsOnEveryLineBreakAndJoinsWithLf) {
   for (const auto& c : cases) {
     list.Add("old");
     list.SetText(c.text);
-    EXPECT_EQ(LinesOf(list), c.lines) << testing::PrintToString(c.text);
-    EXPECT_EQ(list.Text(), c.back) << testing::PrintToString(c.text);
+    EXPECT_EQ(LinesOf(list), c.lines) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(list.Text(), c.back) << ::testing::PrintToString(c.text);
   }
   list.SetText("a\r\nb");
   EXPECT_EQ(list.CommaText(), "a,b");
