@@ -1,8 +1,6 @@
 // Used units: every name of a uses clause is parsed by a nested parser for
 // the same host and language, and its tree is spliced in place of the
 // clause (TfsILParser::Run).
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -35,19 +33,10 @@ bool IsFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
+// A folder is refused by the file stream itself ("Cannot open file").
 std::string ReadTextFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
   TFileStream file(path, fmOpenRead | fmShareDenyWrite);
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const std::int64_t count = file.Read(buffer, sizeof buffer);
-    if (count <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
-  return text;
+  return file.ReadToEnd();
 }
 
 }  // namespace

@@ -127,27 +127,6 @@ constexpr bool AllLowerLetters() {
 }
 static_assert(AllLowerLetters());
 
-// Where  name="  starts a value in an element's attribute text: at the
-// start or behind a blank, ignoring case, the first match winning; npos
-// when absent. The same rule as the XML model's own attribute search,
-// written as one pass over the short text.
-std::size_t ValueStart(std::string_view text, std::string_view name) {
-  const std::size_t n = name.size();
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* from = begin;
-  for (;;) {
-    if (static_cast<std::size_t>(end - from) >= n + 2 && from[n] == '=' && from[n + 1] == '"') {
-      std::size_t i = 0;
-      while (i < n && AsciiLowerChar(from[i]) == AsciiLowerChar(name[i])) ++i;
-      if (i == n) return static_cast<std::size_t>(from - begin) + n + 2;
-    }
-    const void* blank = std::memchr(from, ' ', static_cast<std::size_t>(end - from));
-    if (!blank) return std::string_view::npos;
-    from = static_cast<const char*>(blank) + 1;
-  }
-}
-
 }  // namespace
 
 TfsElement ElementOf(const TfsXMLItem& e) {
@@ -162,6 +141,14 @@ TfsElement ElementOf(const TfsXMLItem& e) {
 
 namespace {
 
+// A raw attribute value, decoded into `scratch` only when it holds a
+// character reference.
+std::string_view Decoded(std::string_view raw, std::string& scratch) {
+  if (raw.find('&') == std::string_view::npos) return raw;
+  scratch = UnescapeXmlText(raw);
+  return scratch;
+}
+
 // The value that starts at `start`, up to its closing quote (or the end of
 // the text), decoded into `scratch` when it holds a character reference.
 std::string_view ValueAt(std::string_view text, std::size_t start, std::string& scratch) {
@@ -170,9 +157,7 @@ std::string_view ValueAt(std::string_view text, std::size_t start, std::string& 
   const void* quote = std::memchr(begin, '"', rest);
   const std::string_view raw(
       begin, quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - begin) : rest);
-  if (!std::memchr(raw.data(), '&', raw.size())) return raw;
-  scratch = UnescapeXmlText(raw);
-  return scratch;
+  return Decoded(raw, scratch);
 }
 
 // Whether  name="  (name in lower case) starts at `from`, ignoring case.
@@ -192,10 +177,7 @@ bool NameAt(std::string_view text, std::size_t from, std::string_view name) {
 }  // namespace
 
 std::string_view AttrOf(const TfsXMLItem& e, std::string_view name, std::string& scratch) {
-  const std::string_view text = e.Text;
-  const std::size_t start = ValueStart(text, name);
-  if (start == std::string_view::npos) return {};
-  return ValueAt(text, start, scratch);
+  return Decoded(e.RawProp(name), scratch);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -30,9 +31,7 @@ constexpr std::size_t kBufferSize = 4096;
 [[noreturn]] void ThrowFormatError() { throw Exception(kInvalidFileFormat); }
 
 [[noreturn]] void ThrowIndexError(int index) {
-  std::string message = kListIndexError;
-  message.replace(message.find("%d"), 2, std::to_string(index));
-  throw EListError(message);
+  throw EListError(FormatNumberMessage(kListIndexError, index));
 }
 
 
@@ -217,7 +216,11 @@ TfsXMLItem::~TfsXMLItem() {
 
 void* TfsXMLItem::operator new(std::size_t size) { return ::operator new(size); }
 
-void TfsXMLItem::operator delete(TfsXMLItem* item, std::destroying_delete_t) {
+void TfsXMLItem::operator delete(TfsXMLItem* item, std::destroying_delete_t) { Destroy(item); }
+
+// Runs the destructor, then gives the memory back where it came from: the
+// element's pool or the heap.
+void TfsXMLItem::Destroy(TfsXMLItem* item) {
   TfsXMLPool* pool = item->pool_;
   item->~TfsXMLItem();
   if (pool != nullptr)
@@ -282,12 +285,7 @@ void TfsXMLItem::Clear() {
       item->DropChildList();
     }
     item->parent_ = nullptr;
-    TfsXMLPool* pool = item->pool_;
-    item->~TfsXMLItem();
-    if (pool != nullptr)
-      pool->Release();
-    else
-      ::operator delete(static_cast<void*>(item));
+    Destroy(item);
   }
 }
 
@@ -364,10 +362,13 @@ TfsXMLItem* TfsXMLItem::FindItem(std::string_view name) {
   return item;
 }
 
-std::string TfsXMLItem::Prop(std::string_view name) const {
-  const AttributeSpan span = FindAttribute(Text, name);
+std::string TfsXMLItem::Prop(std::string_view name) const { return UnescapeXmlText(RawProp(name)); }
+
+std::string_view TfsXMLItem::RawProp(std::string_view name) const {
+  const std::string_view text = Text;
+  const AttributeSpan span = FindAttribute(text, name);
   if (!span.found()) return {};
-  return UnescapeXmlText(std::string_view(Text).substr(span.value, span.end - span.value));
+  return text.substr(span.value, span.end - span.value);
 }
 
 void TfsXMLItem::SetProp(std::string_view name, std::string_view value) {

@@ -74,6 +74,9 @@ class TfsXMLItem {
 
   // Decoded value of attribute name, or "" when absent.
   std::string Prop(std::string_view name) const;
+  // The same value as written in Text, character references undecoded; a
+  // view into Text, valid while Text stays unchanged.
+  std::string_view RawProp(std::string_view name) const;
   // Replaces the attribute in place or appends it.
   void SetProp(std::string_view name, std::string_view value);
 
@@ -90,6 +93,7 @@ class TfsXMLItem {
   void Append(TfsXMLItem* child);  // takes ownership; parent_ already set
   void Grow();
   void DropChildList();
+  static void Destroy(TfsXMLItem* item);
 
   TfsXMLItem* parent_ = nullptr;  // not owning
   // The children, owned: count_ used of capacity_ entries. The array comes

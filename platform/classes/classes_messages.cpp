@@ -1,12 +1,13 @@
 #include "platform/classes/classes_messages.h"
 
+#include "platform/exceptions.h"
+#include "platform/text/message_format.h"
+
 namespace kx::classes_msg {
 
-std::string WithIndex(std::string_view pattern, int index) {
-  std::string text(pattern);
-  const std::size_t slot = text.find("%d");
-  if (slot != std::string::npos) text.replace(slot, 2, std::to_string(index));
-  return text;
+std::size_t CheckedListIndex(int index, int limit) {
+  if (index < 0 || index >= limit) throw EListError(FormatNumberMessage(kListIndex, index));
+  return static_cast<std::size_t>(index);
 }
 
 }  // namespace kx::classes_msg

@@ -3,6 +3,7 @@
 // table, with the fillers that turn a pattern into a message.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,8 @@ inline constexpr const char* kInvalidName = "\"%s\" is not a valid component nam
 inline constexpr const char* kOwnerCycle = "A component cannot own itself or one of its owners";
 inline constexpr const char* kNotAnItemClass = "%s is not a collection item class";
 
-// The pattern with its "%d" slot filled with `index`.
-std::string WithIndex(std::string_view pattern, int index);
+// `index` as a position among `limit` entries; EListError "List index out
+// of bounds" for any other index.
+std::size_t CheckedListIndex(int index, int limit);
 
 }  // namespace kx::classes_msg

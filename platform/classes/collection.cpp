@@ -60,8 +60,7 @@ const ClassDesc& TCollection::StaticClass() {
 }
 
 std::size_t TCollection::Checked(int index, int limit) {
-  if (index < 0 || index >= limit) throw EListError(classes_msg::WithIndex(classes_msg::kListIndex, index));
-  return static_cast<std::size_t>(index);
+  return classes_msg::CheckedListIndex(index, limit);
 }
 
 // Makes an item of the item class that belongs to no collection yet.

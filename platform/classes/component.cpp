@@ -79,10 +79,7 @@ void TComponent::ValidateRename(const TComponent* component, std::string_view cu
 }
 
 TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount()) {
-    throw EListError(classes_msg::WithIndex(classes_msg::kListIndex, index));
-  }
-  return components_[static_cast<std::size_t>(index)];
+  return components_[classes_msg::CheckedListIndex(index, ComponentCount())];
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

@@ -13,8 +13,7 @@ const ClassDesc& TList::StaticClass() {
 }
 
 std::size_t TList::Checked(int index, int limit) {
-  if (index < 0 || index >= limit) throw EListError(classes_msg::WithIndex(classes_msg::kListIndex, index));
-  return static_cast<std::size_t>(index);
+  return classes_msg::CheckedListIndex(index, limit);
 }
 
 int TList::Add(TObject* item) {

@@ -63,6 +63,17 @@ void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
   if (count > 0 && Write(buffer, count) != count) throw EStreamError(kWriteError);
 }
 
+std::string TStream::ReadToEnd() {
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const std::int64_t n = Read(chunk, sizeof chunk);
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
 std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
   if (count == 0) {
     source.SetPosition(0);

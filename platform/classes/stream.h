@@ -40,6 +40,10 @@ class TStream : public TObject {
   // Copies count bytes from source (0 = all of source from its start);
   // returns the number copied.
   std::int64_t CopyFrom(TStream& source, std::int64_t count);
+  // The bytes from the position to the end, read until the stream has no
+  // more rather than trusting Size: a stream may not know its size, or
+  // report one it cannot deliver.
+  std::string ReadToEnd();
 };
 
 // A growable block of memory. Seeking past the end is allowed; a write there

@@ -6,6 +6,7 @@
 #include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -54,7 +55,7 @@ TStringList::~TStringList() {
 
 std::size_t TStringList::Checked(int index, int limit) {
   if (index < 0 || index >= limit) {
-    throw EStringListError(classes_msg::WithIndex(classes_msg::kListIndex, index));
+    throw EStringListError(FormatNumberMessage(classes_msg::kListIndex, index));
   }
   return static_cast<std::size_t>(index);
 }

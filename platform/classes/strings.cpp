@@ -3,6 +3,7 @@
 #include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "platform/text/message_format.h"
 
 namespace kx {
 
@@ -10,7 +11,7 @@ namespace {
 
 void CheckIndex(int index, int count) {
   if (index < 0 || index >= count) {
-    throw EStringListError(classes_msg::WithIndex(classes_msg::kListIndex, index));
+    throw EStringListError(FormatNumberMessage(classes_msg::kListIndex, index));
   }
 }
 

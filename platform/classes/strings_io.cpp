@@ -12,18 +12,7 @@ void TStrings::LoadFromFile(const std::string& file_name) {
   LoadFromStream(file);
 }
 
-// Reads until the stream has no more rather than trusting its Size: a
-// stream may not know its size, or report one it cannot deliver.
-void TStrings::LoadFromStream(TStream& stream) {
-  std::string bytes;
-  char chunk[65536];
-  for (;;) {
-    const std::int64_t n = stream.Read(chunk, sizeof chunk);
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  SetText(bytes);
-}
+void TStrings::LoadFromStream(TStream& stream) { SetText(stream.ReadToEnd()); }
 
 void TStrings::SaveToFile(const std::string& file_name) const {
   TFileStream file(file_name, fmCreate);

@@ -14,9 +14,7 @@ namespace {
 constexpr const char* kDeadHandle = "Object handle %d does not name a live object";
 constexpr const char* kWrongClass = "Object handle %d names a %s where a %s is expected";
 
-std::string Fill(std::string text, ObjectHandle handle) {
-  return text.replace(text.find("%d"), 2, std::to_string(handle));
-}
+std::string Fill(std::string_view text, ObjectHandle handle) { return FormatNumberMessage(text, handle); }
 
 std::string FillS(std::string_view text, std::string_view value) { return FormatMessage(text, {value}); }
 

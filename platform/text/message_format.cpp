@@ -18,4 +18,11 @@ std::string FormatMessage(std::string_view pattern, std::initializer_list<std::s
   return out;
 }
 
+std::string FormatNumberMessage(std::string_view pattern, std::int64_t number) {
+  std::string out(pattern);
+  const std::size_t at = out.find("%d");
+  if (at != std::string::npos) out.replace(at, 2, std::to_string(number));
+  return out;
+}
+
 }  // namespace kx
