@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/fs_iitems.h"
 
@@ -55,6 +56,9 @@ struct TfsInt {
 class TfsExpressionNode : public TfsCustomVariable {
  public:
   TfsExpressionNode() : TfsCustomVariable("", fvtVariant, "") {}
+  // Frees the subtree without native recursion: a flat chain of a million
+  // operands is a million levels deep.
+  ~TfsExpressionNode() override;
   // Lower binds tighter.
   virtual int Precedence() const { return 0; }
 
@@ -167,6 +171,26 @@ class TfsSetNode : public TfsOperandNode {
 
  private:
   std::unique_ptr<TfsSetExpression> set_;
+};
+
+// A left-deep chain (a + b + c ..., the shape of every flat expression)
+// evaluates as deep as it is long. Past kChainSegment levels the chain is
+// cut into segments that this node evaluates one after the other, bottom
+// first, each handing its value to the next through a slot leaf; the
+// order of evaluation stays that of the whole chain.
+class TfsChainNode final : public TfsExpressionNode {
+ public:
+  static constexpr int kChainSegment = 256;
+  Variant ReadValue() override;
+  // The evaluation depth of the subtree at `top` (the root or a right
+  // child) once its left chain, and those of its right children, are cut
+  // into segments; a cut chain is replaced in its place by a chain node.
+  static int BoundDepth(std::unique_ptr<TfsExpressionNode>& rootSlot, TfsExpressionNode* top);
+
+ private:
+  class Slot;
+  std::vector<std::unique_ptr<TfsExpressionNode>> segments_;  // bottom first
+  std::vector<Slot*> slots_;  // slots_[i] receives segments_[i]'s value; not owned
 };
 
 class TfsOperatorNode : public TfsExpressionNode {
