@@ -2,6 +2,7 @@
 // from Lines on one script object, compiled from the stream alone.
 #include <gtest/gtest.h>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "platform/classes/stream.h"
 #include "script_runner.h"
 
