@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iinterpreter.h"
@@ -78,7 +79,7 @@ void RunCompiled(benchmark::State& state, const char* source, const char* expect
   {
     kx::TfsILParser parser(script);
     parser.LoadGrammar(kx::kPascalScriptLanguage);
-    if (parser.BuildSyntaxTree(source)) parser.CompileSyntaxTree();
+    if (parser.BuildSyntaxTree(source)) kx::CompileSyntaxTree(parser, script);
   }
   if (!script.ErrorText.empty()) {
     state.SkipWithError(("compile: " + script.ErrorText).c_str());

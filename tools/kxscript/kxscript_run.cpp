@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iinterpreter.h"
@@ -111,7 +112,7 @@ bool Compile(TfsScript& script, const std::string& file, const std::string& text
   if (!folder.empty()) script.IncludePaths.insert(script.IncludePaths.begin(), folder);
   TfsILParser parser(script);
   parser.LoadGrammar(kPascalScriptLanguage);
-  if (parser.BuildSyntaxTree(text)) parser.CompileSyntaxTree();
+  if (parser.BuildSyntaxTree(text)) CompileSyntaxTree(parser, script);
   if (script.ErrorText.empty() && script.ErrorLocation.empty()) return true;
   std::string where = script.ErrorUnitName.empty() ? file : script.ErrorUnitName;
   if (!script.ErrorLocation.empty()) where += ":" + script.ErrorLocation;

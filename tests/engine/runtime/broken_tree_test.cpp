@@ -69,6 +69,7 @@ TEST(BrokenTreeTest, AnyElementCutOutCompilesOrFailsCleanly) {
 
     std::string out;
     TfsScript s;
+    s.SetTreeCompiler(&SyntaxTreeCompiler());
     testing::DeclareTestVocabulary(s, out);
     if (!s.LoadSyntaxTree(tree)) continue;
     ++compiled;

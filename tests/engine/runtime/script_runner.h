@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iclasses.h"
@@ -95,7 +96,7 @@ inline ScriptResult RunScript(const std::string& text,
       r.error = script.ErrorLocation + ": " + script.ErrorText;
       return r;
     }
-    parser.CompileSyntaxTree();
+    CompileSyntaxTree(parser, script);
   }
   if (!script.ErrorText.empty()) {
     r.error = script.ErrorLocation + ": " + script.ErrorText;

@@ -23,6 +23,7 @@ TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
 
   std::string out;
   TfsScript runner;
+  runner.SetTreeCompiler(&SyntaxTreeCompiler());
   testing::DeclareTestVocabulary(runner, out);
   stream.SetPosition(0);
   ASSERT_TRUE(runner.LoadSyntaxTree(stream)) << runner.ErrorText;
@@ -57,9 +58,17 @@ TEST(SyntaxTreeTest, ErrorsAreReportedNotThrown) {
     EXPECT_EQ(stream.Size(), 0);
   }
   TfsScript s;
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
   TMemoryStream garbage(std::string_view("<program><not closed"));
   EXPECT_FALSE(s.LoadSyntaxTree(garbage));
   EXPECT_NE(s.ErrorText, "");
+}
+
+TEST(SyntaxTreeTest, ATreeNeedsACompilerToLoad) {
+  TfsScript s;
+  TMemoryStream tree(std::string_view("<program/>"));
+  EXPECT_FALSE(s.LoadSyntaxTree(tree));
+  EXPECT_EQ(s.ErrorText, "No compiler is set for this script");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iinterpreter.h"
@@ -50,7 +51,7 @@ inline StdlibRun RunWithStdlib(const std::string& text,
   {
     TfsILParser parser(script);
     parser.LoadGrammar("PascalScript");
-    if (parser.BuildSyntaxTree(text)) parser.CompileSyntaxTree();
+    if (parser.BuildSyntaxTree(text)) CompileSyntaxTree(parser, script);
   }
   if (!script.ErrorText.empty()) {
     r.compileError = script.ErrorLocation + ": " + script.ErrorText;

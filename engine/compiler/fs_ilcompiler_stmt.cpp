@@ -1,6 +1,6 @@
 // The syntax-tree compiler: statements.
-#include "engine/front/fs_ilcompiler.h"
-#include "engine/front/fs_ilcompiler_messages.h"
+#include "engine/compiler/fs_ilcompiler.h"
+#include "engine/compiler/fs_ilcompiler_messages.h"
 #include "engine/front/fs_xml.h"
 #include "platform/text/ansi.h"
 

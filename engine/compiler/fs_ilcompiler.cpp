@@ -1,8 +1,8 @@
 // The syntax-tree compiler: the program, its units, declarations of
 // variables, constants and routines.
-#include "engine/front/fs_ilcompiler.h"
+#include "engine/compiler/fs_ilcompiler.h"
 
-#include "engine/front/fs_ilcompiler_messages.h"
+#include "engine/compiler/fs_ilcompiler_messages.h"
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_iproc.h"
@@ -52,13 +52,17 @@ std::unique_ptr<TfsDesignator> LateBind(const TfsXMLItem& syntax, TfsScript& pro
 
 }  // namespace
 
-void TfsILParser::CompileSyntaxTree() {
-  TfsScript* script = host_.Script();
-  if (!script) return;
-  auto compiler = std::make_unique<TfsCompiler>(*this, *script);
-  TfsCompiler* raw = compiler.get();
-  compiler_ = std::move(compiler);
-  raw->CompileSyntaxTree();
+void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) {
+  TfsCompiler(parser, script).CompileSyntaxTree();
+}
+
+void TfsSyntaxTreeCompiler::CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const {
+  kx::CompileSyntaxTree(parser, script);
+}
+
+const TfsTreeCompiler& SyntaxTreeCompiler() {
+  static const TfsSyntaxTreeCompiler compiler;
+  return compiler;
 }
 
 TfsCompiler::TfsCompiler(TfsILParser& parser, TfsScript& script)
