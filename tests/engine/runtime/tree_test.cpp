@@ -49,6 +49,7 @@ TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
   ASSERT_TRUE(producer.SaveSyntaxTree(stream)) << producer.ErrorText;
   std::string out;
   TfsScript s;
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
   testing::DeclareTestVocabulary(s, out);
   stream.SetPosition(0);
   ASSERT_TRUE(s.LoadSyntaxTree(stream)) << s.ErrorText;
