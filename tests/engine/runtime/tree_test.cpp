@@ -2,6 +2,7 @@
 // from Lines on one script object, compiled from the stream alone.
 #include <gtest/gtest.h>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "platform/classes/stream.h"
 #include "script_runner.h"
 
@@ -48,6 +49,7 @@ TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
   ASSERT_TRUE(producer.SaveSyntaxTree(stream)) << producer.ErrorText;
   std::string out;
   TfsScript s;
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
   testing::DeclareTestVocabulary(s, out);
   s.SetTreeCompiler(&SyntaxTreeCompiler());
   stream.SetPosition(0);
