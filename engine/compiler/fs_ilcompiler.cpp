@@ -258,7 +258,8 @@ std::unique_ptr<TfsCustomVariable> TfsCompiler::DeclareScriptVariable(
   std::unique_ptr<TfsCustomVariable> item;
   if (isParam) {
     item = std::make_unique<TfsParamItem>(name, byRef, init != nullptr, typeName, type);
-  } else if (type == fvtChar || type == fvtString) {
+  } else if ((type == fvtChar || type == fvtString) && !array) {
+    // An array of strings is an array variable: its value is the array.
     item = std::make_unique<TfsStringVariable>(name, type, typeName);
   } else {
     item = std::make_unique<TfsVariable>(name, type, typeName);

@@ -15,6 +15,7 @@
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_ithread.h"
+#include "engine/runtime/lib/fs_iclassesrtti.h"
 #include "engine/runtime/lib/fs_isysrtti.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/exceptions.h"
@@ -128,6 +129,7 @@ int RunScriptFile(const RunOptions& options) {
   }
   RegisterPascalScript();
   TfsSysFunctions::Register();
+  classes_rtti::TFunctions::Register();
   SetMessageSink(PrintToStandardOutput);
   TfsScript script;
   script.RegisterModules();

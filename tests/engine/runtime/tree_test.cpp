@@ -38,6 +38,24 @@ TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
   EXPECT_EQ(runner.ErrorText, "Identifier redeclared: 'k'");
 }
 
+TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
+  RegisterPascalScript();
+  TfsScript producer;
+  for (const char* line : {"var k: Integer;", "begin", "  case k of", "    0:",
+                           "      Print(0);", "    1, 2:", "      Print(1);", "  end;", "end."}) {
+    producer.Lines.Add(line);
+  }
+  TMemoryStream stream;
+  ASSERT_TRUE(producer.SaveSyntaxTree(stream)) << producer.ErrorText;
+  std::string out;
+  TfsScript s;
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
+  testing::DeclareTestVocabulary(s, out);
+  stream.SetPosition(0);
+  ASSERT_TRUE(s.LoadSyntaxTree(stream)) << s.ErrorText;
+  EXPECT_EQ(s.ExecutableLines(""), "5,4,7,6,3,");  // in the order compiled
+}
+
 TEST(SyntaxTreeTest, ErrorsAreReportedNotThrown) {
   RegisterPascalScript();
   struct Case {

@@ -2,6 +2,7 @@
 // collects what ShowMessage showed, one line per message.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/compiler/fs_icompile_script.h"
@@ -38,7 +39,10 @@ class CaptureMessages {
   MessageSink previous_;
 };
 
-inline StdlibRun RunWithStdlib(const std::string& text) {
+// `afterRun` is called once the main block has run, while the script
+// object still lives.
+inline StdlibRun RunWithStdlib(const std::string& text,
+                               const std::function<void()>& afterRun = {}) {
   RegisterPascalScript();
   TfsSysFunctions::Register();
   StdlibRun r;
@@ -56,6 +60,7 @@ inline StdlibRun RunWithStdlib(const std::string& text) {
     r.runError = e.what();
     r.runErrorClass = e.ClassName();
   }
+  if (afterRun) afterRun();
   return r;
 }
 
