@@ -41,15 +41,6 @@ std::string Quoted(std::string_view name) {
   return text;
 }
 
-
-// Builds a designator again from its kept syntax when a late-bound path
-// is first used.
-std::unique_ptr<TfsDesignator> LateBind(const TfsXMLItem& syntax, TfsScript& program) {
-  TfsILParser parser(program.Root());
-  TfsCompiler compiler(parser, program.Root());
-  return compiler.BuildDesignator(syntax, program, 0);
-}
-
 }  // namespace
 
 void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) {
@@ -58,6 +49,15 @@ void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) {
 
 void TfsSyntaxTreeCompiler::CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const {
   kx::CompileSyntaxTree(parser, script);
+}
+
+// A compiler of its own, in a parser that holds nothing, as a compile of
+// the tree alone would have.
+std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLate(const TfsXMLItem& syntax,
+                                                               TfsScript& program) const {
+  TfsILParser parser(program.Root());
+  TfsCompiler compiler(parser, program.Root());
+  return compiler.BuildDesignator(syntax, program, 0);
 }
 
 const TfsTreeCompiler& SyntaxTreeCompiler() {
@@ -84,7 +84,9 @@ TfsPosText TfsCompiler::SetErrorPosAndText(const TfsXMLItem& e, std::string& tex
 
 // program: the tree's root element
 void TfsCompiler::CompileSyntaxTree() {
-  TfsDesignator::SetLateBinder(&LateBind);
+  // The late-bound paths of this program are completed by this compiler,
+  // unless the host gave the script another.
+  if (!script_.TreeCompiler()) script_.SetTreeCompiler(&SyntaxTreeCompiler());
   withList_.clear();
   script_.ErrorUnitName.clear();
   unitName_.clear();
@@ -256,7 +258,8 @@ std::unique_ptr<TfsCustomVariable> TfsCompiler::DeclareScriptVariable(
   std::unique_ptr<TfsCustomVariable> item;
   if (isParam) {
     item = std::make_unique<TfsParamItem>(name, byRef, init != nullptr, typeName, type);
-  } else if (type == fvtChar || type == fvtString) {
+  } else if ((type == fvtChar || type == fvtString) && !array) {
+    // An array of strings is an array variable: its value is the array.
     item = std::make_unique<TfsStringVariable>(name, type, typeName);
   } else {
     item = std::make_unique<TfsVariable>(name, type, typeName);

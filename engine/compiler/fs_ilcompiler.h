@@ -31,6 +31,8 @@ void CompileSyntaxTree(TfsILParser& parser, TfsScript& script);
 class TfsSyntaxTreeCompiler final : public TfsTreeCompiler {
  public:
   void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const override;
+  std::unique_ptr<TfsDesignator> BindLate(const TfsXMLItem& syntax,
+                                          TfsScript& program) const override;
 };
 // One instance for every script; it holds no state.
 const TfsTreeCompiler& SyntaxTreeCompiler();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "engine/front/fs_xml.h"
 #include "platform/classes/stream.h"
 #include "script_runner.h"

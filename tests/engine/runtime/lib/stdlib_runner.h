@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/compiler/fs_ilcompiler.h"
+#include "engine/compiler/fs_icompile_script.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iinterpreter.h"
@@ -48,13 +48,9 @@ inline StdlibRun RunWithStdlib(const std::string& text,
   StdlibRun r;
   TfsScript script;
   script.RegisterModules();
-  {
-    TfsILParser parser(script);
-    parser.LoadGrammar("PascalScript");
-    if (parser.BuildSyntaxTree(text)) CompileSyntaxTree(parser, script);
-  }
-  if (!script.ErrorText.empty()) {
-    r.compileError = script.ErrorLocation + ": " + script.ErrorText;
+  const TfsCompileOutcome compiled = CompileScript(script, text);
+  if (!compiled.ok) {
+    r.compileError = compiled.Describe();
     return r;
   }
   CaptureMessages capture(r.output);
