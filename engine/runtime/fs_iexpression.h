@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/runtime/fs_iitems.h"
+#include "platform/variant/var_fast.h"
 
 namespace kx {
 
@@ -47,11 +48,9 @@ enum TfsOperatorCode : std::uint8_t {
 
 // A value on the integer lane of evaluation: an integer held in machine
 // registers instead of a Variant, with the kind the Variant would have
-// (varInt64 when wide, else varInteger).
-struct TfsInt {
-  std::int64_t value;
-  bool wide;
-};
+// (varInt64 when wide, else varInteger). The lane's rules are the
+// Variant's (platform/variant/var_fast.h).
+using TfsInt = varfast::Int;
 
 class TfsExpressionNode : public TfsCustomVariable {
  public:
@@ -88,20 +87,8 @@ class TfsExpressionNode : public TfsCustomVariable {
     if (stored_) return IntOf(*stored_, out) ? nullptr : stored_;
     return ReadInt(out, scratch);
   }
-  static bool IntOf(const Variant& v, TfsInt& out) {
-    if (v.Type() == varInteger) {
-      out = {v.AsInteger(), false};
-      return true;
-    }
-    if (v.Type() == varInt64) {
-      out = {v.AsInt64(), true};
-      return true;
-    }
-    return false;
-  }
-  static Variant ToVariant(TfsInt v) {
-    return v.wide ? Variant::FromInt64(v.value) : Variant::FromInteger(static_cast<std::int32_t>(v.value));
-  }
+  static bool IntOf(const Variant& v, TfsInt& out) { return varfast::IntOf(v, out); }
+  static Variant ToVariant(TfsInt v) { return varfast::ToVariant(v); }
   // True when reading the node has no effects and needs no call.
   bool IsStored() const { return stored_ != nullptr; }
   // The value a stored leaf reads, in place; null for other nodes.

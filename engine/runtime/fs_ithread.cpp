@@ -19,8 +19,14 @@ struct Job {
   std::exception_ptr error;
 };
 
+// Set on threads this file started: their stack is already the script
+// stack, so a nested request (a compile from inside a running script
+// thread) runs in place instead of starting one more thread.
+thread_local bool onScriptStack = false;
+
 void* Run(void* arg) {
   auto* job = static_cast<Job*>(arg);
+  onScriptStack = true;
   try {
     (*job->body)();
   } catch (...) {
@@ -32,6 +38,10 @@ void* Run(void* arg) {
 }  // namespace
 
 void RunOnScriptStack(const std::function<void()>& body) {
+  if (onScriptStack) {
+    body();
+    return;
+  }
   Job job{&body, nullptr};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
