@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iproc.h"
 
 namespace kx {
@@ -18,8 +19,14 @@ struct Job {
   std::exception_ptr error;
 };
 
+// Set on threads this file started: their stack is already the script
+// stack, so a nested request (a compile from inside a running script
+// thread) runs in place instead of starting one more thread.
+thread_local bool onScriptStack = false;
+
 void* Run(void* arg) {
   auto* job = static_cast<Job*>(arg);
+  onScriptStack = true;
   try {
     (*job->body)();
   } catch (...) {
@@ -31,6 +38,10 @@ void* Run(void* arg) {
 }  // namespace
 
 void RunOnScriptStack(const std::function<void()>& body) {
+  if (onScriptStack) {
+    body();
+    return;
+  }
   Job job{&body, nullptr};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -53,5 +64,12 @@ const char* ScriptStackLimit() {
   if (!known || size <= 2 * kStackReserveBytes) return nullptr;
   return static_cast<const char*>(base) + kStackReserveBytes;
 }
+
+TfsStackLimitScope::TfsStackLimitScope(TfsScript& script)
+    : limit_(script.StackLimit()), saved_(limit_) {
+  limit_ = ScriptStackLimit();
+}
+
+TfsStackLimitScope::~TfsStackLimitScope() { limit_ = saved_; }
 
 }  // namespace kx
