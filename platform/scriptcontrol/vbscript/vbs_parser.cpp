@@ -254,7 +254,7 @@ class Parser {
   // --- statements -------------------------------------------------------------
   void GlobalStatement(Block& out) {
     switch (Cur().kind) {
-      case Tok::kSub: case Tok::kFunction: ProcedureDecl(false, false, nullptr); return;
+      case Tok::kSub: case Tok::kFunction: ProcedureDecl(true, false, nullptr); return;
       case Tok::kClass: ClassDecl(); return;
       case Tok::kPublic: case Tok::kPrivate: {
         bool isPublic = Is(Tok::kPublic);
@@ -784,9 +784,7 @@ class Parser {
   Procedure* ProcedureDecl(bool isPublic, bool isDefault, ClassDef* owner) {
     auto proc = std::make_unique<Procedure>();
     proc->pos = Pos();
-    proc->isPublic = isPublic || !owner ? isPublic || true : false;
-    if (!owner) proc->isPublic = true;
-    else proc->isPublic = isPublic;
+    proc->isPublic = isPublic;
     proc->isDefault = isDefault;
     proc->owner = owner;
     Tok endWord;
