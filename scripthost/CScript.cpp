@@ -207,9 +207,8 @@ void TScript::WriteErrorLog(const TError& error) {
   }
   std::vector<std::string> lines;
   error.FormatError(lines);
-  for (const std::string& line : lines) errorLog_->WriteLine(line);
-  errorLog_->WriteLine("");
-  errorLog_->Flush();
+  lines.emplace_back();
+  errorLog_->WriteLines(lines);
 }
 
 void TScript::Changed() {

@@ -33,7 +33,14 @@ TScriptHost::~TScriptHost() {
 void TScriptHost::ReadList() {
   TLog* log = context_.Log;
   if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogLoadingFrom), {configPath_});
-  const IniFile file = IniFile::Load(configPath_);
+  IniReadStatus status = IniReadStatus::kRead;
+  const IniFile file = IniFile::Load(configPath_, &status);
+  configEncoding_ = file.Encoding();
+  configUnreadable_ = status == IniReadStatus::kUnreadable;
+  // Logged as an exception would be, but nothing is thrown: the plug-in
+  // goes on with an empty list and keeps the user's file.
+  if (configUnreadable_ && ExceptNotifyWanted())
+    ExceptNotify(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {configPath_})), CaptureStack());
   if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogSections), {static_cast<long long>(file.SectionCount())});
   for (std::size_t i = 0; i < file.SectionCount(); ++i) {
     const IniSection& section = file.Section(i);
@@ -46,7 +53,9 @@ void TScriptHost::ReadList() {
 }
 
 void TScriptHost::SaveList() const {
+  if (configUnreadable_) return;
   IniFile file;
+  file.SetEncoding(configEncoding_);
   for (std::size_t i = 0; i < scripts_.size(); ++i) {
     const TScript& script = *scripts_[i];
     const std::string section = std::to_string(i);

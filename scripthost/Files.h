@@ -3,8 +3,6 @@
 // with CR LF line ends.
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,24 +27,30 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension);
 // (Linux has no drive letters).
 bool HasFolderPart(std::string_view path);
 
-// A text file open for writing, created anew. Lines end with CR LF. Write
-// failures are ignored, as log files want it: the entry is lost (Close
-// tells whether that happened).
+// A text file open for writing, created anew. Lines end with CR LF. Each
+// WriteLine or WriteLines goes to the file in one write of its own, with
+// nothing held back in between: a process killed at any moment loses at
+// most the entry being written. Write failures are ignored, as log files
+// want it: the entry is lost (Close tells whether that happened).
 class TextFile {
  public:
   // Creates (truncates) the file; IsOpen() tells whether that worked.
   explicit TextFile(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr; }
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
   void WriteLine(std::string_view line);
-  void Flush();
+  // Several lines in one write.
+  void WriteLines(const std::vector<std::string>& lines);
   // Closes the file; false when anything written was lost.
   bool Close();
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  void WriteAll(std::string_view bytes);
+
+  int fd_ = -1;
   bool failed_ = false;
 };
 

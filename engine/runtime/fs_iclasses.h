@@ -11,7 +11,7 @@
 
 #include "engine/runtime/fs_ihelpers.h"
 #include "engine/runtime/fs_itools.h"
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx {
 

@@ -15,13 +15,12 @@
 #include "engine/runtime/fs_imessages.h"
 #include "engine/runtime/fs_iproc.h"
 #include "engine/runtime/fs_iproc_call.h"
+#include "engine/runtime/fs_itreecompiler.h"
 #include "platform/exceptions.h"
 
 namespace kx {
 
 namespace {
-
-TfsDesignator::LateBinder lateBinder = nullptr;
 
 // Saves the locals of a routine that is running already, so that a call
 // of it from inside itself leaves the caller's values as they were. A
@@ -111,8 +110,6 @@ TfsDesignator::TfsDesignator(TfsScript* program)
     : TfsCustomVariable("", fvtVariant, ""), program_(program) {}
 
 TfsDesignator::~TfsDesignator() = default;
-
-void TfsDesignator::SetLateBinder(LateBinder binder) { lateBinder = binder; }
 
 // A one-part call of a script routine with value parameters only: the
 // general walk below without the steps that do nothing for it.
@@ -474,8 +471,10 @@ std::unique_ptr<TfsDesignator> TfsDesignator::Specialise(std::unique_ptr<TfsDesi
 void TfsDesignator::ResolveLateBinding() {
   std::shared_ptr<TfsXMLItem> syntax = std::move(lateSyntax_);
   if (!syntax) return;
-  if (!lateBinder) throw Exception(fs_msg::kNoLateBinding);
-  std::unique_ptr<TfsDesignator> built = lateBinder(*syntax, *program_);
+  // The script object's compiler builds the path now that it has values.
+  const TfsTreeCompiler* compiler = program_->Root().TreeCompiler();
+  if (!compiler) throw Exception(fs_msg::kNoLateBinding);
+  std::unique_ptr<TfsDesignator> built = compiler->BindLate(*syntax, *program_);
   bool needResult = NeedResult();
   TakeOver(*built);
   SetNeedResult(needResult);

@@ -51,12 +51,6 @@ class TfsDesignator : public TfsCustomVariable {
   explicit TfsDesignator(TfsScript* program);
   ~TfsDesignator() override;
 
-  // Builds a designator for the syntax copy of a path that could not be
-  // resolved at compile time; installed by the compiler.
-  using LateBinder = std::unique_ptr<TfsDesignator> (*)(const TfsXMLItem& syntax,
-                                                        TfsScript& program);
-  static void SetLateBinder(LateBinder binder);
-
   Variant ReadValue() override;
   void WriteValue(const Variant& value) override;
   // TfsDesignator::ReadValue without the virtual call, for callers that

@@ -11,7 +11,7 @@
 #include "engine/runtime/fs_inative.h"
 #include "engine/runtime/fs_iproc.h"
 #include "platform/objects/handles.h"
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx {
 

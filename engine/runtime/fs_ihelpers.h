@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/runtime/fs_iitems.h"
-#include "platform/rtti/object.h"
+#include "platform/objects/object.h"
 
 namespace kx {
 

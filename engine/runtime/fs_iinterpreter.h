@@ -33,6 +33,7 @@ namespace kx {
 class ClassDesc;
 class TObject;
 class TStream;
+class TfsTreeCompiler;
 
 // Told of every statement about to run: (sender, unit name, position).
 using TfsRunLineEvent =
@@ -45,8 +46,6 @@ class TfsScript : public TfsObject, public TfsParserHost {
   // A global scope when `parent` is null, else a routine's local scope.
   explicit TfsScript(TfsScript* parent = nullptr);
   ~TfsScript() override;
-
-  TfsScript* Script() override { return this; }
 
   // ---- items ------------------------------------------------------------
   // Enters an owned object under `name` (which may be empty). An item
@@ -182,7 +181,12 @@ class TfsScript : public TfsObject, public TfsParserHost {
   bool SaveSyntaxTree(TStream& stream);
   // Reads a syntax tree from `stream` and compiles it into this script, in
   // a fresh parser that knows nothing but the tree; false on an error.
+  // Needs the compiler set by SetTreeCompiler.
   bool LoadSyntaxTree(TStream& stream);
+  // The compiler that LoadSyntaxTree uses, kept by the global scope (not
+  // owned: the compiler outlives the script).
+  void SetTreeCompiler(const TfsTreeCompiler* compiler) { root_->treeCompiler_ = compiler; }
+  const TfsTreeCompiler* TreeCompiler() const { return root_->treeCompiler_; }
 
   // ---- program lifecycle ------------------------------------------------------
   // Frees everything but the module instances and the items they made;
@@ -264,6 +268,7 @@ class TfsScript : public TfsObject, public TfsParserHost {
   std::atomic<int> runLineListeners_{0};
   int callDepth_ = 0;
   const char* stackLimit_ = nullptr;
+  const TfsTreeCompiler* treeCompiler_ = nullptr;  // global scope only
   std::vector<std::pair<TfsCustomVariable*, Variant>> saved_;
 };
 

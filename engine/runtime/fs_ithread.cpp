@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iproc.h"
 
 namespace kx {
@@ -53,5 +54,12 @@ const char* ScriptStackLimit() {
   if (!known || size <= 2 * kStackReserveBytes) return nullptr;
   return static_cast<const char*>(base) + kStackReserveBytes;
 }
+
+TfsStackLimitScope::TfsStackLimitScope(TfsScript& script)
+    : limit_(script.StackLimit()), saved_(limit_) {
+  limit_ = ScriptStackLimit();
+}
+
+TfsStackLimitScope::~TfsStackLimitScope() { limit_ = saved_; }
 
 }  // namespace kx

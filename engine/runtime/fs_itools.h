@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/fs_iitems.h"
-#include "platform/rtti/object.h"
+#include "platform/objects/object.h"
 
 namespace kx {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/classes/object_ref.h"
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx {
 

@@ -1,10 +1,10 @@
 // The simplest native event: "something changed", told to a handler with
-// the object as the sender. Handlers are MethodHandlers (platform/rtti/
+// the object as the sender. Handlers are MethodHandlers (platform/objects/
 // class_desc.h) whose code has the shape void(void* data, TObject* sender),
 // the shape the script engine's event adapters provide.
 #pragma once
 
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx {
 

@@ -4,7 +4,7 @@
 // "Cannot assign a <source> to a <destination>".
 #pragma once
 
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx {
 

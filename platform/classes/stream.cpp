@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/exceptions.h"
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 #include "platform/text/message_format.h"
 
 namespace kx {

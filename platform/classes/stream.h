@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtti/object.h"
+#include "platform/objects/object.h"
 
 namespace kx {
 

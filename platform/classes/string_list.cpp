@@ -6,6 +6,8 @@
 #include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "platform/text/codepage.h"
+#include "platform/text/widecase.h"
 #include "platform/text/message_format.h"
 
 namespace kx {
@@ -37,6 +39,27 @@ std::vector<int> SortedOrder(int n, Before before) {
 
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Letter case is ignored by folding to lower case, so that the characters
+// between the two alphabets in ASCII ("[", "_", "`" ...) sort before the
+// letters, as the platform's locale comparison and fpc's string lists
+// order them. ASCII text folds the same in every code page: it is compared
+// byte by byte without converting either text.
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto ca = static_cast<unsigned char>(AsciiLowerChar(a[i]));
+      const auto cb = static_cast<unsigned char>(AsciiLowerChar(b[i]));
+      if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+  }
+  const std::u16string wa = WideLowerCase(AnsiToWide(a));
+  const std::u16string wb = WideLowerCase(AnsiToWide(b));
+  const int c = wa.compare(wb);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -218,10 +241,7 @@ void TStringList::Changed() {
 
 int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
   if (case_sensitive_) return CompareStr(a, b);
-  // ASCII text folds the same in every code page: the cheap comparison
-  // gives the same order without converting both texts.
-  if (IsAscii(a) && IsAscii(b)) return CompareText(a, b);
-  return AnsiCompareText(a, b);
+  return CompareIgnoringCase(a, b);
 }
 
 }  // namespace kx

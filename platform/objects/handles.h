@@ -11,7 +11,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/rtti/object.h"
+#include "platform/objects/object.h"
 
 namespace kx {
 

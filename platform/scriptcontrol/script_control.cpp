@@ -104,8 +104,11 @@ auto ScriptControl::Guarded(Body&& body) -> decltype(body()) {
 ScriptEngine& ScriptControl::RequireEngine() {
   if (!engine_) Fail(E_UNEXPECTED, scriptmsg::kNoLanguage);
   engine_->SetTimeout(timeout_);
+  engine_->SetMemoryLimit(memoryLimit_);
   return *engine_;
 }
+
+std::size_t ScriptControl::MemoryUsed() const { return engine_ ? engine_->MemoryUsed() : 0; }
 
 void ScriptControl::SetLanguage(std::u16string_view name) {
   std::u16string canonical;

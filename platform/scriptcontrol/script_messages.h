@@ -27,6 +27,9 @@ inline constexpr std::string_view kDuplicateObject = "An object named '%s' has b
 inline constexpr std::string_view kArgsNotArray =
     "The arguments must be a one-dimensional array of Variants";
 
+// A fatal error inside the script engine gave its heap up.
+inline constexpr std::string_view kEngineBroken = "The script engine failed and cannot run this script any more";
+
 // --- the script was stopped --------------------------------------------
 // No JScript number exists for it: we use the low word of E_ABORT.
 inline constexpr std::u16string_view kTimeout = u"The script ran longer than its timeout and was stopped";

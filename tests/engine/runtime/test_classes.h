@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/runtime/fs_iclasses.h"
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx::testing {
 

@@ -10,7 +10,7 @@
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx {
 namespace {

@@ -12,17 +12,34 @@
 #include <vector>
 
 #include "engine/front/fs_iilparser.h"
-#include "engine/front/fs_ilcompiler_tree.h"
+#include "engine/compiler/fs_ilcompiler_tree.h"
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "platform/text/ansi.h"
 #include "engine/runtime/fs_istatements.h"
+#include "engine/runtime/fs_itreecompiler.h"
 
 namespace kx {
 
-class TfsCompiler : public TfsILParser::CompilerState {
+// Compiles the parser's syntax tree into `script` (the global scope); the
+// outcome is in the script's error fields.
+void CompileSyntaxTree(TfsILParser& parser, TfsScript& script);
+
+// The compiler as the script object sees it (TfsScript::SetTreeCompiler).
+class TfsSyntaxTreeCompiler final : public TfsTreeCompiler {
+ public:
+  void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const override;
+  std::unique_ptr<TfsDesignator> BindLate(const TfsXMLItem& syntax,
+                                          TfsScript& program) const override;
+};
+// One instance for every script; it holds no state.
+const TfsTreeCompiler& SyntaxTreeCompiler();
+
+// The state of one compile: the with list, the error position, the program
+// being compiled. Late binding makes a short-lived one of its own.
+class TfsCompiler {
  public:
   TfsCompiler(TfsILParser& parser, TfsScript& script);
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rtti/object.h"
+#include "platform/objects/object.h"
 #include "platform/variant/variant.h"
 
 namespace kx {

@@ -1,7 +1,7 @@
-#include "platform/rtti/object.h"
+#include "platform/objects/object.h"
 
 #include "platform/objects/handles.h"
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 #include "platform/text/ansi.h"
 

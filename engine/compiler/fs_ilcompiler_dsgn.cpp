@@ -1,6 +1,6 @@
 // The syntax-tree compiler: expressions, sets and designators.
-#include "engine/front/fs_ilcompiler.h"
-#include "engine/front/fs_ilcompiler_messages.h"
+#include "engine/compiler/fs_ilcompiler.h"
+#include "engine/compiler/fs_ilcompiler_messages.h"
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_idisp.h"

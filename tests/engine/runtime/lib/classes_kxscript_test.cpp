@@ -1,0 +1,100 @@
+// The classes module through kxscript: every script in classes/ runs in a
+// scratch folder of its own, with its expectations beside the code:
+//   // expect: TEXT                  one line the script shows, in order
+//   // expect runtime error: TEXT    the uncaught run-time error it ends with
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef KX_KXSCRIPT_PATH
+#error "the build passes the path of the kxscript binary (tools/kxscript/CMakeLists.txt)"
+#endif
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ScriptDir() { return fs::path(__FILE__).parent_path() / "classes"; }
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Expectations {
+  std::string output;
+  std::string runError;
+};
+
+Expectations ReadExpectations(const std::string& text) {
+  Expectations e;
+  std::istringstream lines(text);
+  std::string line;
+  auto value = [&line](std::size_t at, std::size_t skip) {
+    std::string v = line.substr(at + skip);
+    while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
+    return v;
+  };
+  while (std::getline(lines, line)) {
+    const std::string output = "// expect: ", error = "// expect runtime error: ";
+    if (std::size_t at = line.find(output); at != std::string::npos) {
+      e.output += value(at, output.size()) + "\n";
+    } else if (std::size_t at2 = line.find(error); at2 != std::string::npos) {
+      e.runError = value(at2, error.size());
+    }
+  }
+  return e;
+}
+
+class ClassScript : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ClassScript, RunsAsItsCommentsSay) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("kx_classes_" + std::to_string(::getpid()) + "_" + GetParam());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(ScriptDir() / GetParam(), dir / GetParam());
+  const std::string command = "cd '" + dir.string() + "' && '" KX_KXSCRIPT_PATH "' '" +
+                              GetParam() + "' >out 2>err";
+  const int status = std::system(command.c_str());
+  const std::string out = ReadAll(dir / "out"), err = ReadAll(dir / "err");
+  const Expectations expect = ReadExpectations(ReadAll(ScriptDir() / GetParam()));
+  EXPECT_EQ(out, expect.output);
+  if (expect.runError.empty()) {
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  } else {
+    EXPECT_EQ(err, GetParam() + ": runtime error: " + expect.runError + "\n");
+  }
+  fs::remove_all(dir);
+}
+
+std::vector<std::string> Scripts() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(ScriptDir()))
+    if (entry.path().extension() == ".pas") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ClassScript, ::testing::ValuesIn(Scripts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param.substr(0, info.param.size() - 4);
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace kx
