@@ -123,11 +123,16 @@ inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
     TfsInt i;
     const Variant* arg = part.arg0_ ? part.arg0_->Root()->EvalInt(i, scratch)
                                     : &(scratch = part.Arg(0)->ReadValue());
-    if (!arg) arg = &(scratch = TfsExpressionNode::ToVariant(i));
-    if (part.param0_ && !part.param0_->IsReadOnly()) {
-      part.param0_->Value() = *arg;
+    const bool direct = part.param0_ && !part.param0_->IsReadOnly();
+    if (!arg && direct) {
+      part.param0_->Value() = TfsExpressionNode::ToVariant(i);  // no stop in scratch
     } else {
-      proc.Item(0)->WriteValue(*arg);
+      if (!arg) arg = &(scratch = TfsExpressionNode::ToVariant(i));
+      if (direct) {
+        part.param0_->Value() = *arg;
+      } else {
+        proc.Item(0)->WriteValue(*arg);
+      }
     }
   } else if (n > 0) {
     ArgBuffer args(n);

@@ -27,7 +27,7 @@ void TfsStatement::PerformList() {
   TfsScript& p = *program_;
   for (std::size_t i = 0, n = Count(); i < n; ++i) {
     Statement(i)->Perform();
-    if (p.BreakFlag() || p.ContinueFlag() || p.ExitFlag()) return;
+    if (p.AnyControlFlag()) return;
   }
 }
 

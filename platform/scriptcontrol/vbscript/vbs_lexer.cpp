@@ -233,6 +233,15 @@ class Lexer {
     std::string text;
     for (std::size_t i = start; i < pos_; ++i) text.push_back(static_cast<char>(src_[i]));
     token.kind = Tok::kNumber;
+    // `12&`: a Long literal.
+    if (!isFloat && pos_ < src_.size() && src_[pos_] == u'&' &&
+        (pos_ + 1 >= src_.size() || !IsWordChar(src_[pos_ + 1]))) {
+      ++pos_;
+      double value = std::strtod(text.c_str(), nullptr);
+      if (value > 2147483647.0) Fail(err::kInvalidNumber, token.line, token.column);
+      token.value = Variant::FromInteger(static_cast<std::int32_t>(value));
+      return;
+    }
     if (!isFloat && text.size() < 10) {
       long value = std::stol(text);
       token.value = value <= 32767 ? Variant::FromSmallint(static_cast<std::int16_t>(value))
