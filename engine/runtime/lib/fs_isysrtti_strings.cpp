@@ -14,7 +14,7 @@ namespace {
 
 // SetLength refuses longer strings rather than let one call of a script
 // take all the memory of the process.
-constexpr std::int64_t kMaxStringLength = std::int64_t{1} << 30;
+constexpr auto kMaxStringLength = static_cast<std::int64_t>(kMaxTextLength);
 
 std::string Text(const TfsMethodHelper& m, std::size_t i) { return m.GetArgument(i).ToString(); }
 std::int64_t Int(const TfsMethodHelper& m, std::size_t i) { return m.GetArgument(i).ToInteger(); }
