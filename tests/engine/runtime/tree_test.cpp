@@ -51,6 +51,7 @@ TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
   TfsScript s;
   s.SetTreeCompiler(&SyntaxTreeCompiler());
   testing::DeclareTestVocabulary(s, out);
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
   stream.SetPosition(0);
   ASSERT_TRUE(s.LoadSyntaxTree(stream)) << s.ErrorText;
   EXPECT_EQ(s.ExecutableLines(""), "5,4,7,6,3,");  // in the order compiled

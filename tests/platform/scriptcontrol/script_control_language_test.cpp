@@ -18,12 +18,19 @@ TEST(ScriptControlLanguage, KnownNamesIgnoreCaseAndReportTheRegisteredSpelling) 
     control.AddCode(u"function f() { return 41 + 1; }");
     EXPECT_EQ(control.Run(u"f", Variant()).ToInteger(), 42);
   }
+  for (std::u16string_view name : {u"VBScript", u"vbscript", u"VBSCRIPT"}) {
+    ScriptControl control;
+    control.SetLanguage(name);
+    EXPECT_EQ(control.Language(), u"VBScript");
+    control.AddCode(u"Function F()\r\n F = 41 + 1\r\nEnd Function");
+    EXPECT_EQ(control.Run(u"f", Variant()).ToInteger(), 42);
+  }
 }
 
 // The property set fails with the code of "Invalid property value" (380);
 // no script error is recorded, so Error() carries no number.
 TEST(ScriptControlLanguage, UnknownNameFailsAsAPropertySetAndKeepsThePreviousEngine) {
-  for (std::u16string_view name : {u"VBScript", u"", u"Python", u"JScript ", u"J"}) {
+  for (std::u16string_view name : {u"VBScript 5", u"", u"Python", u"JScript ", u"J"}) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
     control.AddCode(u"var kept = 'still here'; function read() { return kept; }");
