@@ -6,6 +6,7 @@
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_iproc.h"
+#include "engine/runtime/fs_ithread.h"
 #include "engine/runtime/fs_itools.h"
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
@@ -44,7 +45,13 @@ std::string Quoted(std::string_view name) {
 }  // namespace
 
 void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) {
-  TfsCompiler(parser, script).CompileSyntaxTree();
+  // A compile runs script code (constants, array bounds, parameter
+  // defaults may call routines): it gets the stack and the armed limit
+  // that the main block gets, whatever thread asked for it.
+  RunOnScriptStack([&] {
+    TfsStackLimitScope stack(script);
+    TfsCompiler(parser, script).CompileSyntaxTree();
+  });
 }
 
 void TfsSyntaxTreeCompiler::CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const {
@@ -57,7 +64,17 @@ std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLate(const TfsXMLItem&
                                                                TfsScript& program) const {
   TfsILParser parser(program.Root());
   TfsCompiler compiler(parser, program.Root());
+  compiler.SetBindingLate();
   return compiler.BuildDesignator(syntax, program, 0);
+}
+
+std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLateTail(const TfsXMLItem& syntax,
+                                                                   TfsScript& program, int from,
+                                                                   TfsDesignator& head) const {
+  TfsILParser parser(program.Root());
+  TfsCompiler compiler(parser, program.Root());
+  compiler.SetBindingLate();
+  return compiler.BuildLateTail(syntax, program, from, head);
 }
 
 const TfsTreeCompiler& SyntaxTreeCompiler() {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/runtime/fs_iclasses.h"
-#include "platform/rtti/object.h"
+#include "platform/objects/object.h"
 
 namespace kx {
 

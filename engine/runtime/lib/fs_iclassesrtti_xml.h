@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "engine/front/fs_xml.h"
-#include "platform/rtti/class_desc.h"
+#include "platform/objects/class_desc.h"
 
 namespace kx::classes_rtti {
 

@@ -49,7 +49,9 @@ TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
   ASSERT_TRUE(producer.SaveSyntaxTree(stream)) << producer.ErrorText;
   std::string out;
   TfsScript s;
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
   testing::DeclareTestVocabulary(s, out);
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
   stream.SetPosition(0);
   ASSERT_TRUE(s.LoadSyntaxTree(stream)) << s.ErrorText;
   EXPECT_EQ(s.ExecutableLines(""), "5,4,7,6,3,");  // in the order compiled
