@@ -12,6 +12,7 @@
 
 #include "platform/com/object_base.h"
 #include "platform/scriptcontrol/script_control.h"
+#include "platform/scriptcontrol/vbscript/vbs_objects.h"
 #include "platform/text/codepage.h"
 #include "tools/vbscript/function_object.h"
 
@@ -50,6 +51,65 @@ class HostFunction final : public kx::ComObject<kx::IDispatch> {
   explicit HostFunction(Body body) : body_(std::move(body)) {}
   void* FindInterface(kx::REFIID iid) override { return iid == kx::IID_IDispatch ? static_cast<kx::IDispatch*>(this) : nullptr; }
   Body body_;
+};
+
+// collectionObj: yields 1, 2, 3 through DISPID_NEWENUM; `reset` rewinds.
+class Collection final : public kx::ComObject<kx::IDispatch> {
+ public:
+  static kx::ComPtr<Collection> Create() { return kx::ComPtr<Collection>(new Collection); }
+  HRESULT GetTypeInfoCount(std::uint32_t* n) override { *n = 0; return kx::S_OK; }
+  HRESULT GetTypeInfo(std::uint32_t, kx::LCID, kx::ITypeInfo** i) override { *i = nullptr; return kx::E_NOTIMPL; }
+  HRESULT GetIDsOfNames(kx::REFIID, const kx::OLECHAR* const* names, std::uint32_t n, kx::LCID, kx::DISPID* ids) override {
+    for (std::uint32_t i = 0; i < n; ++i) ids[i] = kx::DISPID_UNKNOWN;
+    if (n != 1 || std::u16string_view(names[0]) != u"reset") return kx::DISP_E_UNKNOWNNAME;
+    ids[0] = 1;
+    return kx::S_OK;
+  }
+  HRESULT Invoke(kx::DISPID member, kx::REFIID, kx::LCID, std::uint16_t, kx::DISPPARAMS*, Variant* result,
+                 kx::EXCEPINFO*, std::uint32_t*) override {
+    if (member == 1) {
+      position_ = 0;
+      return kx::S_OK;
+    }
+    if (member != kx::vbs::kDispidNewEnum) return kx::DISP_E_MEMBERNOTFOUND;
+    kx::ComPtr<kx::IUnknown> e(new Enumerator(position_));
+    if (result) *result = Variant::FromUnknown(e.Get());
+    return kx::S_OK;
+  }
+
+ private:
+  class Enumerator final : public kx::vbs::IEnumVARIANT {
+   public:
+    explicit Enumerator(int& position) : position_(position) {}
+    HRESULT QueryInterface(kx::REFIID iid, void** out) override {
+      if (iid != kx::IID_IUnknown && iid != kx::vbs::IID_IEnumVARIANT) return kx::E_NOINTERFACE;
+      *out = static_cast<kx::vbs::IEnumVARIANT*>(this);
+      AddRef();
+      return kx::S_OK;
+    }
+    kx::ULONG AddRef() override { return ++refs_; }
+    kx::ULONG Release() override {
+      kx::ULONG left = --refs_;
+      if (!left) delete this;
+      return left;
+    }
+    HRESULT Next(std::uint32_t, Variant* items, std::uint32_t*) override {
+      if (position_ >= 3) return 1;  // S_FALSE
+      items[0] = Variant::FromSmallint(static_cast<std::int16_t>(++position_));
+      return kx::S_OK;
+    }
+    HRESULT Skip(std::uint32_t) override { return kx::E_NOTIMPL; }
+    HRESULT Reset() override { return kx::E_NOTIMPL; }
+    HRESULT Clone(kx::vbs::IEnumVARIANT**) override { return kx::E_NOTIMPL; }
+
+   private:
+    virtual ~Enumerator() = default;
+    int& position_;  // the collection's, as the original host's is shared
+    kx::ULONG refs_ = 0;
+  };
+  Collection() = default;
+  void* FindInterface(kx::REFIID iid) override { return iid == kx::IID_IDispatch ? static_cast<kx::IDispatch*>(this) : nullptr; }
+  int position_ = 0;
 };
 
 std::string VtName(const Variant& arg) {
@@ -155,6 +215,8 @@ FileResult RunFile(const std::string& path) {
         u"resume", u"goto", u"with", u"redim", u"preserve", u"property", u"me", u"stop"})
     testObj->Add(word, [](std::span<Variant>, std::uint16_t) { return Variant::FromSmallint(10); });
   control.AddObject(u"testObj", testObj.Get(), false);
+  auto collection = Collection::Create();
+  control.AddObject(u"collectionObj", collection.Get(), false);
   try {
     control.AddCode(kx::Utf8ToWide(text));
   } catch (const kx::EScriptControlError&) {
