@@ -126,7 +126,9 @@ TEST_F(MorvaneEndToEnd, FailuresShowTheirBoxWithTheReason) {
         "Ошибка в TEventThread.Execute", "Ошибка в TEventThread.Execute"}},
       {"no script file", nullptr, {},
        {"Ошибка в PluginInit", "Cannot open file \"Plugins/script.txt\". No such file or directory",
-        "Ошибка в TScriptThread.Execute", "Ошибка в TEventThread.Execute",
+        "Ошибка в TScriptThread.Execute",
+        "Cannot open file \"Plugins/script.txt\". No such file or directory",
+        "Ошибка в TEventThread.Execute",
         "Ошибка в TEventThread.Execute"}},
       {"run-time errors: events still come",
        "function EventRaised(T, D: String): String;\nbegin\n  if T = 'bad' then RaiseException('event ' + D);\n"
