@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -208,6 +209,22 @@ TEST_F(MorvaneEndToEnd, UnitsAreFoundBesideTheScript) {
   HostRun run = Host({});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.doActions, Strings{"twice\t42"});
+}
+
+TEST_F(MorvaneEndToEnd, TheExampleFolderRuns) {
+  const char* source = std::getenv("KX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const fs::path examples = fs::path(source) / "examples";
+  fs::copy_file(examples / "morvane" / "Plugins" / "script.txt", dir_ / "Plugins" / "script.txt");
+  HostRun run = Host({"--answer", "GetVersion=demo", "--events", (examples / "events.txt").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.doActions,
+            (Strings{"GetPluginDir\t", "GetVersion\t",
+                     "Log\tKX Script started in " + (dir_ / "pd").string() + "/ on demo",
+                     "Log\tAdded #1: https://example.org/files/report.pdf",
+                     "Log\tEvent DownloadProgress: report.pdf\\t50%",
+                     "ShowNotification\tFinished: /home/user/Downloads/report.pdf"}));
+  EXPECT_EQ(run.boxes, Strings{});
 }
 
 TEST_F(MorvaneEndToEnd, IdentityAsTheHostAsksForIt) {
