@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -212,9 +211,7 @@ TEST_F(MorvaneEndToEnd, UnitsAreFoundBesideTheScript) {
 }
 
 TEST_F(MorvaneEndToEnd, TheExampleFolderRuns) {
-  const char* source = std::getenv("KX_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const fs::path examples = fs::path(source) / "examples";
+  const fs::path examples = KX_EXAMPLES_DIR;
   fs::copy_file(examples / "morvane" / "Plugins" / "script.txt", dir_ / "Plugins" / "script.txt");
   HostRun run = Host({"--answer", "GetVersion=demo", "--events", (examples / "events.txt").string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
