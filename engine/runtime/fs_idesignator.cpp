@@ -162,8 +162,15 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
     TfsCustomVariable* target = part.target;
     const bool last = i + 1 == parts;
     if (part.nested_) {
+      // The nested head keeps its value for the helpers after it, which
+      // work on their parent item's stored value.
       previous = target;
-      running = target->ReadValue();
+      if (i == 0 && headReady_) {
+        headReady_ = false;
+      } else {
+        target->Value() = target->ReadValue();
+      }
+      running = target->Value();
       continue;
     }
     SavedLocals saved(part.proc_ && part.proc_->Executing() ? part.proc_ : nullptr);
@@ -207,6 +214,7 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       }
     }
   }
+  if (assign && writeBack_) Part(0)->target->WriteValue(Part(0)->target->Value());
   return running;
 }
 
@@ -226,6 +234,7 @@ void TfsDesignator::ResolveKind() {
   kind_ = TfsDesignatorKind::General;
   ref1_ = nullptr;
   ref2_ = nullptr;
+  UpdateWriteBack();
   auto* first = ObjectCast<TfsVariable>(Part(0)->target);
   if (n == 1 && first) {
     kind_ = TfsDesignatorKind::Variable;
@@ -240,6 +249,17 @@ void TfsDesignator::ResolveKind() {
     ref1_ = first->RefItem();
     ref2_ = Part(1);
   }
+}
+
+void TfsDesignator::UpdateWriteBack() {
+  writeBack_ = false;
+  if (Count() < 2) return;
+  auto* head = ObjectCast<TfsDesignator>(Part(0)->target);
+  if (!head || head->IsReadOnly()) return;
+  for (std::size_t i = 1; i < Count(); ++i) {
+    if (!ObjectCast<TfsArrayHelper>(Part(i)->target)) return;
+  }
+  writeBack_ = true;
 }
 
 TfsCustomVariable* TfsDesignator::DirectTarget() {
@@ -472,6 +492,9 @@ void TfsDesignator::TakeOver(TfsDesignator& other) {
   SetNeedResult(other.NeedResult());
   SetSourcePos(other.SourcePos());
   lateSyntax_ = std::move(other.lateSyntax_);
+  lateFrom_ = other.lateFrom_;
+  headReady_ = other.headReady_;
+  writeBack_ = other.writeBack_;
 }
 
 std::unique_ptr<TfsDesignator> TfsDesignator::Specialise(std::unique_ptr<TfsDesignator> general) {
@@ -493,15 +516,35 @@ std::unique_ptr<TfsDesignator> TfsDesignator::Specialise(std::unique_ptr<TfsDesi
 }
 
 void TfsDesignator::ResolveLateBinding() {
-  std::shared_ptr<TfsXMLItem> syntax = std::move(lateSyntax_);
-  if (!syntax) return;
-  // The script object's compiler builds the path now that it has values.
-  const TfsTreeCompiler* compiler = program_->Root().TreeCompiler();
-  if (!compiler) throw Exception(fs_msg::kNoLateBinding);
-  std::unique_ptr<TfsDesignator> built = compiler->BindLate(*syntax, *program_);
-  bool needResult = NeedResult();
-  TakeOver(*built);
-  SetNeedResult(needResult);
+  // A tail may end at another part known only by its value (a[0][1][2]):
+  // each such part is bound in turn.
+  while (lateSyntax_) {
+    std::shared_ptr<TfsXMLItem> syntax = std::move(lateSyntax_);
+    // The script object's compiler builds the path now that it has values.
+    const TfsTreeCompiler* compiler = program_->Root().TreeCompiler();
+    if (!compiler) throw Exception(fs_msg::kNoLateBinding);
+    std::unique_ptr<TfsDesignator> built;
+    if (lateFrom_ > 0) {
+      // The path up to the late part is evaluated first, once: its value
+      // decides what the rest means, and this evaluation uses it.
+      auto* head = static_cast<TfsDesignator*>(Part(0)->target);
+      if (!headReady_) head->Value() = head->ReadValue();
+      built = compiler->BindLateTail(*syntax, *program_, lateFrom_, *head);
+    } else {
+      built = compiler->BindLate(*syntax, *program_);
+    }
+    if (built->lateSyntax_) {
+      // The new head's own head was just evaluated.
+      static_cast<TfsDesignator*>(built->Part(0)->target)->headReady_ = lateFrom_ > 0;
+      built->headReady_ = false;
+    } else {
+      built->headReady_ = lateFrom_ > 0;
+    }
+    bool needResult = NeedResult();
+    TakeOver(*built);
+    SetNeedResult(needResult);
+    UpdateWriteBack();
+  }
 }
 
 }  // namespace kx

@@ -19,14 +19,8 @@ struct Job {
   std::exception_ptr error;
 };
 
-// Set on threads this file started: their stack is already the script
-// stack, so a nested request (a compile from inside a running script
-// thread) runs in place instead of starting one more thread.
-thread_local bool onScriptStack = false;
-
 void* Run(void* arg) {
   auto* job = static_cast<Job*>(arg);
-  onScriptStack = true;
   try {
     (*job->body)();
   } catch (...) {
@@ -35,10 +29,23 @@ void* Run(void* arg) {
   return nullptr;
 }
 
+// Whether the calling thread's stack is already as large as a script
+// thread's (it is one, or was made like one).
+bool OnScriptSizedStack() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
+  void* base = nullptr;
+  std::size_t size = 0;
+  const bool known = pthread_attr_getstack(&attr, &base, &size) == 0;
+  pthread_attr_destroy(&attr);
+  return known && size >= kScriptStackBytes;
+}
+
 }  // namespace
 
 void RunOnScriptStack(const std::function<void()>& body) {
-  if (onScriptStack) {
+  // Nested use (a compile on a script worker) stays on the thread it is on.
+  if (OnScriptSizedStack()) {
     body();
     return;
   }

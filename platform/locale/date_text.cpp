@@ -89,6 +89,15 @@ class DateFormatter {
         case 't':
           if (depth < 2) Format(n >= 2 ? settings_.LongTimeFormat : settings_.ShortTimeFormat, out, depth + 1);
           break;
+        case 'c':
+          if (depth < 2) {
+            Format(settings_.ShortDateFormat, out, depth + 1);
+            if (time_.hour || time_.minute || time_.second || time_.millisecond) {
+              out += ' ';
+              Format(settings_.LongTimeFormat, out, depth + 1);
+            }
+          }
+          break;
         case '/': out += settings_.DateSeparator; break;
         case ':': out += settings_.TimeSeparator; break;
         default: out += c; break;
@@ -161,7 +170,7 @@ std::string Render(std::string_view pattern, double value, const FormatSettings&
     throw EConvertError(FormatMessage(datemsg::kInvalidValue, {FloatToStr(value, settings)}));
   }
   std::string out;
-  DateFormatter(d, t, value, settings).Format(pattern, out);
+  DateFormatter(d, t, value, settings).Format(pattern.empty() ? std::string_view("c") : pattern, out);
   return out;
 }
 
@@ -283,9 +292,9 @@ bool ScanTime(Scanner& in, double& out, const FormatSettings& settings) {
     if (!in.Number(minute, digits)) return false;
     if (in.Take(settings.TimeSeparator)) {
       if (!in.Number(second, digits)) return false;
-      if (in.Take('.') || in.Take(settings.DecimalSeparator)) {
+      if (in.Take(settings.DecimalSeparator)) {
+        // The digits count as milliseconds as written: ".5" is 5 ms.
         if (!in.Number(ms, digits) || digits > 3) return false;
-        for (; digits < 3; ++digits) ms *= 10;
       }
     }
   }
@@ -318,9 +327,13 @@ std::string DateTimeToStr(double value, const FormatSettings& settings) {
   if (!TryDecodeDateTime(value, d, t)) return Render("", value, settings);  // raises
   // Milliseconds do not count: the long time shows none.
   const bool midnight = t.hour == 0 && t.minute == 0 && t.second == 0;
-  if (std::trunc(value) == 0) return Render(settings.LongTimeFormat, value, settings);
   if (midnight) return Render(settings.ShortDateFormat, value, settings);
   return Render(settings.ShortDateFormat, value, settings) + " " + Render(settings.LongTimeFormat, value, settings);
+}
+
+std::string VariantDateToStr(double value, const FormatSettings& settings) {
+  if (std::trunc(value) == 0) return TimeToStr(value, settings);
+  return DateTimeToStr(value, settings);
 }
 
 bool TryStrToDate(std::string_view text, double& out, const FormatSettings& settings) {

@@ -120,6 +120,14 @@ struct CallExpr final : Expr {
   ExprList args;
 };
 
+// `(x)`: the value of x, never the variable itself (so a ByRef
+// parameter gets a copy).
+struct ParenExpr final : Expr {
+  ParenExpr(Position p, ExprPtr e) : Expr(p), inner(std::move(e)) {}
+  Variant Eval(Frame& f) override { return inner->Eval(f).Deref(); }
+  ExprPtr inner;
+};
+
 struct NewExpr final : Expr {
   NewExpr(Position p, std::u16string n) : Expr(p), className(std::move(n)) {}
   Variant Eval(Frame& f) override;
@@ -236,6 +244,10 @@ struct ForEachStmt final : Stmt {
   Flow Exec(Frame& f) override;
   ExprPtr element, group;
   Block body;
+
+ private:
+  // Sets `entered` once the body runs: later errors are the body's.
+  Flow Iterate(Frame& f, bool& entered);
 };
 
 struct DoStmt final : Stmt {

@@ -23,6 +23,7 @@ class Parser {
       Expect(Tok::kExplicit, err::kExpectedIdent);
       unit_->optionExplicit = true;
       EndOfStatement();
+      SkipSeparators();
     }
     while (!Is(Tok::kEnd)) {
       GlobalStatement(unit_->body);
@@ -71,7 +72,10 @@ class Parser {
     Next();
   }
   void EndOfStatement() {
-    if (!IsStatementEnd()) Fail(err::kExpectedEndOfStatement);
+    if (IsStatementEnd()) return;
+    // In a one-line If, Else and a closing End If end a statement too.
+    if (lineIf_ > 0 && (Is(Tok::kElse) || (Is(Tok::kEnd_) && Peek().kind == Tok::kIf))) return;
+    Fail(err::kExpectedEndOfStatement);
   }
   void SkipSeparators() {
     while (Is(Tok::kNewLine) || Is(Tok::kColon)) Next();
@@ -190,7 +194,7 @@ class Parser {
         Next();
         ExprPtr inner = Expression();
         Expect(Tok::kRParen, err::kExpectedRParen);
-        return inner;
+        return std::make_unique<ParenExpr>(p, std::move(inner));
       }
       case Tok::kNew: {
         Next();
@@ -214,7 +218,8 @@ class Parser {
   // `.name` and `(args)` after a primary.
   ExprPtr Postfix(ExprPtr e) {
     while (true) {
-      if (Is(Tok::kDot)) {
+      // `f .x`: a space before the dot starts a With member, an argument.
+      if (Is(Tok::kDot) && !(Cur().spaceBefore && !dynamic_cast<WithObjectExpr*>(e.get()))) {
         Next();
         if (Cur().kind == Tok::kEnd || Cur().text.empty()) Fail(err::kExpectedIdent);
         Position p = Pos();
@@ -252,7 +257,7 @@ class Parser {
   // --- statements -------------------------------------------------------------
   void GlobalStatement(Block& out) {
     switch (Cur().kind) {
-      case Tok::kSub: case Tok::kFunction: ProcedureDecl(false, false, nullptr); return;
+      case Tok::kSub: case Tok::kFunction: ProcedureDecl(true, false, nullptr); return;
       case Tok::kClass: ClassDecl(); return;
       case Tok::kPublic: case Tok::kPrivate: {
         bool isPublic = Is(Tok::kPublic);
@@ -375,6 +380,11 @@ class Parser {
       if (auto* call = dynamic_cast<CallExpr*>(target.get()); call && call->args.size() > 1) {
         if (!dynamic_cast<CallExpr*>(call->target.get())) FailAt(err::kNoParens, t_[pos_ - 1]);
       }
+      // `f(x)` alone passes x by value: the parentheses belong to x.
+      if (auto* call = dynamic_cast<CallExpr*>(target.get()); call && call->args.size() == 1) {
+        Position q = call->args[0]->pos;
+        call->args[0] = std::make_unique<ParenExpr>(q, std::move(call->args[0]));
+      }
       out.push_back(std::make_unique<CallStmt>(p, std::move(target)));
       return;
     }
@@ -399,7 +409,7 @@ class Parser {
       e = std::make_unique<NameExpr>(p, TakeName());
     }
     while (true) {
-      if (Is(Tok::kDot)) {
+      if (Is(Tok::kDot) && !(Cur().spaceBefore && !dynamic_cast<WithObjectExpr*>(e.get()))) {
         Next();
         if (Cur().text.empty()) Fail(err::kExpectedIdent);
         Position q = Pos();
@@ -580,6 +590,11 @@ class Parser {
 
   // Statements of a one-line If, separated by ':', up to Else or the line end.
   void LineStatements(Block& body) {
+    ++lineIf_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{lineIf_};
     while (true) {
       if (Is(Tok::kElse) || IsLineEnd()) return;
       if (Is(Tok::kColon)) {
@@ -617,8 +632,8 @@ class Parser {
           Next();
         }
       }
+      // A statement may follow on the Case line, with or without ':'.
       if (Is(Tok::kColon)) Next();
-      else if (!IsStatementEnd()) Fail(err::kExpectedEndOfStatement);
       c.body = Body({Tok::kCase, Tok::kEnd_});
       bool isElse = c.values.empty();
       stmt->cases.push_back(std::move(c));
@@ -772,9 +787,7 @@ class Parser {
   Procedure* ProcedureDecl(bool isPublic, bool isDefault, ClassDef* owner) {
     auto proc = std::make_unique<Procedure>();
     proc->pos = Pos();
-    proc->isPublic = isPublic || !owner ? isPublic || true : false;
-    if (!owner) proc->isPublic = true;
-    else proc->isPublic = isPublic;
+    proc->isPublic = isPublic;
     proc->isDefault = isDefault;
     proc->owner = owner;
     Tok endWord;
@@ -967,6 +980,7 @@ class Parser {
   int loops_ = 0;
   int doLoops_ = 0;
   int depth_ = 0;
+  int lineIf_ = 0;  // inside a one-line If: Else ends a statement
 };
 
 }  // namespace
