@@ -1,5 +1,5 @@
 { The native peer of format_bench.cpp: the same Format, FormatFloat and
-  FormatDateTime calls with fpc's SysUtils (fpc -O2), timed over about a
+  FormatDateTime calls with fpc's SysUtils (fpc -O2), timed over half a
   second each; prints "NAME CALLS_PER_SECOND". }
 program format_fpc;
 
@@ -56,7 +56,7 @@ begin
     for i := 1 to 1000 do Round;
     Inc(rounds, 1000);
     seconds := MilliSecondsBetween(Now, start) / 1000;
-  until seconds >= 1.0;
+  until seconds >= 0.5;
   WriteLn(Name, ' ', (rounds * 8 / seconds):0:0);
 end;
 
