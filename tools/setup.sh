@@ -8,6 +8,7 @@ PACKAGES="
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   duktape-dev
+  libdw-dev
   clang libclang-rt-14-dev
   valgrind
   lua5.4

@@ -397,9 +397,25 @@ bool TfsArrayDesignator::Indices(std::int32_t (&index)[3], std::size_t& dims) {
   return true;
 }
 
+// The index when it is a stored integer (a constant or a plain variable):
+// reading it runs nothing, so it may be read before the array's shape is
+// known to fit.
+inline const Variant* TfsArrayDesignator::StoredIndex() const {
+  const Variant* v = indexExpr_[0]->Root()->StoredValue();
+  return v && v->Type() == varInteger ? v : nullptr;
+}
+
 // The indices may run code that changes the array; GetElement and
 // SetElement then raise the error its new shape calls for.
 bool TfsArrayDesignator::ReadOne(Variant& out) {
+  if (const Variant* index = StoredIndex()) {
+    // One-dimensional Variant arrays straight away; any other shape goes
+    // the checked way below.
+    if (const Variant* element = RefItem()->Value().FindElement(index->AsInteger())) {
+      out = *element;
+      return true;
+    }
+  }
   const Variant& array = RefItem()->Value();
   if (array.DimCount() != 1) return false;
   const std::int32_t index = Index(0);
@@ -413,6 +429,9 @@ bool TfsArrayDesignator::ReadOne(Variant& out) {
 }
 
 bool TfsArrayDesignator::WriteOne(const Variant& value) {
+  if (const Variant* index = StoredIndex()) {
+    if (RefItem()->Value().StoreElement(index->AsInteger(), value)) return true;
+  }
   if (RefItem()->Value().DimCount() != 1) return false;
   const std::int32_t index = Index(0);
   Variant& array = RefItem()->Value();

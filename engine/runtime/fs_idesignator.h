@@ -146,6 +146,7 @@ class TfsArrayDesignator final : public TfsDesignator {
   // it is.
   std::int32_t Index(std::size_t k);
   // The fast way for one index: true when it applied.
+  const Variant* StoredIndex() const;
   bool ReadOne(Variant& out);
   bool WriteOne(const Variant& value);
   bool Prepared() {

@@ -141,6 +141,14 @@ TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
   EXPECT_EQ(details[4], "150 EventType: DownloadProgress");
   EXPECT_EQ(details[5], "150 EventData: a.zip\t50%");
   EXPECT_EQ(WithPrefix(entries, "1 Ошибка: ").size(), 1u);
+  // The notice's stack names the plug-in's frames and stops at its entry:
+  // no frame of kxhost follows.
+  const auto notice = WithPrefix(entries, "1 ");
+  ASSERT_GE(notice.size(), 3u);
+  EXPECT_EQ(notice.back(), "1 ");
+  for (std::size_t i = 1; i + 1 < notice.size(); ++i)
+    EXPECT_EQ(notice[i].rfind("1 libtambrel.so!", 0), 0u) << notice[i];
+  EXPECT_NE(notice[notice.size() - 2].find("kx::tambrel::"), std::string::npos) << notice[notice.size() - 2];
 
   const auto report = CrLfLines(ReadAll(File("progress.error.log")));
   ASSERT_EQ(report.size(), 7u);

@@ -244,6 +244,10 @@ struct ForEachStmt final : Stmt {
   Flow Exec(Frame& f) override;
   ExprPtr element, group;
   Block body;
+
+ private:
+  // Sets `entered` once the body runs: later errors are the body's.
+  Flow Iterate(Frame& f, bool& entered);
 };
 
 struct DoStmt final : Stmt {

@@ -64,6 +64,8 @@ Variant FnRight(Frame&, Args a) {
   return Text(std::u16string_view(s).substr(s.size() - n));
 }
 Variant FnMid(Frame&, Args a) {
+  if (!Given(a, 0) || !Given(a, 1)) Throw(err::kInvalidCall);
+  if (IsNull(a, 1) || IsNull(a, 2)) Throw(err::kInvalidNull);
   if (IsNull(a, 0)) return Variant::Null();
   std::int32_t start = LongArg(a, 1);
   if (start < 1) Throw(err::kInvalidCall);
@@ -170,13 +172,14 @@ Variant FnSplit(Frame&, Args a) {
 
 Variant FnJoin(Frame&, Args a) {
   const Variant& array = A(a, 0);
+  if (array.IsNull()) Throw(err::kInvalidNull);
+  if (array.Type() == varDispatch) Throw(err::kNoSuchMember);
   if (!array.IsArray() || array.DimCount() != 1) Throw(err::kTypeMismatch);
   std::u16string sep = Given(a, 1) ? ToText(A(a, 1)) : u" ";
   std::u16string out;
   for (std::int32_t i = array.LowBound(1); i <= array.HighBound(1); ++i) {
     if (i > array.LowBound(1)) out += sep;
-    const Variant& e = *array.FindElement(i);
-    if (!e.IsNull()) out += ToText(e);
+    out += ToText(*array.FindElement(i));
   }
   return Text(out);
 }
@@ -300,6 +303,7 @@ Variant FnCBool(Frame&, Args a) {
 }
 Variant FnCByte(Frame&, Args a) {
   if (IsNull(a, 0)) Throw(err::kInvalidNull);
+  if (A(a, 0).Type() == varBoolean) return Variant::FromByte(A(a, 0).AsBoolean() ? 255 : 0);
   double d = RoundHalfEven(ToDouble(A(a, 0)));
   if (d < 0 || d > 255) Throw(err::kOverflow);
   return Variant::FromByte(static_cast<std::uint8_t>(d));
@@ -332,7 +336,14 @@ Variant FnHex(Frame&, Args a) { return Radix(a, 4); }
 Variant FnOct(Frame&, Args a) { return Radix(a, 3); }
 
 Variant FnIsNumeric(Frame&, Args a) {
-  const Variant& v = A(a, 0);
+  Variant v = A(a, 0);
+  if (v.Type() == varDispatch) {
+    try {
+      v = ValueOf(v);
+    } catch (const VbsError&) {
+      return Variant(false);
+    }
+  }
   if (v.Type() == varOleStr) {
     double d;
     return Variant(ParseNumber(v.AsOleStr(), d));
@@ -460,7 +471,7 @@ Variant FnRound(Frame&, Args a) {
   double scale = std::pow(10.0, places);
   double r = places == 0 ? RoundHalfEven(d) : RoundHalfEven(d * scale) / scale;
   if (v.Type() == varOleStr || v.Type() == varDate) return Variant::FromDouble(r);
-  if (v.Type() == varBoolean) return Int16(static_cast<std::int64_t>(r));
+  if (v.Type() == varBoolean) return v;
   return Same(v, r);
 }
 Variant FnSgn(Frame&, Args a) {
@@ -818,6 +829,8 @@ KX_VBS_CONST(ObjectError, Variant::FromInteger(static_cast<std::int32_t>(0x80040
 
 template <std::int16_t N>
 Variant IntConst(Frame&, Args) { return Variant::FromSmallint(N); }
+template <std::int32_t N>
+Variant LongConst(Frame&, Args) { return Variant::FromInteger(N); }
 
 #define FN(name, min, max, fn) Builtin{u##name, min, max, fn, false}
 #define CONST(name, fn) Builtin{u##name, 0, 0, fn, true}
@@ -875,7 +888,14 @@ const auto kBuiltins = std::to_array<Builtin>({
     CONST("vbretrycancel", IntConst<5>), CONST("vbcritical", IntConst<16>), CONST("vbquestion", IntConst<32>),
     CONST("vbexclamation", IntConst<48>), CONST("vbinformation", IntConst<64>), CONST("vbok", IntConst<1>),
     CONST("vbcancel", IntConst<2>), CONST("vbabort", IntConst<3>), CONST("vbretry", IntConst<4>),
-    CONST("vbignore", IntConst<5>), CONST("vbyes", IntConst<6>), CONST("vbno", IntConst<7>),
+    CONST("vbignore", IntConst<5>), CONST("vbdefaultbutton1", IntConst<0>), CONST("vbdefaultbutton2", IntConst<256>),
+    CONST("vbdefaultbutton3", IntConst<512>), CONST("vbdefaultbutton4", IntConst<768>),
+    CONST("vbapplicationmodal", IntConst<0>), CONST("vbsystemmodal", IntConst<4096>),
+    CONST("vbmsgboxhelpbutton", LongConst<16384>), CONST("vbmsgboxsetforeground", LongConst<0x10000>),
+    CONST("vbmsgboxright", LongConst<0x80000>), CONST("vbmsgboxrtlreading", LongConst<0x100000>),
+    CONST("vbblack", LongConst<0>), CONST("vbred", LongConst<0xFF>), CONST("vbgreen", LongConst<0xFF00>),
+    CONST("vbblue", LongConst<0xFF0000>), CONST("vbcyan", LongConst<0xFFFF00>), CONST("vbmagenta", LongConst<0xFF00FF>),
+    CONST("vbwhite", LongConst<0xFFFFFF>), CONST("vbyellow", LongConst<0xFFFF>), CONST("vbyes", IntConst<6>), CONST("vbno", IntConst<7>),
 });
 
 #undef FN

@@ -197,11 +197,11 @@ void Bind(NameExpr& n, Frame& f) {
 
 const ClassMember& MemberOf(Frame& f, const NameExpr& n) { return f.me->Class().members.at(n.key); }
 
-Variant CallBuiltin(Frame& f, const Builtin& builtin, ExprList* args, const std::u16string& name) {
+Variant CallBuiltin(Frame& f, const Builtin& builtin, ExprList* args) {
   const std::size_t count = args ? args->size() : 0;
   if (builtin.isConstant && count > 0) Throw(err::kTypeMismatch);
   if (static_cast<int>(count) < builtin.minArgs || (builtin.maxArgs >= 0 && static_cast<int>(count) > builtin.maxArgs))
-    ThrowNamed(err::kWrongArgs, name);
+    Throw(err::kWrongArgs);
   Variant values[8];
   std::vector<Variant> many;
   std::span<Variant> span;
@@ -242,7 +242,7 @@ Variant NameExpr::Eval(Frame& f) {
       if (m.get) return f.interp->CallProcedure(f, *m.get, f.me, none);
       Throw(err::kNoSuchMember);
     }
-    case NameBinding::kBuiltin: return CallBuiltin(f, *binding.builtin, nullptr, name);
+    case NameBinding::kBuiltin: return CallBuiltin(f, *binding.builtin, nullptr);
     default:
       if (f.optionExplicit) ThrowNamed(err::kUndefined, name);
       return Variant();
@@ -355,7 +355,7 @@ Variant CallExpr::Eval(Frame& f) {
         if (m.get) return f.interp->CallProcedure(f, *m.get, f.me, args);
         Throw(err::kNoSuchMember);
       }
-      case NameBinding::kBuiltin: return CallBuiltin(f, *n->binding.builtin, &args, n->name);
+      case NameBinding::kBuiltin: return CallBuiltin(f, *n->binding.builtin, &args);
       default:
         if (f.optionExplicit) ThrowNamed(err::kUndefined, n->name);
         ThrowNamed(err::kTypeMismatch, n->name);
@@ -582,9 +582,10 @@ Flow EraseStmt::Exec(Frame& f) {
 
 namespace {
 
-// A condition; under On Error Resume Next a failing one counts as True,
-// as VBScript goes on with the next statement, the branch's first.
-bool Condition(Frame& f, Expr& e) {
+// A condition; under On Error Resume Next a failing one gives `onError`:
+// VBScript goes on with the next statement, which is the first of an If's
+// branch or a loop's body, or the one after a loop tested at its end.
+bool Condition(Frame& f, Expr& e, bool onError = true) {
   try {
     try {
       return Truth(e.Eval(f));
@@ -594,7 +595,7 @@ bool Condition(Frame& f, Expr& e) {
   } catch (VbsError& error) {
     if (!Resumable(f, error)) throw;
     f.interp->SetErr(error);
-    return true;
+    return onError;
   }
 }
 
@@ -608,19 +609,28 @@ Flow IfStmt::Exec(Frame& f) {
 }
 
 Flow SelectStmt::Exec(Frame& f) {
+  // Under On Error Resume Next a failing subject skips the statement; a
+  // failing Case value goes on into that Case's body.
   Variant value;
   try {
     value = subject->Eval(f);
   } catch (VbsError& error) {
     if (!Resumable(f, error)) throw;
     f.interp->SetErr(error);
-    return cases.empty() ? Flow::kNext : ExecBlock(cases.front().body, f);
+    return Flow::kNext;
   }
   for (Case& c : cases) {
     if (c.values.empty()) return ExecBlock(c.body, f);
     for (auto& e : c.values) {
-      bool null;
-      if (CompareValues(value, e->Eval(f), false, null) == 0 && !null) return ExecBlock(c.body, f);
+      bool null = false, equal = false;
+      try {
+        equal = CompareValues(value, e->Eval(f), false, null) == 0;
+      } catch (VbsError& error) {
+        if (!Resumable(f, error)) throw;
+        f.interp->SetErr(error);
+        return ExecBlock(c.body, f);
+      }
+      if (equal && !null) return ExecBlock(c.body, f);
     }
   }
   return Flow::kNext;
@@ -648,10 +658,26 @@ std::int64_t IntegralOf(const Variant& v) {
 
 }  // namespace
 
+// Under On Error Resume Next a loop whose head fails runs its body once:
+// VBScript goes on with the body, and its Next finds no loop to continue.
+namespace {
+Flow BodyOnce(Frame& f, VbsError& error, const Block& body) {
+  if (!Resumable(f, error)) throw error;
+  f.interp->SetErr(error);
+  Flow flow = ExecBlock(body, f);
+  return flow == Flow::kExitFor ? Flow::kNext : flow;
+}
+}  // namespace
+
 Flow ForStmt::Exec(Frame& f) {
-  Variant start = LoopBound(f, *from);
-  Variant end = LoopBound(f, *to);
-  Variant stride = step ? LoopBound(f, *step) : Variant::FromSmallint(1);
+  Variant start, end, stride;
+  try {
+    start = LoopBound(f, *from);
+    end = LoopBound(f, *to);
+    stride = step ? LoopBound(f, *step) : Variant::FromSmallint(1);
+  } catch (VbsError& error) {
+    return BodyOnce(f, error, body);
+  }
   counter->Assign(f, start, false);
   Variant* ctr = counter->Ref(f);
   if (!ctr) Throw(err::kInvalidForVar);
@@ -686,6 +712,16 @@ Flow ForStmt::Exec(Frame& f) {
 }
 
 Flow ForEachStmt::Exec(Frame& f) {
+  bool entered = false;
+  try {
+    return Iterate(f, entered);
+  } catch (VbsError& error) {
+    if (!entered) return BodyOnce(f, error, body);
+    throw;
+  }
+}
+
+Flow ForEachStmt::Iterate(Frame& f, bool& entered) {
   Variant items = group->Eval(f);
   const Variant& g = items.Deref();
   Interpreter& interp = *f.interp;
@@ -695,6 +731,7 @@ Flow ForEachStmt::Exec(Frame& f) {
     std::vector<std::int32_t> idx(static_cast<std::size_t>(dims));
     for (int d = 0; d < dims; ++d) idx[static_cast<std::size_t>(d)] = copy.LowBound(d + 1);
     if (copy.ElementCount() == 0) return Flow::kNext;
+    entered = true;
     while (true) {
       interp.Tick();
       element->Assign(f, copy.GetElement(idx), false);
@@ -731,6 +768,7 @@ Flow ForEachStmt::Exec(Frame& f) {
   ComPtr<IEnumVARIANT> enumerator;
   if (unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(enumerator.Out())) < 0 || !enumerator)
     Throw(err::kNotCollection);
+  entered = true;
   while (true) {
     interp.Tick();
     Variant item;
@@ -750,8 +788,18 @@ Flow ForEachStmt::Exec(Frame& f) {
 
 Flow DoStmt::Exec(Frame& f) {
   Interpreter& interp = *f.interp;
+  // Whether to go (on) into the body.
   auto test = [&]() {
-    bool c = Condition(f, *condition);
+    bool failed = false;
+    bool c;
+    try {
+      c = Truth(condition->Eval(f));
+    } catch (VbsError& error) {
+      if (!Resumable(f, error)) throw;
+      f.interp->SetErr(error);
+      failed = true;
+    }
+    if (failed) return testFirst;
     return this->test == Test::kWhile ? c : !c;
   };
   while (true) {

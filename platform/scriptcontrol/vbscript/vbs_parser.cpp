@@ -72,7 +72,10 @@ class Parser {
     Next();
   }
   void EndOfStatement() {
-    if (!IsStatementEnd() && !(lineIf_ > 0 && Is(Tok::kElse))) Fail(err::kExpectedEndOfStatement);
+    if (IsStatementEnd()) return;
+    // In a one-line If, Else and a closing End If end a statement too.
+    if (lineIf_ > 0 && (Is(Tok::kElse) || (Is(Tok::kEnd_) && Peek().kind == Tok::kIf))) return;
+    Fail(err::kExpectedEndOfStatement);
   }
   void SkipSeparators() {
     while (Is(Tok::kNewLine) || Is(Tok::kColon)) Next();
@@ -629,8 +632,8 @@ class Parser {
           Next();
         }
       }
+      // A statement may follow on the Case line, with or without ':'.
       if (Is(Tok::kColon)) Next();
-      else if (!IsStatementEnd()) Fail(err::kExpectedEndOfStatement);
       c.body = Body({Tok::kCase, Tok::kEnd_});
       bool isElse = c.values.empty();
       stmt->cases.push_back(std::move(c));
