@@ -762,6 +762,16 @@ Variant FnFormatPercent(Frame&, Args a) {
   return Text(FormatFixed(ToDouble(A(a, 0)) * 100, a, 2) + u"%");
 }
 
+Variant FnRGB(Frame&, Args a) {
+  std::int32_t out = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::int32_t c = LongArg(a, i);
+    if (c < 0) Throw(err::kInvalidCall);
+    out |= std::min(c, 255) << (8 * i);
+  }
+  return Variant::FromInteger(out);
+}
+
 // --- the engine ----------------------------------------------------------------------------------
 
 Variant FnEval(Frame& f, Args a) { return f.interp->EvalText(f, ToText(A(a, 0))); }
@@ -857,7 +867,7 @@ const auto kBuiltins = std::to_array<Builtin>({
     FN("mid", 2, 3, FnMid), FN("midb", 2, 3, FnMid), FN("minute", 1, 1, FnMinute), FN("month", 1, 1, FnMonth),
     FN("monthname", 1, 2, FnMonthName), FN("now", 0, 0, FnNow), FN("oct", 1, 1, FnOct),
     FN("randomize", 0, 1, FnRandomize), FN("replace", 3, 6, FnReplace), FN("right", 2, 2, FnRight),
-    FN("rightb", 2, 2, FnRight), FN("rnd", 0, 1, FnRnd), FN("round", 1, 2, FnRound), FN("rtrim", 1, 1, FnRTrim),
+    FN("rightb", 2, 2, FnRight), FN("rgb", 3, 3, FnRGB), FN("rnd", 0, 1, FnRnd), FN("round", 1, 2, FnRound), FN("rtrim", 1, 1, FnRTrim),
     FN("scriptengine", 0, 0, FnScriptEngine), FN("scriptenginebuildversion", 0, 0, FnBuild),
     FN("scriptenginemajorversion", 0, 0, FnMajor), FN("scriptengineminorversion", 0, 0, FnMinor),
     FN("second", 1, 1, FnSecond), FN("sgn", 1, 1, FnSgn), FN("sin", 1, 1, FnSin), FN("space", 1, 1, FnSpace),

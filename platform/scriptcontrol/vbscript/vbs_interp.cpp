@@ -107,6 +107,13 @@ int Procedure::AddSlot(const std::u16string& name) {
   return slot;
 }
 
+int Procedure::Declare(const std::u16string& name) {
+  int slot = AddSlot(name);
+  if (declared.size() <= static_cast<std::size_t>(slot)) declared.resize(static_cast<std::size_t>(slot) + 1, false);
+  declared[static_cast<std::size_t>(slot)] = true;
+  return slot;
+}
+
 // --- blocks ---------------------------------------------------------------------
 
 Flow ExecBlock(const Block& block, Frame& f) {
@@ -136,9 +143,8 @@ void Expr::Assign(Frame&, const Variant&, bool) { Throw(err::kIllegalAssign); }
 Variant MissingExpr::Eval(Frame&) { return Variant::FromError(DISP_E_PARAMNOTFOUND); }
 
 Variant MeExpr::Eval(Frame& f) {
-  if (f.me) return Variant::FromDispatch(f.me);
-  if (Variant* self = f.interp->FindGlobal(u"me") ? &f.interp->FindGlobal(u"me")->value : nullptr) return *self;
-  Throw(err::kObjectRequired);
+  // Outside a class there is no script object to stand for: Nothing.
+  return Variant::FromDispatch(f.me);
 }
 
 Variant WithObjectExpr::Eval(Frame& f) {
@@ -156,7 +162,7 @@ void Bind(NameExpr& n, Frame& f) {
   Interpreter& interp = *f.interp;
   if (f.proc) {
     auto found = f.proc->slotOf.find(n.key);
-    if (found != f.proc->slotOf.end() && found->second < f.proc->declaredSlots &&
+    if (found != f.proc->slotOf.end() && f.proc->IsDeclared(found->second) &&
         (found->second > 0 || f.proc->IsFunctionLike())) {
       b.kind = NameBinding::kLocal;
       b.slot = found->second;
@@ -431,7 +437,7 @@ Variant UnaryExpr::Eval(Frame& f) {
   switch (op) {
     case Op::kNeg: return vbs::Negate(v);
     case Op::kNot: return vbs::Not(v);
-    default: return ValueOf(v);
+    default: return v.Deref();  // unary plus changes nothing, not even objects
   }
 }
 
@@ -538,6 +544,16 @@ Flow DimArrayStmt::Exec(Frame& f) {
 
 Flow ReDimStmt::Exec(Frame& f) {
   Variant* slot = target->Ref(f);
+  auto* name = static_cast<NameExpr*>(target.get());
+  if (!slot && f.proc && name->binding.kind == NameBinding::kUnbound) {
+    // ReDim declares the name, even under Option Explicit.
+    auto found = f.proc->slotOf.find(name->key);
+    if (found != f.proc->slotOf.end()) {
+      name->binding.kind = NameBinding::kImplicitLocal;
+      name->binding.slot = found->second;
+      slot = &f.slots[found->second].Deref();
+    }
+  }
   if (!slot) Throw(err::kIllegalAssign);
   std::vector<std::int32_t> highs = Indices(f, bounds);
   if (!preserve || !slot->IsArray()) {

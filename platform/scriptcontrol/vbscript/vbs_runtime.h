@@ -44,12 +44,15 @@ struct Procedure {
   // Explicit, when no global of that name exists).
   std::vector<std::u16string> slotNames;
   std::unordered_map<std::u16string, int> slotOf;  // folded name -> slot
-  int declaredSlots = 0;  // result, parameters and Dims
+  std::vector<bool> declared;  // per slot: the result, a parameter or a Dim
   Block body;
   ClassDef* owner = nullptr;  // non-owning; set for methods
   bool optionExplicit = false;
 
   int AddSlot(const std::u16string& name);
+  // AddSlot, marking the slot as declared.
+  int Declare(const std::u16string& name);
+  bool IsDeclared(int slot) const { return slot < static_cast<int>(declared.size()) && declared[static_cast<std::size_t>(slot)]; }
   bool IsFunctionLike() const { return kind == Kind::kFunction || kind == Kind::kPropertyGet; }
 };
 
