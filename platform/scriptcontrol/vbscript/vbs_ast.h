@@ -118,6 +118,7 @@ struct CallExpr final : Expr {
 
   ExprPtr target;
   ExprList args;
+  enum class TargetKind : std::uint8_t { kUnknown, kName, kMember, kOther } targetKind = TargetKind::kUnknown;
 };
 
 // `(x)`: the value of x, never the variable itself (so a ByRef

@@ -340,7 +340,13 @@ void MemberExpr::Assign(Frame& f, const Variant& value, bool isSet) {
 void MemberExpr::Exec(Frame& f) { Eval(f); }
 
 Variant CallExpr::Eval(Frame& f) {
-  if (auto* n = dynamic_cast<NameExpr*>(target.get())) {
+  if (targetKind == TargetKind::kUnknown) {
+    targetKind = dynamic_cast<NameExpr*>(target.get())     ? TargetKind::kName
+                 : dynamic_cast<MemberExpr*>(target.get()) ? TargetKind::kMember
+                                                           : TargetKind::kOther;
+  }
+  if (targetKind == TargetKind::kName) {
+    auto* n = static_cast<NameExpr*>(target.get());
     Bind(*n, f);
     switch (n->binding.kind) {
       case NameBinding::kLocal:
@@ -367,7 +373,8 @@ Variant CallExpr::Eval(Frame& f) {
         ThrowNamed(err::kTypeMismatch, n->name);
     }
   }
-  if (auto* m = dynamic_cast<MemberExpr*>(target.get())) {
+  if (targetKind == TargetKind::kMember) {
+    auto* m = static_cast<MemberExpr*>(target.get());
     Variant object = m->object->Eval(f);
     return f.interp->CallMember(f, object, m->name, &args, &m->cachedId, &m->cachedObject);
   }
@@ -467,13 +474,17 @@ Variant BinaryExpr::Eval(Frame& f) {
   f.interp->CheckStack();
   Variant a = left->Eval(f);
   Variant b = right->Eval(f);
-  // Integer fast lane: the common loop arithmetic never leaves Long.
-  if (a.Type() == varInteger && b.Type() == varInteger) {
-    const std::int64_t x = a.AsInteger(), y = b.AsInteger();
+  // Integer fast lane: Integer and Long operands, the common arithmetic of
+  // loops and counters, computed exactly and widened as VBScript does.
+  const VarType ta = a.Type(), tb = b.Type();
+  if ((ta == varInteger || ta == varSmallint) && (tb == varInteger || tb == varSmallint)) {
+    const std::int64_t x = ta == varInteger ? a.AsInteger() : a.AsSmallint();
+    const std::int64_t y = tb == varInteger ? b.AsInteger() : b.AsSmallint();
+    const VarType kind = (ta == varInteger || tb == varInteger) ? varInteger : varSmallint;
     switch (op) {
-      case BinOp::kAdd: return IntegerResult(x + y, varInteger);
-      case BinOp::kSub: return IntegerResult(x - y, varInteger);
-      case BinOp::kMul: return IntegerResult(x * y, varInteger);
+      case BinOp::kAdd: return IntegerResult(x + y, kind);
+      case BinOp::kSub: return IntegerResult(x - y, kind);
+      case BinOp::kMul: return IntegerResult(x * y, kind);
       case BinOp::kLt: return Variant(x < y);
       case BinOp::kLe: return Variant(x <= y);
       case BinOp::kGt: return Variant(x > y);
