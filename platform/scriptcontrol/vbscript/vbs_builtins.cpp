@@ -565,9 +565,9 @@ int WeekdayOf(double date, int firstDay) {
   return (d - firstDay + 7) % 7 + 1;
 }
 Variant FnWeekday(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
   int first = Given(a, 1) ? LongArg(a, 1) : 1;
   if (first < 0 || first > 7) Throw(err::kInvalidCall);
+  if (IsNull(a, 0)) return Variant::Null();
   return Int16(WeekdayOf(ToDateValue(A(a, 0)), first));
 }
 
@@ -631,8 +631,10 @@ Interval IntervalOf(const Variant& v) {
 }
 
 Variant FnDateAdd(Frame&, Args a) {
+  if (IsNull(a, 0)) Throw(err::kInvalidNull);
   Interval what = IntervalOf(A(a, 0));
   double n = std::trunc(NumberArg(a, 1));
+  if (IsNull(a, 2)) return Variant::Null();
   double date = ToDateValue(A(a, 2));
   switch (what) {
     case Interval::kYear: case Interval::kQuarter: case Interval::kMonth: {
@@ -844,13 +846,14 @@ Variant LongConst(Frame&, Args) { return Variant::FromInteger(N); }
 
 #define FN(name, min, max, fn) Builtin{u##name, min, max, fn, false}
 #define CONST(name, fn) Builtin{u##name, 0, 0, fn, true}
+#define CONV(name, fn) Builtin{u##name, 1, 1, fn, false, true}
 
 const auto kBuiltins = std::to_array<Builtin>({
     FN("abs", 1, 1, FnAbs), FN("array", 0, -1, FnArray), FN("asc", 1, 1, FnAsc), FN("ascb", 1, 1, FnAsc),
-    FN("ascw", 1, 1, FnAscW), FN("atn", 1, 1, FnAtn), FN("cbool", 1, 1, FnCBool), FN("cbyte", 1, 1, FnCByte),
-    FN("ccur", 1, 1, FnCCur), FN("cdate", 1, 1, FnCDate), FN("cdbl", 1, 1, FnCDbl), FN("chr", 1, 1, FnChr),
-    FN("chrb", 1, 1, FnChr), FN("chrw", 1, 1, FnChrW), FN("cint", 1, 1, FnCInt), FN("clng", 1, 1, FnCLng),
-    FN("cos", 1, 1, FnCos), FN("createobject", 1, 2, FnCreateObject), FN("csng", 1, 1, FnCSng),
+    FN("ascw", 1, 1, FnAscW), FN("atn", 1, 1, FnAtn), FN("cbool", 1, 1, FnCBool), CONV("cbyte", FnCByte),
+    CONV("ccur", FnCCur), CONV("cdate", FnCDate), CONV("cdbl", FnCDbl), FN("chr", 1, 1, FnChr),
+    FN("chrb", 1, 1, FnChr), FN("chrw", 1, 1, FnChrW), CONV("cint", FnCInt), CONV("clng", FnCLng),
+    FN("cos", 1, 1, FnCos), FN("createobject", 1, 2, FnCreateObject), CONV("csng", FnCSng),
     FN("cstr", 1, 1, FnCStr), FN("date", 0, 0, FnDate), FN("dateadd", 3, 3, FnDateAdd),
     FN("datediff", 3, 5, FnDateDiff), FN("datepart", 2, 4, FnDatePart), FN("dateserial", 3, 3, FnDateSerial),
     FN("datevalue", 1, 1, FnDateValue), FN("day", 1, 1, FnDay), FN("err", 0, 0, FnErr), FN("eval", 1, 1, FnEval),
@@ -910,6 +913,7 @@ const auto kBuiltins = std::to_array<Builtin>({
 
 #undef FN
 #undef CONST
+#undef CONV
 
 }  // namespace
 

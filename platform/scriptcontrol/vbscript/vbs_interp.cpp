@@ -382,7 +382,43 @@ Variant CallExpr::Eval(Frame& f) {
   return IndexOrDefault(f, value, args);
 }
 
-void CallExpr::Exec(Frame& f) { Eval(f); }
+void CallExpr::Exec(Frame& f) {
+  Eval(f);
+  if (targetKind == TargetKind::kName) {
+    const NameBinding& b = static_cast<NameExpr*>(target.get())->binding;
+    if (b.kind == NameBinding::kBuiltin && b.builtin->refusesStatementCall) Throw(458);
+  }
+}
+
+Variant* CallExpr::ElementRef(Frame& f) {
+  if (targetKind != TargetKind::kName) {
+    if (targetKind != TargetKind::kUnknown || !dynamic_cast<NameExpr*>(target.get())) return nullptr;
+    targetKind = TargetKind::kName;
+  }
+  auto* n = static_cast<NameExpr*>(target.get());
+  Bind(*n, f);
+  Variant* variable = nullptr;
+  switch (n->binding.kind) {
+    case NameBinding::kLocal: case NameBinding::kImplicitLocal:
+      if (n->binding.slot == 0 && !args.empty()) return nullptr;
+      variable = &f.slots[n->binding.slot].Deref();
+      break;
+    case NameBinding::kField: variable = &f.me->Field(n->binding.slot); break;
+    case NameBinding::kGlobal:
+      if (n->binding.global->procedure || n->binding.global->classDef) return nullptr;
+      variable = &n->binding.global->value;
+      break;
+    default: return nullptr;
+  }
+  if (!variable->IsArray()) return nullptr;
+  std::vector<std::int32_t> idx = Indices(f, args);
+  try {
+    if (static_cast<int>(idx.size()) != variable->DimCount()) Throw(err::kSubscript);
+    return &variable->ElementRef(idx);
+  } catch (const Exception&) {
+    Throw(err::kSubscript);
+  }
+}
 
 void CallExpr::Assign(Frame& f, const Variant& value, bool isSet) {
   if (isSet) CheckSetValue(value);

@@ -146,35 +146,28 @@ class Parser {
   ExprPtr Modulo() { return LeftAssoc(&Parser::IntDivide, {{Tok::kMod, BinOp::kMod}}); }
   ExprPtr IntDivide() { return LeftAssoc(&Parser::Multiplicative, {{Tok::kBackslash, BinOp::kIntDiv}}); }
   ExprPtr Multiplicative() { return LeftAssoc(&Parser::Unary, {{Tok::kStar, BinOp::kMul}, {Tok::kSlash, BinOp::kDiv}}); }
-  ExprPtr Unary() {
+  // Unary minus binds tighter than ^ in VBScript: -3^2 is 9.
+  ExprPtr Unary() { return Power(); }
+  ExprPtr Power() {
+    ExprPtr left = Signed();
+    while (Is(Tok::kCaret)) {
+      Position p = Pos();
+      Next();
+      ExprPtr right = Signed();
+      left = std::make_unique<BinaryExpr>(p, BinOp::kPow, std::move(left), std::move(right));
+    }
+    return left;
+  }
+  ExprPtr Signed() {
     if (Is(Tok::kMinus) || Is(Tok::kPlus)) {
       DepthGuard guard(*this);
       Position p = Pos();
       bool minus = Is(Tok::kMinus);
       Next();
-      ExprPtr operand = Unary();
+      ExprPtr operand = Signed();
       return std::make_unique<UnaryExpr>(p, minus ? UnaryExpr::Op::kNeg : UnaryExpr::Op::kPlus, std::move(operand));
     }
-    return Power();
-  }
-  ExprPtr Power() {
-    ExprPtr left = Primary();
-    while (Is(Tok::kCaret)) {
-      Position p = Pos();
-      Next();
-      ExprPtr right;
-      if (Is(Tok::kMinus) || Is(Tok::kPlus)) {
-        DepthGuard guard(*this);
-        Position q = Pos();
-        bool minus = Is(Tok::kMinus);
-        Next();
-        right = std::make_unique<UnaryExpr>(q, minus ? UnaryExpr::Op::kNeg : UnaryExpr::Op::kPlus, Primary());
-      } else {
-        right = Primary();
-      }
-      left = std::make_unique<BinaryExpr>(p, BinOp::kPow, std::move(left), std::move(right));
-    }
-    return left;
+    return Primary();
   }
 
   ExprPtr Primary() {

@@ -114,6 +114,9 @@ struct Builtin {
   std::int8_t maxArgs;  // -1: any number
   Variant (*call)(Frame& f, std::span<Variant> args);
   bool isConstant = false;  // vbCrLf and friends: never called with arguments
+  // The conversions refuse to be called as statements (`Call CInt(1)`):
+  // their result kind cannot be dropped, VBScript says (error 458).
+  bool refusesStatementCall = false;
 };
 const Builtin* FindBuiltin(std::u16string_view foldedName);
 
