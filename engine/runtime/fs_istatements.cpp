@@ -175,7 +175,7 @@ void TfsIfStmt::Perform() {
   if (IsTrue(condition->Evaluate())) {
     PerformList();
   } else {
-    elseStmt->Perform();
+    elseStmt->TfsStatement::Perform();  // always a plain list
   }
 }
 
@@ -213,8 +213,10 @@ void TfsRepeatStmt::Perform() {
   while (true) {
     p.CheckStop();
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
     bool value = IsTrue(condition->Evaluate());
     if (inverse ? !value : value) break;
   }
@@ -229,8 +231,10 @@ void TfsWhileStmt::Perform() {
   while (IsTrue(condition->Evaluate())) {
     p.CheckStop();
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
   }
   p.SetBreakFlag(false);
 }
@@ -250,8 +254,10 @@ void TfsForStmt::Perform() {
     p.CheckStop();
     variable->Value() = Variant(static_cast<std::int32_t>(value));
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
   }
   p.SetBreakFlag(false);
 }
