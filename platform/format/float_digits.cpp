@@ -1,8 +1,7 @@
 #include "platform/format/float_digits.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kx::fmt {
 
@@ -45,11 +44,15 @@ FloatDigits ToFloatDigits(double value, int precision, int decimals) {
   if (value == 0) return d;
   d.negative = value < 0;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.*e", kWrittenDigits - 1, std::fabs(value));
+  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                     kWrittenDigits - 1);
   const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
+  d.digits.reserve(kWrittenDigits);
+  for (; p < written.ptr && *p != 'e'; ++p)
     if (*p != '.') d.digits.push_back(*p);
-  d.exponent = std::atoi(p + 1) + 1;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
+  d.exponent = exponent + 1;
   if (precision > kMaxPrecision) precision = kMaxPrecision;
   const long keep = static_cast<long>(decimals) + d.exponent;
   RoundDigits(d, keep < precision ? static_cast<int>(keep) : precision);

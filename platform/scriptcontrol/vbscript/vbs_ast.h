@@ -37,6 +37,9 @@ struct Expr {
   // The variable itself, for ByRef arguments and in-place updates; null for
   // anything that is not a plain variable.
   virtual Variant* Ref(Frame&) { return nullptr; }
+  // The array element itself for `a(i)` on an array variable, else null:
+  // host objects get array elements by reference, as variables.
+  virtual Variant* ElementRef(Frame&) { return nullptr; }
   // `target = value` (Let) or `Set target = value`.
   virtual void Assign(Frame& f, const Variant& value, bool isSet);
   // The expression as a statement: a call whose result is dropped.
@@ -113,11 +116,13 @@ struct MemberExpr final : Expr {
 struct CallExpr final : Expr {
   CallExpr(Position p, ExprPtr t, ExprList a) : Expr(p), target(std::move(t)), args(std::move(a)) {}
   Variant Eval(Frame& f) override;
+  Variant* ElementRef(Frame& f) override;
   void Assign(Frame& f, const Variant& value, bool isSet) override;
   void Exec(Frame& f) override;
 
   ExprPtr target;
   ExprList args;
+  enum class TargetKind : std::uint8_t { kUnknown, kName, kMember, kOther } targetKind = TargetKind::kUnknown;
 };
 
 // `(x)`: the value of x, never the variable itself (so a ByRef

@@ -302,6 +302,7 @@ struct HostArgs {
     for (std::size_t i = n; i-- > 0;) {
       Expr& e = *(*args)[i];
       if (Variant* ref = e.Ref(f)) values.push_back(Variant::ByRef(ref));
+      else if (Variant* element = e.ElementRef(f)) values.push_back(Variant::ByRef(element));
       else values.push_back(e.Eval(f).Deref());
     }
     params.rgvarg = values.data();
