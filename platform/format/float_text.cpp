@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/format/float_digits.h"
+#include "platform/locale/float_digits.h"
 #include "platform/locale/number_text.h"
 
 namespace kx::fmt {
@@ -78,20 +78,6 @@ std::string ExponentText(double value, int precision, const FormatSettings& sett
   if (e.size() < 3) e.insert(0, 3 - e.size(), '0');
   out += exponent < 0 ? "E-" : "E+";
   return out + e;
-}
-
-std::string GeneralText(double value, int precision, const FormatSettings& settings) {
-  precision = std::clamp(precision, 1, 18);
-  const FloatDigits d = ToFloatDigits(value, precision, 9999);
-  if (d.special) return Special(value, settings);
-  if (d.digits.empty()) return "0";
-  const std::string sign = d.negative ? "-" : "";
-  if (d.exponent > precision || d.exponent < -4) {
-    std::string out = sign + d.digits[0];
-    if (d.digits.size() > 1) out += settings.DecimalSeparator + d.digits.substr(1);
-    return out + "E" + std::to_string(d.exponent - 1);
-  }
-  return sign + Unsigned(d, std::max(0, static_cast<int>(d.digits.size()) - d.exponent), false, settings);
 }
 
 std::string FixedText(double value, int decimals, bool thousands, const FormatSettings& settings) {

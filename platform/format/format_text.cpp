@@ -1,5 +1,6 @@
 #include "platform/format/format_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
@@ -187,7 +188,8 @@ class Formatter {
     else Invalid();
     switch (d.type) {
       case 'E': return fmt::ExponentText(value, d.precision < 0 ? kDefaultFloatDigits : d.precision, settings_);
-      case 'G': return fmt::GeneralText(value, d.precision < 0 ? kDefaultFloatDigits : d.precision, settings_);
+      case 'G':
+        return FloatToStr(value, settings_, std::clamp(d.precision < 0 ? kDefaultFloatDigits : d.precision, 1, 18));
       case 'F': return fmt::FixedText(value, d.precision < 0 ? kDefaultDecimals : d.precision, false, settings_);
       case 'N': return fmt::FixedText(value, d.precision < 0 ? kDefaultDecimals : d.precision, true, settings_);
       default:

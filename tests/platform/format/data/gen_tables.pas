@@ -439,6 +439,10 @@ begin
   ToText(0); ToText(1.5); ToText(-1.5); ToText(1 / 3); ToText(1e15); ToText(1e14); ToText(123456789012345.6);
   ToText(1e-5); ToText(1e-6); ToText(0.1); ToText(DT(2000, 2, 29, 13, 5, 9, 7)); ToText(DT(2024, 1, 1, 0, 0, 0, 0));
   ToText(DT(1999, 12, 31, 23, 59, 59, 0)); ToText(DT(2000, 1, 1, 0, 0, 1, 0)); ToText(-0.25); ToText(36526.75);
+  { 15-digit rounding of values whose 17 digits end in a 5 }
+  ToText(0.1234567890123455); ToText(1.000000000000005); ToText(2.675); ToText(1.0000000000000004);
+  ToText(123456789012345.5); ToText(9.999999999999995); ToText(0.30000000000000004); ToText(5e-324);
+  ToText(1.7976931348623157e308); ToText(4.35); ToText(1e-5 * 3); ToText(100); ToText(1234567.125);
 end;
 
 procedure AllFor(const Name: string);

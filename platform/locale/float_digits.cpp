@@ -1,9 +1,9 @@
-#include "platform/format/float_digits.h"
+#include "platform/locale/float_digits.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace kx::fmt {
+namespace kx {
 
 namespace {
 constexpr int kWrittenDigits = 17;
@@ -60,4 +60,4 @@ FloatDigits ToFloatDigits(double value, int precision, int decimals) {
   return d;
 }
 
-}  // namespace kx::fmt
+}  // namespace kx

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace kx::fmt {
+namespace kx {
 
 struct FloatDigits {
   bool negative = false;
@@ -26,4 +26,4 @@ struct FloatDigits {
 // platform's pictures show "-0.00" for -0.001.
 FloatDigits ToFloatDigits(double value, int precision, int decimals);
 
-}  // namespace kx::fmt
+}  // namespace kx
