@@ -11,6 +11,8 @@ namespace kx::fmt {
 namespace {
 
 constexpr int kMaxDigits = 17;
+// The platform's fixed forms show at most 18 decimals.
+constexpr int kMaxDecimals = 18;
 
 std::string Special(double value, const FormatSettings& settings) {
   return FloatToStr(value, settings, 15);
@@ -81,19 +83,19 @@ std::string ExponentText(double value, int precision, const FormatSettings& sett
 }
 
 std::string FixedText(double value, int decimals, bool thousands, const FormatSettings& settings) {
-  decimals = std::clamp(decimals, 0, 9999);
-  const FloatDigits d = ToFloatDigits(value, 18, decimals);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  const FloatDigits d = ToExactDigits(value, decimals);
   if (d.special) return Special(value, settings);
   const std::string text = Unsigned(d, decimals, thousands, settings);
-  return d.negative ? "-" + text : text;
+  return d.negative && !d.digits.empty() ? "-" + text : text;
 }
 
 std::string CurrencyText(double value, int decimals, const FormatSettings& settings) {
-  decimals = std::clamp(decimals, 0, 9999);
-  const FloatDigits d = ToFloatDigits(value, 18, decimals);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  const FloatDigits d = ToExactDigits(value, decimals);
   if (d.special) return Special(value, settings);
   const std::string amount = Unsigned(d, decimals, true, settings);
-  if (d.negative)
+  if (d.negative && !d.digits.empty())
     return Place(kNegativeCurrency[std::clamp(settings.NegCurrFormat, 0, 15)], amount, settings.CurrencyString);
   return Place(kPositiveCurrency[std::clamp(settings.CurrencyFormat, 0, 3)], amount, settings.CurrencyString);
 }
