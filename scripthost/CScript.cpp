@@ -69,20 +69,24 @@ void TScript::SetAmountErrorsToStop(std::int32_t value) {
 
 void TScript::SetFileName(std::string_view text) {
   if (text.substr(0, kPrefixLength) == msg::kPluginDirPrefix)
-    fileName_ = context_.PluginDir() + std::string(text.substr(kPrefixLength));
+    fileName_ = context_.PluginDir() + PathFromAnsi(text.substr(kPrefixLength));
   else if (HasFolderPart(text))
-    fileName_ = std::string(text);
+    fileName_ = PathFromAnsi(text);
   else
-    fileName_ = context_.PluginDir() + std::string(text);
+    fileName_ = context_.PluginDir() + PathFromAnsi(text);
 }
 
 std::string TScript::StoredFileName() const {
   const std::string folder = context_.PluginDir();
-  if (StartsWith(fileName_, folder)) return msg::kPluginDirPrefix + fileName_.substr(folder.size());
-  return fileName_;
+  if (StartsWith(fileName_, folder)) return msg::kPluginDirPrefix + PathToAnsi(fileName_.substr(folder.size()));
+  return PathToAnsi(fileName_);
 }
 
-std::string TScript::ErrorLogFileName() const { return ChangeFileExt(fileName_, msg::kErrorLogExtension); }
+std::string TScript::OwnErrorLogFileName() const { return ChangeFileExt(fileName_, msg::kErrorLogExtension); }
+
+std::string TScript::ErrorLogFileName() const {
+  return errorLogNamer_ ? errorLogNamer_(*this) : OwnErrorLogFileName();
+}
 
 void TScript::Load() {
   CloseErrorLog();
@@ -105,7 +109,7 @@ void TScript::LoadSteps() {
   control_->SetLanguage(language_);
   if (!FileExists(fileName_)) Raise(Exception(Format(Ansi(msg::kFileNotFound), {StoredFileName()})));
   const auto lines = ReadLines(fileName_);
-  if (!lines) Raise(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {fileName_})));
+  if (!lines) Raise(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {PathToAnsi(fileName_)})));
   const ComPtr<IDispatch> kx(new TKX(context_));
   control_->AddObject(msg::kHostObjectName, kx.Get(), false);
   control_->AddCode(JoinLines(*lines));

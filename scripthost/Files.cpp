@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/text/codepage.h"
+
 namespace kx::tambrel {
 
 namespace {
@@ -18,6 +20,16 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr const char* kDelimiters = "/\\";
 constexpr const char* kDotOrDelimiters = "./\\";
 }  // namespace
+
+std::string PathFromAnsi(std::string_view ansi) {
+  if (ActiveCodePage().IsUtf8()) return std::string(ansi);
+  return WideToUtf8(AnsiToWide(ansi));
+}
+
+std::string PathToAnsi(std::string_view path) {
+  if (ActiveCodePage().IsUtf8()) return std::string(path);
+  return WideToAnsi(Utf8ToWide(path));
+}
 
 bool FileExists(const std::string& path) {
   struct stat info {};

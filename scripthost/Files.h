@@ -1,6 +1,5 @@
-// File helpers of Tambrel with the platform's rules: file names are 8-bit
-// text in the active code page; a text file is read as lines, and written
-// with CR LF line ends.
+// File helpers of Tambrel with the platform's rules: a text file is read
+// as lines, and written with CR LF line ends.
 #pragma once
 
 #include <optional>
@@ -9,6 +8,12 @@
 #include <vector>
 
 namespace kx::tambrel {
+
+// File paths are held in the file system's encoding (UTF-8) whatever the
+// active code page is; text in the code page (a file name in
+// Tambrel.config, a log entry) converts to and from it here.
+std::string PathFromAnsi(std::string_view ansi);
+std::string PathToAnsi(std::string_view path);
 
 // True for an existing file that is not a folder.
 bool FileExists(const std::string& path);

@@ -64,7 +64,17 @@ std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLate(const TfsXMLItem&
                                                                TfsScript& program) const {
   TfsILParser parser(program.Root());
   TfsCompiler compiler(parser, program.Root());
+  compiler.SetBindingLate();
   return compiler.BuildDesignator(syntax, program, 0);
+}
+
+std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLateTail(const TfsXMLItem& syntax,
+                                                                   TfsScript& program, int from,
+                                                                   TfsDesignator& head) const {
+  TfsILParser parser(program.Root());
+  TfsCompiler compiler(parser, program.Root());
+  compiler.SetBindingLate();
+  return compiler.BuildLateTail(syntax, program, from, head);
 }
 
 const TfsTreeCompiler& SyntaxTreeCompiler() {

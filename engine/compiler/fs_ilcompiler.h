@@ -33,6 +33,8 @@ class TfsSyntaxTreeCompiler final : public TfsTreeCompiler {
   void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const override;
   std::unique_ptr<TfsDesignator> BindLate(const TfsXMLItem& syntax,
                                           TfsScript& program) const override;
+  std::unique_ptr<TfsDesignator> BindLateTail(const TfsXMLItem& syntax, TfsScript& program,
+                                              int from, TfsDesignator& head) const override;
 };
 // One instance for every script; it holds no state.
 const TfsTreeCompiler& SyntaxTreeCompiler();
@@ -48,6 +50,13 @@ class TfsCompiler {
   std::unique_ptr<TfsSetExpression> CompileSet(const TfsXMLItem& set, TfsScript& scope);
   std::unique_ptr<TfsDesignator> BuildDesignator(const TfsXMLItem& dsgn, TfsScript& scope,
                                                  int mode = 0);
+  // Late binding, while the script runs: the rest of a path after `head`
+  // (whose stored value is fresh), from syntax child `from` on.
+  std::unique_ptr<TfsDesignator> BuildLateTail(const TfsXMLItem& dsgn, TfsScript& scope, int from,
+                                               TfsDesignator& head);
+  // Marks this compiler as one that binds late: a path that still meets
+  // Null, nil or Empty is then a run-time error instead of being deferred.
+  void SetBindingLate() { bindingLate_ = true; }
 
  private:
   // ---- program and declarations (fs_ilcompiler.cpp) ----
@@ -87,6 +96,14 @@ class TfsCompiler {
                    TfsScript& scope, bool& lateBound);
   void BuildAutomationParts(TfsDesignator& d, const TfsXMLItem& dsgn, int from, TfsScript& scope);
   void CheckParts(TfsDesignator& d, TfsScript& scope);
+  std::unique_ptr<TfsDesignator> BuildPath(const TfsXMLItem& dsgn, TfsScript& scope,
+                                           std::unique_ptr<TfsDesignator> d, int from);
+  std::unique_ptr<TfsDesignator> DeferTail(std::unique_ptr<TfsDesignator> d,
+                                           const TfsXMLItem& dsgn, int from, TfsScript& scope);
+  bool HasValueNow(const TfsCustomVariable& item) const;
+  [[noreturn]] void FailOnNothing(const Variant& value, std::string_view member) const;
+  TfsCustomVariable* OwnedComponent(TfsCustomVariable& owner, std::string_view name,
+                                    TfsScript& scope);
 
  public:
   // ---- lookups and checks, also used by late binding ----
@@ -116,6 +133,8 @@ class TfsCompiler {
   };
   std::vector<WithEntry> withList_;
   bool needDeclare_;
+  bool bindingLate_ = false;
+  const TfsDesignator* lateHead_ = nullptr;  // not owned; see BuildLateTail
 };
 
 }  // namespace kx

@@ -85,6 +85,69 @@ class ArgBuffer {
   Variant* data_;
 };
 
+// The var arguments of a native routine that are plain variables: once
+// copied into the parameters, the variables let go of their values until
+// the results are copied back, so an array or string the routine resizes
+// in place (SetLength) has one holder and is not copied. Native code
+// cannot see the variables meanwhile. When the call fails, each variable
+// takes back what its parameter holds.
+class HandedOverArguments {
+ public:
+  HandedOverArguments() = default;
+  HandedOverArguments(const HandedOverArguments&) = delete;
+  HandedOverArguments& operator=(const HandedOverArguments&) = delete;
+  ~HandedOverArguments() {
+    for (std::size_t k = 0; k < count_; ++k) {
+      if (slots_[k].variable->Value().IsEmpty()) slots_[k].variable->Value() = slots_[k].param->Value();
+    }
+  }
+
+  void Take(TfsDesignatorItem& part, TfsCustomVariable& routine, std::size_t n) {
+    for (std::size_t k = 0; k < n && count_ < kMax; ++k) {
+      TfsParamItem* param = routine.Param(k);
+      if (!param || !param->IsVarParam()) continue;
+      TfsCustomVariable* variable = PlainVariable(part.Arg(k));
+      if (!variable || !variable->Value().SharesBodyWith(param->Value())) continue;
+      variable->Value().Clear();
+      slots_[count_++] = {variable, param};
+    }
+  }
+  // The results are back in the variables.
+  void Done() { count_ = 0; }
+
+ private:
+  // The variable a plain variable path stands for, when reading it is
+  // reading its stored value.
+  static TfsCustomVariable* PlainVariable(TfsCustomVariable* arg) {
+    TfsCustomVariable* variable = nullptr;
+    if (auto* expression = ObjectCast<TfsExpression>(arg)) {
+      variable = expression->DirectSource();
+    } else if (auto* path = ObjectCast<TfsDesignator>(arg)) {
+      variable = path->DirectTarget();
+    }
+    if (!variable || typeid(*variable) != typeid(TfsVariable)) return nullptr;
+    if (variable->HasGetVarValueHook() || variable->IsReadOnly()) return nullptr;
+    return variable;
+  }
+
+  struct Slot {
+    TfsCustomVariable* variable;
+    TfsParamItem* param;
+  };
+  static constexpr std::size_t kMax = 4;
+  Slot slots_[kMax];
+  std::size_t count_ = 0;
+};
+
+// A native routine keeps no argument after its call: a value it was given
+// would otherwise stay shared, and the next element write of that array
+// would copy it.
+void ReleaseArguments(TfsCustomVariable& routine, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (TfsParamItem* param = routine.Param(k)) param->Value().Clear();
+  }
+}
+
 }  // namespace
 
 void TfsDesignatorItem::Classify() {
@@ -99,6 +162,8 @@ void TfsDesignatorItem::Classify() {
     hasVarParams_ = hasVarParams_ || (p && p->IsVarParam());
   }
   simpleCall_ = proc_ && !nested_ && !helper_ && !macro_ && !hasVarParams_;
+  native_ = ObjectCast<TfsMethodHelper>(target) != nullptr;
+  bindsValue_ = helper_ && helper_->UsesParentValue();
   // TfsParamItem stores what it is given (TfsCustomVariable::WriteValue);
   // a call writes it directly.
   TfsItemList* first = target->Count() > 0 ? target->Entry(0) : nullptr;
@@ -123,11 +188,16 @@ inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
     TfsInt i;
     const Variant* arg = part.arg0_ ? part.arg0_->Root()->EvalInt(i, scratch)
                                     : &(scratch = part.Arg(0)->ReadValue());
-    if (!arg) arg = &(scratch = TfsExpressionNode::ToVariant(i));
-    if (part.param0_ && !part.param0_->IsReadOnly()) {
-      part.param0_->Value() = *arg;
+    const bool direct = part.param0_ && !part.param0_->IsReadOnly();
+    if (!arg && direct) {
+      part.param0_->Value() = TfsExpressionNode::ToVariant(i);  // no stop in scratch
     } else {
-      proc.Item(0)->WriteValue(*arg);
+      if (!arg) arg = &(scratch = TfsExpressionNode::ToVariant(i));
+      if (direct) {
+        part.param0_->Value() = *arg;
+      } else {
+        proc.Item(0)->WriteValue(*arg);
+      }
     }
   } else if (n > 0) {
     ArgBuffer args(n);
@@ -157,8 +227,15 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
     TfsCustomVariable* target = part.target;
     const bool last = i + 1 == parts;
     if (part.nested_) {
+      // The nested head keeps its value for the helpers after it, which
+      // work on their parent item's stored value.
       previous = target;
-      running = target->ReadValue();
+      if (i == 0 && headReady_) {
+        headReady_ = false;
+      } else {
+        target->Value() = target->ReadValue();
+      }
+      running = target->Value();
       continue;
     }
     SavedLocals saved(part.proc_ && part.proc_->Executing() ? part.proc_ : nullptr);
@@ -181,7 +258,12 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       }
       for (std::size_t k = 0; k < n; ++k) target->Item(k)->WriteValue(args[k]);
     }
-    if (part.helper_) part.helper_->Bind(previous, running, program_);
+    HandedOverArguments handedOver;
+    if (part.native_ && part.hasVarParams_) handedOver.Take(part, *target, n);
+    if (part.helper_) {
+      if (!part.bindsValue_) running.Clear();  // the parent item is used in place
+      part.helper_->Bind(previous, part.bindsValue_ ? running : Variant::Null(), program_);
+    }
     previous = target;
     if (assign && last) {
       target->WriteValue(value);
@@ -201,7 +283,10 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
         if (p && p->IsVarParam()) part.Arg(k)->WriteValue(results[k]);
       }
     }
+    handedOver.Done();
+    if (part.native_) ReleaseArguments(*target, n);
   }
+  if (assign && writeBack_) Part(0)->target->WriteValue(Part(0)->target->Value());
   return running;
 }
 
@@ -221,6 +306,7 @@ void TfsDesignator::ResolveKind() {
   kind_ = TfsDesignatorKind::General;
   ref1_ = nullptr;
   ref2_ = nullptr;
+  UpdateWriteBack();
   auto* first = ObjectCast<TfsVariable>(Part(0)->target);
   if (n == 1 && first) {
     kind_ = TfsDesignatorKind::Variable;
@@ -235,6 +321,17 @@ void TfsDesignator::ResolveKind() {
     ref1_ = first->RefItem();
     ref2_ = Part(1);
   }
+}
+
+void TfsDesignator::UpdateWriteBack() {
+  writeBack_ = false;
+  if (Count() < 2) return;
+  auto* head = ObjectCast<TfsDesignator>(Part(0)->target);
+  if (!head || head->IsReadOnly()) return;
+  for (std::size_t i = 1; i < Count(); ++i) {
+    if (!ObjectCast<TfsArrayHelper>(Part(i)->target)) return;
+  }
+  writeBack_ = true;
 }
 
 TfsCustomVariable* TfsDesignator::DirectTarget() {
@@ -372,9 +469,25 @@ bool TfsArrayDesignator::Indices(std::int32_t (&index)[3], std::size_t& dims) {
   return true;
 }
 
+// The index when it is a stored integer (a constant or a plain variable):
+// reading it runs nothing, so it may be read before the array's shape is
+// known to fit.
+inline const Variant* TfsArrayDesignator::StoredIndex() const {
+  const Variant* v = indexExpr_[0]->Root()->StoredValue();
+  return v && v->Type() == varInteger ? v : nullptr;
+}
+
 // The indices may run code that changes the array; GetElement and
 // SetElement then raise the error its new shape calls for.
 bool TfsArrayDesignator::ReadOne(Variant& out) {
+  if (const Variant* index = StoredIndex()) {
+    // One-dimensional Variant arrays straight away; any other shape goes
+    // the checked way below.
+    if (const Variant* element = RefItem()->Value().FindElement(index->AsInteger())) {
+      out = *element;
+      return true;
+    }
+  }
   const Variant& array = RefItem()->Value();
   if (array.DimCount() != 1) return false;
   const std::int32_t index = Index(0);
@@ -388,6 +501,9 @@ bool TfsArrayDesignator::ReadOne(Variant& out) {
 }
 
 bool TfsArrayDesignator::WriteOne(const Variant& value) {
+  if (const Variant* index = StoredIndex()) {
+    if (RefItem()->Value().StoreElement(index->AsInteger(), value)) return true;
+  }
   if (RefItem()->Value().DimCount() != 1) return false;
   const std::int32_t index = Index(0);
   Variant& array = RefItem()->Value();
@@ -448,6 +564,9 @@ void TfsDesignator::TakeOver(TfsDesignator& other) {
   SetNeedResult(other.NeedResult());
   SetSourcePos(other.SourcePos());
   lateSyntax_ = std::move(other.lateSyntax_);
+  lateFrom_ = other.lateFrom_;
+  headReady_ = other.headReady_;
+  writeBack_ = other.writeBack_;
 }
 
 std::unique_ptr<TfsDesignator> TfsDesignator::Specialise(std::unique_ptr<TfsDesignator> general) {
@@ -469,15 +588,35 @@ std::unique_ptr<TfsDesignator> TfsDesignator::Specialise(std::unique_ptr<TfsDesi
 }
 
 void TfsDesignator::ResolveLateBinding() {
-  std::shared_ptr<TfsXMLItem> syntax = std::move(lateSyntax_);
-  if (!syntax) return;
-  // The script object's compiler builds the path now that it has values.
-  const TfsTreeCompiler* compiler = program_->Root().TreeCompiler();
-  if (!compiler) throw Exception(fs_msg::kNoLateBinding);
-  std::unique_ptr<TfsDesignator> built = compiler->BindLate(*syntax, *program_);
-  bool needResult = NeedResult();
-  TakeOver(*built);
-  SetNeedResult(needResult);
+  // A tail may end at another part known only by its value (a[0][1][2]):
+  // each such part is bound in turn.
+  while (lateSyntax_) {
+    std::shared_ptr<TfsXMLItem> syntax = std::move(lateSyntax_);
+    // The script object's compiler builds the path now that it has values.
+    const TfsTreeCompiler* compiler = program_->Root().TreeCompiler();
+    if (!compiler) throw Exception(fs_msg::kNoLateBinding);
+    std::unique_ptr<TfsDesignator> built;
+    if (lateFrom_ > 0) {
+      // The path up to the late part is evaluated first, once: its value
+      // decides what the rest means, and this evaluation uses it.
+      auto* head = static_cast<TfsDesignator*>(Part(0)->target);
+      if (!headReady_) head->Value() = head->ReadValue();
+      built = compiler->BindLateTail(*syntax, *program_, lateFrom_, *head);
+    } else {
+      built = compiler->BindLate(*syntax, *program_);
+    }
+    if (built->lateSyntax_) {
+      // The new head's own head was just evaluated.
+      static_cast<TfsDesignator*>(built->Part(0)->target)->headReady_ = lateFrom_ > 0;
+      built->headReady_ = false;
+    } else {
+      built->headReady_ = lateFrom_ > 0;
+    }
+    bool needResult = NeedResult();
+    TakeOver(*built);
+    SetNeedResult(needResult);
+    UpdateWriteBack();
+  }
 }
 
 }  // namespace kx

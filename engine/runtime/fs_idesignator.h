@@ -38,6 +38,8 @@ class TfsDesignatorItem : public TfsItemList {
   bool hasVarParams_ = false;
   bool macro_ = false;
   bool simpleCall_ = false;          // a script routine with value parameters only
+  bool native_ = false;              // a registered native routine (TfsMethodHelper)
+  bool bindsValue_ = false;          // a helper that is given the parent's value
   TfsProcVariable* proc_ = nullptr;
   TfsCustomHelper* helper_ = nullptr;
   TfsExpression* arg0_ = nullptr;    // the first argument, when an expression
@@ -82,6 +84,14 @@ class TfsDesignator : public TfsCustomVariable {
   // path or of a one-part path to a parameter, else the designator.
   TfsCustomVariable* DirectTarget();
   void SetLateBindingSyntax(std::shared_ptr<TfsXMLItem> syntax) { lateSyntax_ = std::move(syntax); }
+  // The rest of a path after a part whose value exists only while the path
+  // is evaluated (an element, a call's result, a property): the designator
+  // holds one part, the path up to there as a nested designator, and the
+  // syntax children from `from` on are bound once that value is known.
+  void SetLateTail(std::shared_ptr<TfsXMLItem> syntax, int from) {
+    lateSyntax_ = std::move(syntax);
+    lateFrom_ = from;
+  }
   bool IsLateBound() const { return lateSyntax_ != nullptr; }
 
  protected:
@@ -97,9 +107,15 @@ class TfsDesignator : public TfsCustomVariable {
   TfsCustomVariable* ref1_ = nullptr;      // index expression, or the array helper
   TfsDesignatorItem* ref2_ = nullptr;      // the part with the array indices
   std::shared_ptr<TfsXMLItem> lateSyntax_;
+  int lateFrom_ = 0;        // the first syntax child of a late tail; 0: the whole path
+  bool headReady_ = false;  // the nested head's stored value is fresh: use it once
+  bool writeBack_ = false;  // a write goes on into the nested head's stored value
 
  private:
   void TakeOver(TfsDesignator& other);
+  // Element writes after a nested head change its stored copy; the copy
+  // is then written back through the head (a[0][1] := x changes a[0]).
+  void UpdateWriteBack();
   [[gnu::always_inline]] Variant CallRoutine(TfsDesignatorItem& part);
   // The general walk of EvaluatePath, kept apart so that calls do not pay
   // for its frame.
@@ -132,6 +148,7 @@ class TfsArrayDesignator final : public TfsDesignator {
   // it is.
   std::int32_t Index(std::size_t k);
   // The fast way for one index: true when it applied.
+  const Variant* StoredIndex() const;
   bool ReadOne(Variant& out);
   bool WriteOne(const Variant& value);
   bool Prepared() {

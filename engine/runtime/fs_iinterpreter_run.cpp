@@ -17,11 +17,11 @@ void TfsScript::RunMain() {
   struct Reset {
     TfsScript& s;
     ~Reset() {
-      s.exit_ = false;
+      s.SetExitFlag(false);
       s.running_ = false;
     }
   } reset{*this};
-  exit_ = false;
+  SetExitFlag(false);
   running_ = true;
   mainProg_ = true;
   mainBlock_->Perform();

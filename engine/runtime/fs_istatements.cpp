@@ -27,7 +27,7 @@ void TfsStatement::PerformList() {
   TfsScript& p = *program_;
   for (std::size_t i = 0, n = Count(); i < n; ++i) {
     Statement(i)->Perform();
-    if (p.BreakFlag() || p.ContinueFlag() || p.ExitFlag()) return;
+    if (p.AnyControlFlag()) return;
   }
 }
 
@@ -174,7 +174,7 @@ void TfsIfStmt::Perform() {
   if (IsTrue(condition->Evaluate())) {
     PerformList();
   } else {
-    elseStmt->Perform();
+    elseStmt->TfsStatement::Perform();  // always a plain list
   }
 }
 
@@ -212,8 +212,10 @@ void TfsRepeatStmt::Perform() {
   while (true) {
     p.CheckStop();
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
     bool value = IsTrue(condition->Evaluate());
     if (inverse ? !value : value) break;
   }
@@ -228,8 +230,10 @@ void TfsWhileStmt::Perform() {
   while (IsTrue(condition->Evaluate())) {
     p.CheckStop();
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
   }
   p.SetBreakFlag(false);
 }
@@ -249,8 +253,10 @@ void TfsForStmt::Perform() {
     p.CheckStop();
     variable->Value() = Variant(static_cast<std::int32_t>(value));
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
   }
   p.SetBreakFlag(false);
 }

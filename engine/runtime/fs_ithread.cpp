@@ -29,9 +29,26 @@ void* Run(void* arg) {
   return nullptr;
 }
 
+// Whether the calling thread's stack is already as large as a script
+// thread's (it is one, or was made like one).
+bool OnScriptSizedStack() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
+  void* base = nullptr;
+  std::size_t size = 0;
+  const bool known = pthread_attr_getstack(&attr, &base, &size) == 0;
+  pthread_attr_destroy(&attr);
+  return known && size >= kScriptStackBytes;
+}
+
 }  // namespace
 
 void RunOnScriptStack(const std::function<void()>& body) {
+  // Nested use (a compile on a script worker) stays on the thread it is on.
+  if (OnScriptSizedStack()) {
+    body();
+    return;
+  }
   Job job{&body, nullptr};
   pthread_attr_t attr;
   pthread_attr_init(&attr);

@@ -11,7 +11,8 @@ namespace kx {
 class TfsScript;
 
 // Runs `body` on a new thread with a stack of kScriptStackBytes and waits
-// for it; an exception that leaves `body` is rethrown here.
+// for it; an exception that leaves `body` is rethrown here. On a thread
+// whose stack is that large already, `body` simply runs.
 void RunOnScriptStack(const std::function<void()>& body);
 
 // The lowest stack address the calling thread may use for script calls:

@@ -27,6 +27,12 @@ class TfsTreeCompiler {
   // A failure is an exception with the compile message.
   virtual std::unique_ptr<TfsDesignator> BindLate(const TfsXMLItem& syntax,
                                                   TfsScript& program) const = 0;
+
+  // Builds the rest of a path from syntax child `from` on, after `head`,
+  // the path up to there, whose value has just been stored in it.
+  virtual std::unique_ptr<TfsDesignator> BindLateTail(const TfsXMLItem& syntax,
+                                                      TfsScript& program, int from,
+                                                      TfsDesignator& head) const = 0;
 };
 
 }  // namespace kx

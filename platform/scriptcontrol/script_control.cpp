@@ -113,12 +113,8 @@ std::size_t ScriptControl::MemoryUsed() const { return engine_ ? engine_->Memory
 void ScriptControl::SetLanguage(std::u16string_view name) {
   std::u16string canonical;
   std::unique_ptr<ScriptEngine> engine = Guarded([&] { return CreateScriptEngine(name, canonical); });
-  if (!engine) {
-    ScriptFailure failure{kInvalidPropertyValueCode, {}, WideToUtf8(scriptmsg::kInvalidPropertyValue)};
-    failure.error.Set(scriptmsg::kInvalidPropertyNumber, std::u16string(scriptmsg::kControlSource),
-                      std::u16string(scriptmsg::kInvalidPropertyValue), {}, 0, 0);
-    Raise(failure);
-  }
+  // A failed property set, not a script error: Error() keeps no number.
+  if (!engine) Fail(kInvalidPropertyValueCode, WideToUtf8(scriptmsg::kInvalidPropertyValue));
   // Objects go with the engine that held them.
   procedures_.Assign({});
   objectNames_.clear();

@@ -12,7 +12,6 @@
 namespace kx::scriptmsg {
 
 // --- ScriptError.Source -------------------------------------------------
-inline constexpr std::u16string_view kControlSource = u"ScriptControl";
 inline constexpr std::u16string_view kJScriptCompileSource = u"Microsoft JScript compilation error";
 inline constexpr std::u16string_view kJScriptRuntimeSource = u"Microsoft JScript runtime error";
 

@@ -132,6 +132,12 @@ class Variant {
   // The Variant a by-reference Variant points to, else *this.
   const Variant& Deref() const noexcept;
   Variant& Deref() noexcept;
+  // Whether both hold the very same string or array body (copies of one
+  // value that share their storage).
+  bool SharesBodyWith(const Variant& other) const noexcept {
+    return (IsArray() || type_ == varString || type_ == varOleStr) && type_ == other.type_ &&
+           payload_.i64 == other.payload_.i64;
+  }
 
   // --- kind-asserting accessors (cannot fail; wrong kind is a bug) ---------
   bool AsBoolean() const noexcept;

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 
@@ -141,6 +142,14 @@ TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
   EXPECT_EQ(details[4], "150 EventType: DownloadProgress");
   EXPECT_EQ(details[5], "150 EventData: a.zip\t50%");
   EXPECT_EQ(WithPrefix(entries, "1 Ошибка: ").size(), 1u);
+  // The notice's stack names the plug-in's frames and stops at its entry:
+  // no frame of kxhost follows.
+  const auto notice = WithPrefix(entries, "1 ");
+  ASSERT_GE(notice.size(), 3u);
+  EXPECT_EQ(notice.back(), "1 ");
+  for (std::size_t i = 1; i + 1 < notice.size(); ++i)
+    EXPECT_EQ(notice[i].rfind("1 libtambrel.so!", 0), 0u) << notice[i];
+  EXPECT_NE(notice[notice.size() - 2].find("kx::tambrel::"), std::string::npos) << notice[notice.size() - 2];
 
   const auto report = CrLfLines(ReadAll(File("progress.error.log")));
   ASSERT_EQ(report.size(), 7u);
@@ -200,6 +209,111 @@ TEST_F(EndToEnd, FilesFollowTheCodePage) {
   const std::string log = ReadAll(File("Tambrel.log"));
   EXPECT_NE(log.find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos) << "Секций: 1 in CP1251";
   EXPECT_NE(ReadAll(File("Tambrel.config")).find("Name=" + name1251 + "\r\n"), std::string::npos);
+}
+
+// The plug-in folder's name is not in the scripts' code page: paths stay
+// in the file system's encoding, so the plug-in still finds its files.
+TEST_F(EndToEnd, NonAsciiFolderWorksUnderAnyCodePage) {
+  const std::string folder = dir_.File("Сценарии") + "/";
+  WriteFile(folder + "s.js", "function EventRaised(t, d) { KX.DoAction(t, d); return 1; }\n");
+  WriteFile(folder + "Tambrel.config", "[x]\nName=S\nLanguage=JScript\nFileName=s.js\n");
+  WriteFile(folder + "Tambrel.log", "0 10\r\n");
+  const HostRun run = HostIn(folder, {"--event", "Tick", "1"}, "KX_CODEPAGE=CP1251");
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "Tick\t1", "BeforeUnload\tauto"}));
+  EXPECT_NE(ReadAll(folder + "Tambrel.log").find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos);
+  EXPECT_NE(ReadAll(folder + "Tambrel.config").find("FileName=($PluginDir)/s.js\r\n"), std::string::npos);
+}
+
+// What a Windows editor saves: CR-only lines, or UTF-16 with a byte-order
+// mark. The scripts run and the list is written back as it was read.
+TEST_F(EndToEnd, ConfigFromAnotherEditorKeepsItsScriptsAndEncoding) {
+  WriteFile(File("s.js"), "function EventRaised(t, d) { KX.DoAction(t, d); return 1; }\n");
+  const std::string keys = "[x]\rName=S\rLanguage=JScript\rFileName=s.js\rLogErr=1\r";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : keys) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  for (const std::string& config : {keys, utf16}) {
+    WriteFile(File("Tambrel.config"), config);
+    const HostRun run = Host({"--event", "Tick", "1"});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "Tick\t1", "BeforeUnload\tauto"}));
+    const std::string written = ReadAll(File("Tambrel.config"));
+    EXPECT_EQ(written.substr(0, 2) == "\xFF\xFE", config == utf16);
+    EXPECT_NE(written.find(config == utf16 ? std::string("L\0o\0g\0E\0r\0r\0=\0" "1", 15) : "LogErr=1\r\n"),
+              std::string::npos);
+  }
+}
+
+// A conversion that fails in the script never reaches the host as data.
+TEST_F(EndToEnd, ArgumentThatCannotBeTextIsTheScriptsErrorNotTheHostsData) {
+  WriteFile(File("s.js"),
+            "function EventRaised(t, d) {\n"
+            "  var o = { toString: function () { throw new Error('no text'); } };\n"
+            "  if (t == 'Tick') KX.DoAction('DeleteFile', o);\n"
+            "  return 1;\n}\n");
+  WriteFile(File("Tambrel.config"), "[x]\nName=S\nLanguage=JScript\nFileName=s.js\nLogErr=1\n");
+  const HostRun run = Host({"--event", "Tick", "1"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_TRUE(run.doActions.empty()) << run.doActions[0];
+  const auto report = CrLfLines(ReadAll(File("s.error.log")));
+  ASSERT_GE(report.size(), 3u);
+  EXPECT_EQ(report[1], "Microsoft JScript runtime error (5022)");
+  EXPECT_EQ(report[2], "no text");
+}
+
+// A host killed while a script runs finds its log on disk up to then: the
+// level window and every entry made.
+TEST_F(EndToEnd, KilledHostLeavesTheLogWrittenSoFar) {
+  WriteFile(File("s.js"), "function EventRaised(t, d) { if (t == 'Spin') for (;;) {} return 1; }\n");
+  WriteFile(File("Tambrel.config"), "[x]\nName=S\nLanguage=JScript\nFileName=s.js\n");
+  WriteFile(File("Tambrel.log"), "0 100\r\n");
+  const HostRun run = Host({"--event", "Tick", "1", "--event", "Spin", "1"}, "timeout -s KILL 2");
+  EXPECT_TRUE(WIFSIGNALED(run.status) || (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 137)) << run.status;
+  const std::string log = ReadAll(File("Tambrel.log"));
+  EXPECT_EQ(log.rfind("0 100\r\n", 0), 0u) << log;
+  EXPECT_NE(log.find(" 100 Interface EventRaised - Type: Spin, Data: 1\r\n"), std::string::npos) << log;
+  // The next session keeps the window.
+  ASSERT_EQ(Host({}).status, 0);
+  EXPECT_EQ(CrLfLines(ReadAll(File("Tambrel.log")))[0], "0 100");
+}
+
+// Scripts that recurse without end, eat memory, throw what is no Error or
+// call what does not exist: each fails as its own script error, and the
+// host runs to the end.
+TEST_F(EndToEnd, HostileScriptsNeitherHangNorKillTheHost) {
+  const std::pair<const char*, const char*> scripts[] = {
+      {"recurse.js", "function EventRaised(t, d) { return arguments.callee(t, d); }\n"},
+      {"memory.js", "function EventRaised(t, d) {\n  for (;;) t += t;\n}\n"},
+      {"throw.js", "function EventRaised(t, d) { throw 42; }\n"},
+      {"method.js", "var o = {};\nfunction EventRaised(t, d) {\n  o.foo();\n  return 1;\n}\n"},
+      {"syntax.js", "function EventRaised(t, d) {\n  if (t == 'x' {\n}\n"},
+      {"text.js", "function EventRaised(t, d) {\n  return KX.DoAction({ toString: function () { throw 1; } }, d);\n}\n"},
+  };
+  std::string config;
+  for (const auto& [file, code] : scripts) {
+    WriteFile(File(file), code);
+    config += std::string("[s]\nName=") + file + "\nLanguage=JScript\nFileName=" + file + "\n";
+  }
+  WriteFile(File("Tambrel.config"), config + "[cut");
+  WriteFile(File("Tambrel.log"), "150 150\r\n");
+  const HostRun run = Host({"--event", "Tick", "1"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_TRUE(run.doActions.empty());
+  const auto sources = WithPrefix(LogEntries(), "150 Microsoft JScript");
+  const std::vector<std::string> expected = {
+      // PluginInit, Tick, BeforeUnload for each running script; one load error.
+      "runtime error (28)", "runtime error (7)", "runtime error (5022)", "runtime error (438)",
+      "compilation error (1006)", "runtime error (5022)"};
+  for (const std::string& e : expected)
+    EXPECT_NE(std::find_if(sources.begin(), sources.end(),
+                           [&](const std::string& s) { return s.find(e) != std::string::npos; }),
+              sources.end())
+        << e;
+  const std::string written = ReadAll(File("Tambrel.config"));
+  EXPECT_EQ(std::count(written.begin(), written.end(), '['), 6) << "no script for the cut header";
 }
 
 TEST_F(EndToEnd, MissingPluginFolderIsNoCrash) {

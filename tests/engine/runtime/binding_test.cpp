@@ -25,6 +25,10 @@ class BindByName : public TfsTreeCompiler {
     if (!item) throw Exception("Undeclared identifier: '" + syntax.Name + "'");
     return testing::Dsgn(program, item);
   }
+  std::unique_ptr<TfsDesignator> BindLateTail(const TfsXMLItem&, TfsScript&, int,
+                                              TfsDesignator&) const override {
+    throw Exception("not used here");
+  }
   mutable int calls = 0;
 };
 

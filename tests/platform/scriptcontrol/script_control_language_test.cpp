@@ -27,7 +27,9 @@ TEST(ScriptControlLanguage, KnownNamesIgnoreCaseAndReportTheRegisteredSpelling) 
   }
 }
 
-TEST(ScriptControlLanguage, UnknownNameFailsWith380AndKeepsThePreviousEngine) {
+// The property set fails with the code of "Invalid property value" (380);
+// no script error is recorded, so Error() carries no number.
+TEST(ScriptControlLanguage, UnknownNameFailsAsAPropertySetAndKeepsThePreviousEngine) {
   for (std::u16string_view name : {u"VBScript 5", u"", u"Python", u"JScript ", u"J"}) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
@@ -39,9 +41,9 @@ TEST(ScriptControlLanguage, UnknownNameFailsWith380AndKeepsThePreviousEngine) {
       EXPECT_EQ(e.Code(), kInvalidPropertyValue);
       EXPECT_STREQ(e.what(), "Invalid property value");
     }
-    EXPECT_EQ(control.Error().Number(), 380);
+    EXPECT_EQ(control.Error().Number(), 0);
     EXPECT_EQ(control.Error().Description(), u"Invalid property value");
-    EXPECT_EQ(control.Error().Source(), u"ScriptControl");
+    EXPECT_EQ(control.Error().Source(), u"");
     EXPECT_EQ(control.Language(), u"JScript");
     EXPECT_EQ(control.Run(u"read", Variant()).ToOleStr(), u"still here");
   }
