@@ -284,7 +284,7 @@ void TfsTryStmt::PerformExcept() {
     WithOutOfMemoryAsException([this] { PerformList(); });
   } catch (const Exception& e) {
     program_->SetVariableValue("ExceptionClassName", Variant(e.ClassName()));
-    program_->SetVariableValue("ExceptionMessage", Variant(e.what()));
+    program_->SetVariableValue("ExceptionMessage", Variant(e.Message()));
     exceptStmt->Perform();
   }
 }
