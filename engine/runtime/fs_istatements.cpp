@@ -31,7 +31,7 @@ void TfsStatement::PerformList() {
   }
 }
 
-void TfsStatement::Perform() { PerformList(); }
+void TfsStatement::Perform() { PerformBody(); }
 
 // ---- assignments ------------------------------------------------------------------
 
@@ -172,7 +172,7 @@ TfsIfStmt::~TfsIfStmt() = default;
 void TfsIfStmt::Perform() {
   Report();
   if (IsTrue(condition->Evaluate())) {
-    PerformList();
+    PerformBody();
   } else {
     elseStmt->TfsStatement::Perform();  // always a plain list
   }
@@ -211,7 +211,7 @@ void TfsRepeatStmt::Perform() {
   TfsScript& p = *program_;
   while (true) {
     p.CheckStop();
-    PerformList();
+    PerformBody();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
@@ -229,7 +229,7 @@ void TfsWhileStmt::Perform() {
   TfsScript& p = *program_;
   while (IsTrue(condition->Evaluate())) {
     p.CheckStop();
-    PerformList();
+    PerformBody();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
@@ -252,7 +252,7 @@ void TfsForStmt::Perform() {
   for (std::int64_t pass = 0; pass < passes; ++pass, value += step) {
     p.CheckStop();
     variable->Value() = Variant(static_cast<std::int32_t>(value));
-    PerformList();
+    PerformBody();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);

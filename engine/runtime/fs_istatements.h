@@ -41,6 +41,16 @@ class TfsStatement : public TfsItemList {
  protected:
   // Performs the entries, stopping after one that set a control flag.
   void PerformList();
+  // PerformList for a loop's or branch's body, which is mostly a single
+  // statement: that one is performed without the list's walk (the caller
+  // tests the flags it may have set).
+  void PerformBody() {
+    if (Count() == 1) {
+      Statement(0)->Perform();
+    } else {
+      PerformList();
+    }
+  }
   // Tells the script (and a stop request) that this statement runs.
   void Report() {
     if (program_->RunLineWanted()) [[unlikely]] {
