@@ -50,6 +50,11 @@ void TfsAssignmentStmt::PrepareAssignment() {
                              (kind == typeid(TfsVariable) && target_->Type() == fvtVariant);
   if (storesStrings) appendTarget_ = target_;
   if (kind == typeid(TfsVariable) && target_->Type() == fvtInt) intTarget_ = target_;
+  if (kind == typeid(TfsArrayDesignator)) {
+    auto* element = static_cast<TfsArrayDesignator*>(target_);
+    elementIndex_ = element->DirectIndex();
+    if (elementIndex_) elementTarget_ = element;
+  }
   sourceNode_ = expression->Root();
   sourceStored_ = sourceNode_->StoredValue();
 }

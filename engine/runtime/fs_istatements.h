@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iitemlist.h"
@@ -98,6 +99,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // an integer variable as TfsVariable::WriteValue would store it, without
   // the virtual call.
   void Store(const Variant& value) {
+    if (elementTarget_ && elementTarget_->StoreAt(*elementIndex_, value)) return;
     if (intTarget_ && !intTarget_->IsReadOnly()) {
       if (value.Type() == varInteger) {
         intTarget_->Value() = value;
@@ -134,6 +136,11 @@ class TfsAssignmentStmt : public TfsStatement {
   // The target when writing a string to it stores that string as it is,
   // so that `x := x + text` may extend the stored string in place.
   TfsCustomVariable* appendTarget_ = nullptr;  // not owned
+  // The target when it is an element of a one-dimensional array with a
+  // stored index (TfsArrayDesignator::DirectIndex), written without the
+  // designator's dispatch.
+  TfsArrayDesignator* elementTarget_ = nullptr;  // not owned
+  const Variant* elementIndex_ = nullptr;        // not owned
 };
 
 // x := x op e, folded by the compiler.
