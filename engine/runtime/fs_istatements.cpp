@@ -7,6 +7,7 @@
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iexpression_ops.h"
 #include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_inative.h"
 #include "platform/exceptions.h"
 
 namespace kx {
@@ -285,7 +286,7 @@ void TfsTryStmt::Perform() {
 
 void TfsTryStmt::PerformExcept() {
   try {
-    PerformList();
+    WithOutOfMemoryAsException([this] { PerformList(); });
   } catch (const Exception& e) {
     program_->SetVariableValue("ExceptionClassName", Variant(e.ClassName()));
     program_->SetVariableValue("ExceptionMessage", Variant(e.what()));

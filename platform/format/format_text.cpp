@@ -1,6 +1,8 @@
 #include "platform/format/format_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 
 #include "platform/exceptions.h"
@@ -13,6 +15,9 @@ namespace kx {
 namespace {
 
 constexpr int kDefaultFloatDigits = 15;
+// Widths and precisions beyond this are taken for mistakes, not texts of
+// that size: a script must not exhaust the host's memory through a pattern.
+constexpr std::int64_t kMaxCount = 1 << 20;
 constexpr int kDefaultDecimals = 2;
 
 struct Directive {
@@ -24,7 +29,7 @@ struct Directive {
 
 class Formatter {
  public:
-  Formatter(std::string_view pattern, const TVarRecs& args, const FormatSettings& settings)
+  Formatter(std::string_view pattern, std::span<const TVarRec> args, const FormatSettings& settings)
       : pattern_(pattern), args_(args), settings_(settings) {}
 
   std::string Run() {
@@ -68,7 +73,7 @@ class Formatter {
     std::int64_t n = 0;
     while (pos_ < pattern_.size() && pattern_[pos_] >= '0' && pattern_[pos_] <= '9') {
       n = n * 10 + (pattern_[pos_++] - '0');
-      if (n > 0x7FFFFFFF) Invalid();
+      if (n > kMaxCount) Invalid();
     }
     value = static_cast<int>(n);
     return pos_ > start;
@@ -79,9 +84,9 @@ class Formatter {
     if (pos_ < pattern_.size() && pattern_[pos_] == '*') {
       ++pos_;
       const TVarRec& r = Next();
-      if (r.VType == TVarRec::vtInteger) value = r.VInteger;
-      else if (r.VType == TVarRec::vtInt64) value = static_cast<int>(*r.VInt64);
-      else Invalid();
+      if (r.kind != TVarRec::vtInteger && r.kind != TVarRec::vtInt64) Invalid();
+      if (r.integer > kMaxCount) Invalid();
+      value = r.integer < -kMaxCount ? 0 : static_cast<int>(r.integer);
       return true;
     }
     return ReadNumber(value);
@@ -125,7 +130,7 @@ class Formatter {
       case 'U':
       case 'X': return IntegerText(d, r);
       case 'S': return Text(d, r);
-      case 'P': Invalid();
+      case 'P': return PointerText(r);
       default: return FloatDirective(d, r);
     }
   }
@@ -133,14 +138,12 @@ class Formatter {
   std::string IntegerText(const Directive& d, const TVarRec& r) {
     std::int64_t value = 0;
     bool wide = false;
-    if (r.VType == TVarRec::vtInteger) {
-      value = r.VInteger;
-    } else if (r.VType == TVarRec::vtInt64) {
-      value = *r.VInt64;
-      wide = true;
-    } else if (r.VType == TVarRec::vtVariant && r.VVariant->Deref().IsOrdinal()) {
-      value = r.VVariant->ToInt64();
-      wide = r.VVariant->Deref().Type() == varInt64;
+    if (r.kind == TVarRec::vtInteger || r.kind == TVarRec::vtInt64) {
+      value = r.integer;
+      wide = r.kind == TVarRec::vtInt64;
+    } else if (r.kind == TVarRec::vtVariant && r.variant.Deref().IsOrdinal()) {
+      value = r.variant.ToInt64();
+      wide = r.variant.Deref().Type() == varInt64;
     } else {
       Invalid();
     }
@@ -166,26 +169,39 @@ class Formatter {
 
   std::string Text(const Directive& d, const TVarRec& r) {
     std::string text;
-    if (r.VType == TVarRec::vtString) text = *r.VString;
-    else if (r.VType == TVarRec::vtVariant) text = VarToStr(*r.VVariant);
-    else Invalid();
+    switch (r.kind) {
+      case TVarRec::vtString:
+      case TVarRec::vtAnsiString: text = r.text; break;
+      case TVarRec::vtChar: text.assign(1, r.character); break;
+      case TVarRec::vtVariant: text = VarToStr(r.variant); break;
+      default: Invalid();
+    }
     if (d.precision >= 0 && static_cast<std::size_t>(d.precision) < text.size()) text.resize(static_cast<std::size_t>(d.precision));
     return text;
   }
 
   std::string FloatDirective(const Directive& d, const TVarRec& r) {
     double value = 0;
-    if (r.VType == TVarRec::vtExtended) value = *r.VExtended;
-    else if (r.VType == TVarRec::vtVariant && r.VVariant->Deref().IsNumeric()) value = r.VVariant->ToDouble();
+    if (r.kind == TVarRec::vtExtended) value = static_cast<double>(r.extended);
+    else if (r.kind == TVarRec::vtCurrency) value = static_cast<double>(r.integer) / 10000.0;
+    else if (r.kind == TVarRec::vtVariant && r.variant.Deref().IsNumeric()) value = r.variant.ToDouble();
     else Invalid();
     switch (d.type) {
       case 'E': return fmt::ExponentText(value, d.precision < 0 ? kDefaultFloatDigits : d.precision, settings_);
-      case 'G': return fmt::GeneralText(value, d.precision < 0 ? kDefaultFloatDigits : d.precision, settings_);
+      case 'G':
+        return FloatToStr(value, settings_, std::clamp(d.precision < 0 ? kDefaultFloatDigits : d.precision, 1, 18));
       case 'F': return fmt::FixedText(value, d.precision < 0 ? kDefaultDecimals : d.precision, false, settings_);
       case 'N': return fmt::FixedText(value, d.precision < 0 ? kDefaultDecimals : d.precision, true, settings_);
       default:
         return fmt::CurrencyText(value, d.precision < 0 ? settings_.CurrencyDecimals : d.precision, settings_);
     }
+  }
+
+  std::string PointerText(const TVarRec& r) {
+    if (r.kind != TVarRec::vtPointer) Invalid();
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llX", static_cast<unsigned long long>(r.integer));
+    return buf;
   }
 
   static void Pad(const std::string& text, const Directive& d, std::string& out) {
@@ -202,7 +218,7 @@ class Formatter {
   }
 
   std::string_view pattern_;
-  const TVarRecs& args_;
+  std::span<const TVarRec> args_;
   const FormatSettings& settings_;
   std::size_t pos_ = 0;
   std::size_t next_ = 0;
@@ -210,7 +226,7 @@ class Formatter {
 
 }  // namespace
 
-std::string Format(std::string_view pattern, const TVarRecs& args, const FormatSettings& settings) {
+std::string Format(std::string_view pattern, std::span<const TVarRec> args, const FormatSettings& settings) {
   return Formatter(pattern, args, settings).Run();
 }
 

@@ -13,7 +13,7 @@
 //   g  float, the shorter of fixed and scientific, precision digits (15)
 //   n  as f, with thousands separators
 //   m  money: as n in CurrencyFormat / NegCurrFormat (CurrencyDecimals)
-//   p  a pointer; no record kind here is one, so it never fits
+//   p  a pointer record, as 16 hexadecimal digits
 //   s  text; the precision is the most characters shown
 // The result is padded with blanks to the width, on the left, or on the
 // right after "-". An index picks the argument; the next directive then
@@ -21,10 +21,11 @@
 //
 // Errors (EConvertError): "No argument for format '%s'" when a directive
 // runs out of arguments, "Format '%s' invalid or incompatible with
-// argument" for a malformed directive or a record of the wrong kind; the
-// slot holds the whole pattern.
+// argument" for a malformed directive, a record of the wrong kind or a
+// width or precision above 1048576; the slot holds the whole pattern.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,6 @@ inline constexpr std::string_view kInvalidFormat = "Format '%s' invalid or incom
 inline constexpr std::string_view kNoArgument = "No argument for format '%s'";
 }  // namespace fmtmsg
 
-std::string Format(std::string_view pattern, const TVarRecs& args, const FormatSettings& settings);
+std::string Format(std::string_view pattern, std::span<const TVarRec> args, const FormatSettings& settings);
 
 }  // namespace kx

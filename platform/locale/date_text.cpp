@@ -22,16 +22,23 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
 }
 
 std::size_t RunLength(std::string_view text, std::size_t pos) {
-  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
+  const char c = AsciiLowerChar(text[pos]);
   std::size_t n = 0;
-  while (pos + n < text.size() && std::tolower(static_cast<unsigned char>(text[pos + n])) == c) ++n;
+  while (pos + n < text.size() && AsciiLowerChar(text[pos + n]) == c) ++n;
   return n;
 }
 
+// Date parts are small and never negative: digits without a temporary.
 void AppendNumber(std::string& out, int value, int minDigits) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < minDigits) out.append(minDigits - digits.size(), '0');
-  out += digits;
+  char digits[12];
+  int n = 0;
+  unsigned v = static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0 && n < 12);
+  if (n < minDigits) out.append(static_cast<std::size_t>(minDigits - n), '0');
+  while (n > 0) out += digits[--n];
 }
 
 bool HasAmPm(std::string_view pattern) {
@@ -40,8 +47,9 @@ bool HasAmPm(std::string_view pattern) {
       const auto close = pattern.find(pattern[i], i + 1);
       if (close == std::string_view::npos) return false;
       i = close;
-    } else if (StartsWithNoCase(pattern, i, "am/pm") || StartsWithNoCase(pattern, i, "a/p") ||
-               StartsWithNoCase(pattern, i, "ampm")) {
+    } else if (AsciiLowerChar(pattern[i]) == 'a' &&
+               (StartsWithNoCase(pattern, i, "am/pm") || StartsWithNoCase(pattern, i, "a/p") ||
+                StartsWithNoCase(pattern, i, "ampm"))) {
       return true;
     }
   }
@@ -59,7 +67,7 @@ class DateFormatter {
     std::size_t i = 0;
     while (i < pattern.size()) {
       const char c = pattern[i];
-      const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const char lower = AsciiLowerChar(c);
       if (c == '"' || c == '\'') {
         const auto close = pattern.find(c, i + 1);
         const auto end = close == std::string_view::npos ? pattern.size() : close;

@@ -215,6 +215,12 @@ FileResult RunFile(const std::string& path) {
         u"resume", u"goto", u"with", u"redim", u"preserve", u"property", u"me", u"stop"})
     testObj->Add(word, [](std::span<Variant>, std::uint16_t) { return Variant::FromSmallint(10); });
   control.AddObject(u"testObj", testObj.Get(), false);
+  // The host's global object, and an object the script only passes around
+  // (the original has no IDispatch; AddObject needs one).
+  auto globalObject = kx::tools::FunctionObject::Create();
+  control.AddObject(u"test", globalObject.Get(), false);
+  auto unknownObject = kx::tools::FunctionObject::Create();
+  control.AddObject(u"unkObj", unknownObject.Get(), false);
   auto collection = Collection::Create();
   control.AddObject(u"collectionObj", collection.Get(), false);
   try {

@@ -565,9 +565,9 @@ int WeekdayOf(double date, int firstDay) {
   return (d - firstDay + 7) % 7 + 1;
 }
 Variant FnWeekday(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
   int first = Given(a, 1) ? LongArg(a, 1) : 1;
   if (first < 0 || first > 7) Throw(err::kInvalidCall);
+  if (IsNull(a, 0)) return Variant::Null();
   return Int16(WeekdayOf(ToDateValue(A(a, 0)), first));
 }
 
@@ -631,8 +631,10 @@ Interval IntervalOf(const Variant& v) {
 }
 
 Variant FnDateAdd(Frame&, Args a) {
+  if (IsNull(a, 0)) Throw(err::kInvalidNull);
   Interval what = IntervalOf(A(a, 0));
   double n = std::trunc(NumberArg(a, 1));
+  if (IsNull(a, 2)) return Variant::Null();
   double date = ToDateValue(A(a, 2));
   switch (what) {
     case Interval::kYear: case Interval::kQuarter: case Interval::kMonth: {
@@ -762,6 +764,16 @@ Variant FnFormatPercent(Frame&, Args a) {
   return Text(FormatFixed(ToDouble(A(a, 0)) * 100, a, 2) + u"%");
 }
 
+Variant FnRGB(Frame&, Args a) {
+  std::int32_t out = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::int32_t c = LongArg(a, i);
+    if (c < 0) Throw(err::kInvalidCall);
+    out |= std::min(c, 255) << (8 * i);
+  }
+  return Variant::FromInteger(out);
+}
+
 // --- the engine ----------------------------------------------------------------------------------
 
 Variant FnEval(Frame& f, Args a) { return f.interp->EvalText(f, ToText(A(a, 0))); }
@@ -834,13 +846,14 @@ Variant LongConst(Frame&, Args) { return Variant::FromInteger(N); }
 
 #define FN(name, min, max, fn) Builtin{u##name, min, max, fn, false}
 #define CONST(name, fn) Builtin{u##name, 0, 0, fn, true}
+#define CONV(name, fn) Builtin{u##name, 1, 1, fn, false, true}
 
 const auto kBuiltins = std::to_array<Builtin>({
     FN("abs", 1, 1, FnAbs), FN("array", 0, -1, FnArray), FN("asc", 1, 1, FnAsc), FN("ascb", 1, 1, FnAsc),
-    FN("ascw", 1, 1, FnAscW), FN("atn", 1, 1, FnAtn), FN("cbool", 1, 1, FnCBool), FN("cbyte", 1, 1, FnCByte),
-    FN("ccur", 1, 1, FnCCur), FN("cdate", 1, 1, FnCDate), FN("cdbl", 1, 1, FnCDbl), FN("chr", 1, 1, FnChr),
-    FN("chrb", 1, 1, FnChr), FN("chrw", 1, 1, FnChrW), FN("cint", 1, 1, FnCInt), FN("clng", 1, 1, FnCLng),
-    FN("cos", 1, 1, FnCos), FN("createobject", 1, 2, FnCreateObject), FN("csng", 1, 1, FnCSng),
+    FN("ascw", 1, 1, FnAscW), FN("atn", 1, 1, FnAtn), FN("cbool", 1, 1, FnCBool), CONV("cbyte", FnCByte),
+    CONV("ccur", FnCCur), CONV("cdate", FnCDate), CONV("cdbl", FnCDbl), FN("chr", 1, 1, FnChr),
+    FN("chrb", 1, 1, FnChr), FN("chrw", 1, 1, FnChrW), CONV("cint", FnCInt), CONV("clng", FnCLng),
+    FN("cos", 1, 1, FnCos), FN("createobject", 1, 2, FnCreateObject), CONV("csng", FnCSng),
     FN("cstr", 1, 1, FnCStr), FN("date", 0, 0, FnDate), FN("dateadd", 3, 3, FnDateAdd),
     FN("datediff", 3, 5, FnDateDiff), FN("datepart", 2, 4, FnDatePart), FN("dateserial", 3, 3, FnDateSerial),
     FN("datevalue", 1, 1, FnDateValue), FN("day", 1, 1, FnDay), FN("err", 0, 0, FnErr), FN("eval", 1, 1, FnEval),
@@ -857,7 +870,7 @@ const auto kBuiltins = std::to_array<Builtin>({
     FN("mid", 2, 3, FnMid), FN("midb", 2, 3, FnMid), FN("minute", 1, 1, FnMinute), FN("month", 1, 1, FnMonth),
     FN("monthname", 1, 2, FnMonthName), FN("now", 0, 0, FnNow), FN("oct", 1, 1, FnOct),
     FN("randomize", 0, 1, FnRandomize), FN("replace", 3, 6, FnReplace), FN("right", 2, 2, FnRight),
-    FN("rightb", 2, 2, FnRight), FN("rnd", 0, 1, FnRnd), FN("round", 1, 2, FnRound), FN("rtrim", 1, 1, FnRTrim),
+    FN("rightb", 2, 2, FnRight), FN("rgb", 3, 3, FnRGB), FN("rnd", 0, 1, FnRnd), FN("round", 1, 2, FnRound), FN("rtrim", 1, 1, FnRTrim),
     FN("scriptengine", 0, 0, FnScriptEngine), FN("scriptenginebuildversion", 0, 0, FnBuild),
     FN("scriptenginemajorversion", 0, 0, FnMajor), FN("scriptengineminorversion", 0, 0, FnMinor),
     FN("second", 1, 1, FnSecond), FN("sgn", 1, 1, FnSgn), FN("sin", 1, 1, FnSin), FN("space", 1, 1, FnSpace),
@@ -900,6 +913,7 @@ const auto kBuiltins = std::to_array<Builtin>({
 
 #undef FN
 #undef CONST
+#undef CONV
 
 }  // namespace
 

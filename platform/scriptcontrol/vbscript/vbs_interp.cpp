@@ -107,6 +107,13 @@ int Procedure::AddSlot(const std::u16string& name) {
   return slot;
 }
 
+int Procedure::Declare(const std::u16string& name) {
+  int slot = AddSlot(name);
+  if (declared.size() <= static_cast<std::size_t>(slot)) declared.resize(static_cast<std::size_t>(slot) + 1, false);
+  declared[static_cast<std::size_t>(slot)] = true;
+  return slot;
+}
+
 // --- blocks ---------------------------------------------------------------------
 
 Flow ExecBlock(const Block& block, Frame& f) {
@@ -136,9 +143,8 @@ void Expr::Assign(Frame&, const Variant&, bool) { Throw(err::kIllegalAssign); }
 Variant MissingExpr::Eval(Frame&) { return Variant::FromError(DISP_E_PARAMNOTFOUND); }
 
 Variant MeExpr::Eval(Frame& f) {
-  if (f.me) return Variant::FromDispatch(f.me);
-  if (Variant* self = f.interp->FindGlobal(u"me") ? &f.interp->FindGlobal(u"me")->value : nullptr) return *self;
-  Throw(err::kObjectRequired);
+  // Outside a class there is no script object to stand for: Nothing.
+  return Variant::FromDispatch(f.me);
 }
 
 Variant WithObjectExpr::Eval(Frame& f) {
@@ -156,7 +162,7 @@ void Bind(NameExpr& n, Frame& f) {
   Interpreter& interp = *f.interp;
   if (f.proc) {
     auto found = f.proc->slotOf.find(n.key);
-    if (found != f.proc->slotOf.end() && found->second < f.proc->declaredSlots &&
+    if (found != f.proc->slotOf.end() && f.proc->IsDeclared(found->second) &&
         (found->second > 0 || f.proc->IsFunctionLike())) {
       b.kind = NameBinding::kLocal;
       b.slot = found->second;
@@ -334,7 +340,13 @@ void MemberExpr::Assign(Frame& f, const Variant& value, bool isSet) {
 void MemberExpr::Exec(Frame& f) { Eval(f); }
 
 Variant CallExpr::Eval(Frame& f) {
-  if (auto* n = dynamic_cast<NameExpr*>(target.get())) {
+  if (targetKind == TargetKind::kUnknown) {
+    targetKind = dynamic_cast<NameExpr*>(target.get())     ? TargetKind::kName
+                 : dynamic_cast<MemberExpr*>(target.get()) ? TargetKind::kMember
+                                                           : TargetKind::kOther;
+  }
+  if (targetKind == TargetKind::kName) {
+    auto* n = static_cast<NameExpr*>(target.get());
     Bind(*n, f);
     switch (n->binding.kind) {
       case NameBinding::kLocal:
@@ -361,7 +373,8 @@ Variant CallExpr::Eval(Frame& f) {
         ThrowNamed(err::kTypeMismatch, n->name);
     }
   }
-  if (auto* m = dynamic_cast<MemberExpr*>(target.get())) {
+  if (targetKind == TargetKind::kMember) {
+    auto* m = static_cast<MemberExpr*>(target.get());
     Variant object = m->object->Eval(f);
     return f.interp->CallMember(f, object, m->name, &args, &m->cachedId, &m->cachedObject);
   }
@@ -369,7 +382,43 @@ Variant CallExpr::Eval(Frame& f) {
   return IndexOrDefault(f, value, args);
 }
 
-void CallExpr::Exec(Frame& f) { Eval(f); }
+void CallExpr::Exec(Frame& f) {
+  Eval(f);
+  if (targetKind == TargetKind::kName) {
+    const NameBinding& b = static_cast<NameExpr*>(target.get())->binding;
+    if (b.kind == NameBinding::kBuiltin && b.builtin->refusesStatementCall) Throw(458);
+  }
+}
+
+Variant* CallExpr::ElementRef(Frame& f) {
+  if (targetKind != TargetKind::kName) {
+    if (targetKind != TargetKind::kUnknown || !dynamic_cast<NameExpr*>(target.get())) return nullptr;
+    targetKind = TargetKind::kName;
+  }
+  auto* n = static_cast<NameExpr*>(target.get());
+  Bind(*n, f);
+  Variant* variable = nullptr;
+  switch (n->binding.kind) {
+    case NameBinding::kLocal: case NameBinding::kImplicitLocal:
+      if (n->binding.slot == 0 && !args.empty()) return nullptr;
+      variable = &f.slots[n->binding.slot].Deref();
+      break;
+    case NameBinding::kField: variable = &f.me->Field(n->binding.slot); break;
+    case NameBinding::kGlobal:
+      if (n->binding.global->procedure || n->binding.global->classDef) return nullptr;
+      variable = &n->binding.global->value;
+      break;
+    default: return nullptr;
+  }
+  if (!variable->IsArray()) return nullptr;
+  std::vector<std::int32_t> idx = Indices(f, args);
+  try {
+    if (static_cast<int>(idx.size()) != variable->DimCount()) Throw(err::kSubscript);
+    return &variable->ElementRef(idx);
+  } catch (const Exception&) {
+    Throw(err::kSubscript);
+  }
+}
 
 void CallExpr::Assign(Frame& f, const Variant& value, bool isSet) {
   if (isSet) CheckSetValue(value);
@@ -431,7 +480,7 @@ Variant UnaryExpr::Eval(Frame& f) {
   switch (op) {
     case Op::kNeg: return vbs::Negate(v);
     case Op::kNot: return vbs::Not(v);
-    default: return ValueOf(v);
+    default: return v.Deref();  // unary plus changes nothing, not even objects
   }
 }
 
@@ -457,17 +506,48 @@ bool SameObject(const Variant& x, const Variant& y) {
 
 }  // namespace
 
+BinaryExpr::BinaryExpr(Position p, BinOp o, ExprPtr l, ExprPtr r)
+    : Expr(p), op(o), left(std::move(l)), right(std::move(r)), leftBinary(dynamic_cast<BinaryExpr*>(left.get())) {}
+
+BinaryExpr::~BinaryExpr() {
+  // Unlinks the left spine first, so that each node dies with no left
+  // chain of its own.
+  std::vector<ExprPtr> spine;
+  ExprPtr next = std::move(left);
+  while (next) {
+    auto* binary = dynamic_cast<BinaryExpr*>(next.get());
+    ExprPtr deeper = binary ? std::move(binary->left) : nullptr;
+    spine.push_back(std::move(next));
+    next = std::move(deeper);
+  }
+  while (!spine.empty()) spine.pop_back();
+}
+
 Variant BinaryExpr::Eval(Frame& f) {
   f.interp->CheckStack();
-  Variant a = left->Eval(f);
-  Variant b = right->Eval(f);
-  // Integer fast lane: the common loop arithmetic never leaves Long.
-  if (a.Type() == varInteger && b.Type() == varInteger) {
-    const std::int64_t x = a.AsInteger(), y = b.AsInteger();
+  if (!leftBinary) {
+    Variant a = left->Eval(f);
+    return Apply(f, std::move(a), right->Eval(f));
+  }
+  std::vector<BinaryExpr*> spine{this};
+  while (spine.back()->leftBinary) spine.push_back(spine.back()->leftBinary);
+  Variant acc = spine.back()->left->Eval(f);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) acc = (*it)->Apply(f, std::move(acc), (*it)->right->Eval(f));
+  return acc;
+}
+
+Variant BinaryExpr::Apply(Frame&, Variant a, Variant b) {
+  // Integer fast lane: Integer and Long operands, the common arithmetic of
+  // loops and counters, computed exactly and widened as VBScript does.
+  const VarType ta = a.Type(), tb = b.Type();
+  if ((ta == varInteger || ta == varSmallint) && (tb == varInteger || tb == varSmallint)) {
+    const std::int64_t x = ta == varInteger ? a.AsInteger() : a.AsSmallint();
+    const std::int64_t y = tb == varInteger ? b.AsInteger() : b.AsSmallint();
+    const VarType kind = (ta == varInteger || tb == varInteger) ? varInteger : varSmallint;
     switch (op) {
-      case BinOp::kAdd: return IntegerResult(x + y, varInteger);
-      case BinOp::kSub: return IntegerResult(x - y, varInteger);
-      case BinOp::kMul: return IntegerResult(x * y, varInteger);
+      case BinOp::kAdd: return IntegerResult(x + y, kind);
+      case BinOp::kSub: return IntegerResult(x - y, kind);
+      case BinOp::kMul: return IntegerResult(x * y, kind);
       case BinOp::kLt: return Variant(x < y);
       case BinOp::kLe: return Variant(x <= y);
       case BinOp::kGt: return Variant(x > y);
@@ -538,6 +618,16 @@ Flow DimArrayStmt::Exec(Frame& f) {
 
 Flow ReDimStmt::Exec(Frame& f) {
   Variant* slot = target->Ref(f);
+  auto* name = static_cast<NameExpr*>(target.get());
+  if (!slot && f.proc && name->binding.kind == NameBinding::kUnbound) {
+    // ReDim declares the name, even under Option Explicit.
+    auto found = f.proc->slotOf.find(name->key);
+    if (found != f.proc->slotOf.end()) {
+      name->binding.kind = NameBinding::kImplicitLocal;
+      name->binding.slot = found->second;
+      slot = &f.slots[found->second].Deref();
+    }
+  }
   if (!slot) Throw(err::kIllegalAssign);
   std::vector<std::int32_t> highs = Indices(f, bounds);
   if (!preserve || !slot->IsArray()) {
@@ -588,7 +678,9 @@ namespace {
 bool Condition(Frame& f, Expr& e, bool onError = true) {
   try {
     try {
-      return Truth(e.Eval(f));
+      Variant v = e.Eval(f);
+      if (v.Type() == varBoolean) return v.AsBoolean();
+      return Truth(v);
     } catch (const Exception& ex) {
       Translate(ex);
     }

@@ -294,13 +294,10 @@ class Lexer {
       ++pos_;
     }
     if (digits == 0) Fail(err::kSyntax, token.line, token.column);
-    bool forceLong = false;
-    if (pos_ < src_.size() && src_[pos_] == u'&') {
-      ++pos_;
-      forceLong = true;
-    }
+    // A trailing '&' is allowed; the kind still follows the digits.
+    if (pos_ < src_.size() && src_[pos_] == u'&') ++pos_;
     token.kind = Tok::kNumber;
-    if (!forceLong && (value <= 0x7FFF || (value <= 0xFFFF && radix == 16 && digits <= 4) ||
+    if ((value <= 0x7FFF || (value <= 0xFFFF && radix == 16 && digits <= 4) ||
         (value <= 0xFFFF && radix == 8 && value >= 0x8000 && digits <= 6))) {
       token.value = Variant::FromSmallint(static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));
     } else {

@@ -105,18 +105,32 @@ std::vector<std::string> SplitArgs(const std::string& text) {
   return out;
 }
 
-ArgRecordList Records(const std::string& text) {
-  ArgRecordList list;
+std::vector<TVarRec> Records(const std::string& text) {
+  std::vector<TVarRec> list;
   for (const std::string& a : SplitArgs(text)) {
     const std::string value = a.substr(2);
+    TVarRec r;
     switch (a[0]) {
-      case 'i': list.Add(IntegerRec(std::stoi(value))); break;
-      case 'I': list.Add(Int64Rec(std::stoll(value))); break;
-      case 'd': list.Add(ExtendedRec(DoubleOf(a))); break;
-      case 's': list.Add(StringRec(value)); break;
-      case 'b': list.Add(BooleanRec(value == "1")); break;
+      case 'i': r.integer = std::stoi(value); break;
+      case 'I':
+        r.kind = TVarRec::vtInt64;
+        r.integer = std::stoll(value);
+        break;
+      case 'd':
+        r.kind = TVarRec::vtExtended;
+        r.extended = DoubleOf(a);
+        break;
+      case 's':
+        r.kind = TVarRec::vtString;
+        r.text = value;
+        break;
+      case 'b':
+        r.kind = TVarRec::vtBoolean;
+        r.boolean = value == "1";
+        break;
       default: ADD_FAILURE() << "unknown argument " << a;
     }
+    list.push_back(r);
   }
   return list;
 }
@@ -153,8 +167,7 @@ void CheckFamily(const std::string& family, const Runner& run) {
 
 TEST(FormatTable, Format) {
   CheckFamily("Format", [](const Row& r, const FormatSettings& s) {
-    const ArgRecordList args = Records(r.arguments);
-    return Format(r.pattern, args.Records(), s);
+    return Format(r.pattern, Records(r.arguments), s);
   });
 }
 

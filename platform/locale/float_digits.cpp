@@ -1,10 +1,9 @@
-#include "platform/format/float_digits.h"
+#include "platform/locale/float_digits.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
-namespace kx::fmt {
+namespace kx {
 
 namespace {
 constexpr int kWrittenDigits = 17;
@@ -35,7 +34,9 @@ void RoundDigits(FloatDigits& d, int keep) {
 }
 }  // namespace
 
-FloatDigits ToFloatDigits(double value, int precision, int decimals) {
+namespace {
+
+FloatDigits Digits(double value, int written, int precision, int decimals) {
   FloatDigits d;
   if (!std::isfinite(value)) {
     d.special = true;
@@ -44,17 +45,31 @@ FloatDigits ToFloatDigits(double value, int precision, int decimals) {
   }
   if (value == 0) return d;
   d.negative = value < 0;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.*e", kWrittenDigits - 1, std::fabs(value));
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 written - 1);
   const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
+  d.digits.reserve(static_cast<std::size_t>(written));
+  for (; p < end.ptr && *p != 'e'; ++p)
     if (*p != '.') d.digits.push_back(*p);
-  d.exponent = std::atoi(p + 1) + 1;
-  if (precision > kMaxPrecision) precision = kMaxPrecision;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end.ptr, exponent);
+  d.exponent = exponent + 1;
   const long keep = static_cast<long>(decimals) + d.exponent;
   RoundDigits(d, keep < precision ? static_cast<int>(keep) : precision);
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
 
-}  // namespace kx::fmt
+}  // namespace
+
+FloatDigits ToFloatDigits(double value, int precision, int decimals) {
+  return Digits(value, kWrittenDigits, precision > kMaxPrecision ? kMaxPrecision : precision, decimals);
+}
+
+FloatDigits ToExactDigits(double value, int decimals) {
+  constexpr int kExactDigits = 40;
+  return Digits(value, kExactDigits, kExactDigits, decimals);
+}
+
+}  // namespace kx
