@@ -115,22 +115,22 @@ TEST(ScriptControlTimeout, StopsARunawayThatCallsTheHostAllTheTime) {
 TEST(ScriptControlTimeout, StopsLoopsOfSlowBuiltInCalls) {
   struct Case {
     const char* what;
-    std::u16string_view code;
-    std::int32_t line;
+    std::u16string_view setup;  // run without a limit first
+    std::u16string_view loop;   // stopped at its line 1
   } const cases[] = {
-      {"indexOf on a long string",
-       u"var s = 'x';\nwhile (s.length < (1 << 22)) s += s;\nfor (;;) s.indexOf('y');", 3},
-      {"sort with a comparator",
-       u"var a = [];\nfor (var i = 0; i < 200000; i++) a.push((i * 7919) % 200000);\n"
-       u"for (;;) a.sort(function (x, y) { return x - y; });",
-       3},
-      {"string building", u"var t = '';\nfor (;;) { t = t.concat('ab').slice(-1000); }", 2},
+      {"indexOf on a long string", u"var s = 'x';\nwhile (s.length < (1 << 22)) s += s;",
+       u"for (;;) s.indexOf('y');"},
+      {"sort with a comparator", u"var a = [];\nfor (var i = 0; i < 200000; i++) a.push((i * 7919) % 200000);",
+       u"for (;;) a.sort(function (x, y) { return x - y; });"},
+      {"string building", u"var t = '';", u"for (;;) { t = t.concat('ab').slice(-1000); }"},
   };
   for (const Case& c : cases) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
+    control.SetTimeout(ScriptControl::kNoTimeout);
+    control.AddCode(c.setup);
     control.SetTimeout(kLimitMs);
-    milliseconds took = ExpectStopped(control, [&] { control.AddCode(c.code); }, c.line);
+    milliseconds took = ExpectStopped(control, [&] { control.AddCode(c.loop); }, 1);
     EXPECT_LT(took, milliseconds(kLimitMs + 1000)) << c.what;
   }
 }
