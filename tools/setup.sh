@@ -12,6 +12,7 @@ PACKAGES="
   clang libclang-rt-14-dev
   valgrind
   lua5.4
+  fp-compiler fp-units-fcl python3
 "
 
 missing=""

@@ -113,21 +113,24 @@ TEST(ScriptControlTimeout, StopsARunawayThatCallsTheHostAllTheTime) {
 // Loops whose time goes into built-in calls rather than bytecode are
 // stopped within a second of their timeout as long as each call is short.
 TEST(ScriptControlTimeout, StopsLoopsOfSlowBuiltInCalls) {
+  // The data is built without a limit, so that a slow (loaded or
+  // sanitized) machine cannot stop the script while it is still setting up.
   struct Case {
     const char* what;
-    std::u16string_view setup;  // run without a limit first
-    std::u16string_view loop;   // stopped at its line 1
+    std::u16string_view setup;
+    std::u16string_view loop;
   } const cases[] = {
       {"indexOf on a long string", u"var s = 'x';\nwhile (s.length < (1 << 22)) s += s;",
        u"for (;;) s.indexOf('y');"},
-      {"sort with a comparator", u"var a = [];\nfor (var i = 0; i < 200000; i++) a.push((i * 7919) % 200000);",
+      {"sort with a comparator",
+       u"var a = [];\nfor (var i = 0; i < 200000; i++) a.push((i * 7919) % 200000);",
        u"for (;;) a.sort(function (x, y) { return x - y; });"},
       {"string building", u"var t = '';", u"for (;;) { t = t.concat('ab').slice(-1000); }"},
   };
   for (const Case& c : cases) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
-    control.SetTimeout(ScriptControl::kNoTimeout);
+    control.SetTimeout(0);
     control.AddCode(c.setup);
     control.SetTimeout(kLimitMs);
     milliseconds took = ExpectStopped(control, [&] { control.AddCode(c.loop); }, 1);
