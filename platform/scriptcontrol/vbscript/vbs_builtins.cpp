@@ -748,11 +748,11 @@ std::u16string FormatFixed(double value, Args a, int defaultDigits) {
 }
 
 Variant FnFormatNumber(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
+  if (IsNull(a, 0)) Throw(err::kTypeMismatch);
   return Text(FormatFixed(ToDouble(A(a, 0)), a, 2));
 }
 Variant FnFormatCurrency(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
+  if (IsNull(a, 0)) Throw(err::kTypeMismatch);
   double d = ToDouble(A(a, 0));
   std::u16string body = FormatFixed(std::fabs(d), a, 2);
   bool parens = Tristate(a, 3, true);
@@ -760,7 +760,7 @@ Variant FnFormatCurrency(Frame&, Args a) {
   return Text(u"$" + body);
 }
 Variant FnFormatPercent(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
+  if (IsNull(a, 0)) Throw(err::kTypeMismatch);
   return Text(FormatFixed(ToDouble(A(a, 0)) * 100, a, 2) + u"%");
 }
 
