@@ -437,7 +437,8 @@ Variant FnLBound(Frame&, Args a) {
 
 Variant Same(const Variant& v, double d) {
   switch (v.Type()) {
-    case varSmallint: case varInteger: case varByte: case varBoolean: case varEmpty:
+    case varByte: return IntegerResult(static_cast<std::int64_t>(d), varByte);
+    case varSmallint: case varInteger: case varBoolean: case varEmpty:
       return IntegerResult(static_cast<std::int64_t>(d), v.Type() == varInteger ? varInteger : varSmallint);
     case varSingle: return Variant::FromSingle(static_cast<float>(d));
     case varCurrency: return Variant::FromCurrency(static_cast<std::int64_t>(d * 10000.0));
@@ -543,7 +544,12 @@ struct Parts {
 };
 Parts PartsOf(const Variant& v) {
   Parts p;
-  if (!TryDecodeDateTime(ToDateValue(v), p.d, p.t)) Throw(err::kInvalidCall);
+  // Times count in whole seconds, rounded: 29.9952 minutes is 0:30:00.
+  double value = ToDateValue(v);
+  double whole = std::trunc(value);
+  double fraction = std::round(std::fabs(value - whole) * 86400.0) / 86400.0;
+  value = whole + (value < 0 ? -fraction : fraction);
+  if (!TryDecodeDateTime(value, p.d, p.t)) Throw(err::kInvalidCall);
   return p;
 }
 Variant DatePartOf(Args a, int which) {
@@ -814,7 +820,7 @@ Variant FnCreateObject(Frame&, Args a) {
     ComPtr<IDispatch> object = CreateOleObject(WideToAnsi(id));
     return Variant::FromDispatch(object.Get());
   } catch (const Exception&) {
-    Throw(err::kCantCreate, std::u16string(ErrorText(err::kCantCreate)) + u": '" + id + u"'");
+    ThrowNamed(err::kCantCreate, id);
   }
 }
 

@@ -11,10 +11,6 @@ namespace kx::vbs {
 
 namespace {
 
-[[noreturn]] void ThrowNamed(std::int32_t number, const std::u16string& name) {
-  Throw(number, std::u16string(ErrorText(number)) + u": '" + name + u"'");
-}
-
 // Platform failures inside Variant operations, in VBScript's words.
 [[noreturn]] void Translate(const Exception& e) {
   if (dynamic_cast<const EVariantBadIndexError*>(&e)) Throw(err::kSubscript);

@@ -23,10 +23,6 @@ constexpr std::size_t kStackReserve = 256 * 1024;
 // Loop heads and calls between two looks at the clock.
 constexpr std::int32_t kTicksPerCheck = 4096;
 
-[[noreturn]] void ThrowNamed(std::int32_t number, const std::u16string& name) {
-  Throw(number, std::u16string(ErrorText(number)) + u": '" + name + u"'");
-}
-
 // The lowest address this thread's stack may use, plus our reserve.
 const char* ThreadStackLimit() {
   pthread_attr_t attr;
