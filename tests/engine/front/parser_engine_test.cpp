@@ -117,13 +117,14 @@ TEST(ParserEngine, TermAndSkipLetALoopEndCleanly) {
 
 TEST(ParserEngine, LoopSeparatorsAndLoopsThatConsumeNothing) {
   const std::string lang = Lang("SeparatorLang",
-                                "<program><optionalloop text=\",\"><number add=\"n\"/></optionalloop>"
+                                "<program><optionalloop text=\",\" err=\"err2\"><number add=\"n\"/></optionalloop>"
                                 "<char text=\".\" err=\"err3\"/></program>");
   const Case cases[] = {
       {"1, 2 ,3.", true, "", "",
        "<n text=\"1\" pos=\"1:2\"/><n text=\"2\" pos=\"1:5\"/><n text=\"3\" pos=\"1:8\"/>"},
       {".", true, "", "", ""},                           // zero iterations
-      {"1, .", true, "", "", "<n text=\"1\" pos=\"1:2\"/>"},  // a trailing separator is forgiven
+      // a trailing separator fails the loop, with the loop's error behind it
+      {"1, .", false, "two", "1:4", ""},
       {"1 2.", false, "three", "1:3", ""},
   };
   for (const Case& c : cases) Check(lang, c);
