@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "run_process.h"
+#include "tests/support/run_process.h"
 
 namespace kx::test {
 namespace {

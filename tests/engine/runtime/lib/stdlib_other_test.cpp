@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../test_automation.h"
+#include "tests/engine/runtime/test_automation.h"
 #include "platform/com/ole_registry.h"
 #include "stdlib_runner.h"
 
