@@ -3,57 +3,43 @@
 // plug-in left behind.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
+#include <map>
 #include <regex>
 
-#include "test_support.h"
+#include "tests/scripthost/test_support.h"
+#include "tests/support/run_process.h"
 
 namespace kx::tambrel {
 namespace {
 
 using test::CrLfLines;
-using test::ReadAll;
+using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 namespace fs = std::filesystem;
 
 struct HostRun {
-  int status = -1;
+  int status = -1;                     // kxhost's exit code
   std::vector<std::string> doActions;  // stdout lines without "DoAction\t" and GetPluginDir
   std::string stderrText;
 };
 
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 class EndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (std::string(KX_KXHOST).empty()) GTEST_SKIP() << "kxhost is not built";
-  }
-
-  HostRun Host(const std::vector<std::string>& options, const std::string& environment = "") {
+  HostRun Host(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment = {}) {
     return HostIn(dir_.Slashed(), options, environment);
   }
 
   HostRun HostIn(const std::string& pluginDir, const std::vector<std::string>& options,
-                 const std::string& environment = "") {
-    std::string command = environment + " " + Quote(KX_KXHOST) + " --plugin-dir " + Quote(pluginDir);
-    for (const std::string& option : options) command += " " + Quote(option);
-    command += " " + Quote(KX_TAMBREL_SO) + " 2>" + Quote(stderrFile_.File("stderr"));
+                 const std::map<std::string, std::string>& environment = {}) {
+    std::vector<std::string> argv{KX_KXHOST, "--plugin-dir", pluginDir};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(KX_TAMBREL_SO);
+    const kx::test::ProcessResult result = kx::test::RunProcess(argv, environment);
     HostRun run;
-    std::FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return run;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-    run.status = ::pclose(out);
-    run.stderrText = ReadAll(stderrFile_.File("stderr"));
+    run.status = result.exitCode;
+    run.stderrText = result.err;
+    const std::string& text = result.out;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
       std::string line = text.substr(start, end - start);
@@ -68,7 +54,7 @@ class EndToEnd : public ::testing::Test {
   // The entries of Tambrel.log as "level text".
   std::vector<std::string> LogEntries() {
     bool crlf = false;
-    const auto lines = CrLfLines(ReadAll(File("Tambrel.log")), &crlf);
+    const auto lines = CrLfLines(ReadFile(File("Tambrel.log")), &crlf);
     EXPECT_TRUE(crlf);
     std::vector<std::string> entries;
     const std::regex entry(R"(\S+ \S+( [AP]M)? (-?\d+ .*))");
@@ -81,7 +67,6 @@ class EndToEnd : public ::testing::Test {
   }
 
   TempDir dir_;
-  TempDir stderrFile_;
 };
 
 std::vector<std::string> WithPrefix(const std::vector<std::string>& entries, const std::string& prefix) {
@@ -142,32 +127,32 @@ TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
   EXPECT_EQ(details[5], "150 EventData: a.zip\t50%");
   EXPECT_EQ(WithPrefix(entries, "1 Ошибка: ").size(), 1u);
 
-  const auto report = CrLfLines(ReadAll(File("progress.error.log")));
+  const auto report = CrLfLines(ReadFile(File("progress.error.log")));
   ASSERT_EQ(report.size(), 7u);
   EXPECT_EQ(report[1].rfind("Microsoft JScript runtime error (", 0), 0u) << report[1];
   EXPECT_EQ(report[3], "Строка 7, столбец 0");
   EXPECT_EQ(report[4], "EventType: DownloadProgress");
   EXPECT_EQ(report[6], "");
 
-  EXPECT_EQ(ReadAll(File("Tambrel.config")), ReadAll(std::string(KX_EXAMPLES_DIR) + "/Tambrel.config"));
-  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
+  EXPECT_EQ(ReadFile(File("Tambrel.config")), ReadFile(std::string(KX_EXAMPLES_DIR) + "/Tambrel.config"));
+  EXPECT_EQ(ReadFile(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
 }
 
 TEST_F(EndToEnd, EmptyFolderGetsAnEmptyListAndTheDefaultMap) {
   const HostRun run = Host({"--event", "Tick", "1", "--configure"});
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_TRUE(run.doActions.empty());
-  EXPECT_EQ(ReadAll(File("Tambrel.config")), "");
-  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
+  EXPECT_EQ(ReadFile(File("Tambrel.config")), "");
+  EXPECT_EQ(ReadFile(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
   // The default window 0 0 lets only start and stop through.
-  EXPECT_EQ(CrLfLines(ReadAll(File("Tambrel.log")))[0], "0 0");
+  EXPECT_EQ(CrLfLines(ReadFile(File("Tambrel.log")))[0], "0 0");
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{"0 PluginInit", "0 BeforeUnload"}));
 
   // A map of the user's own is read and never rewritten.
   WriteFile(File("Tambrel.ini"), "[@]\nmjs=JScript\n");
   WriteFile(File("Tambrel.log"), "100 100\r\n");
   ASSERT_EQ(Host({"--configure", "--event", "Tick", "2"}).status, 0);
-  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\nmjs=JScript\n");
+  EXPECT_EQ(ReadFile(File("Tambrel.ini")), "[@]\nmjs=JScript\n");
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{"100 PluginConfigure",
                                                     "100 Interface EventRaised - Type: Tick, Data: 2"}));
 }
@@ -183,7 +168,7 @@ TEST_F(EndToEnd, ScriptsSeeEventsInOrderAndTheirBrokenEntriesSurvive) {
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "PluginInit\tauto", "Tick\t1", "Tick\t1",
                                                      "BeforeUnload\tauto", "BeforeUnload\tauto"}));
-  EXPECT_EQ(ReadAll(File("Tambrel.config")),
+  EXPECT_EQ(ReadFile(File("Tambrel.config")),
             "[0]\r\nName=Second\r\nLanguage=JScript\r\nFileName=($PluginDir)/order.js\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n"
             "\r\n[1]\r\nName=Missing\r\nLanguage=JScript\r\nFileName=($PluginDir)/\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n"
             "\r\n[2]\r\nName=Third\r\nLanguage=javascript\r\nFileName=($PluginDir)/order.js\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n");
@@ -194,12 +179,12 @@ TEST_F(EndToEnd, FilesFollowTheCodePage) {
   WriteFile(File("s.js"), "function EventRaised(t, d) { KX.DoAction(t, '\xC4\xE0'); return 1; }\n");  // "Да"
   WriteFile(File("Tambrel.config"), "[x]\nName=" + name1251 + "\nLanguage=JScript\nFileName=s.js\n");
   WriteFile(File("Tambrel.log"), "0 10\r\n");
-  const HostRun run = Host({"--event", "Tick", "\xD0\xB4"}, "KX_CODEPAGE=CP1251");
+  const HostRun run = Host({"--event", "Tick", "\xD0\xB4"}, {{"KX_CODEPAGE", "CP1251"}});
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tДа", "Tick\tДа", "BeforeUnload\tДа"}));
-  const std::string log = ReadAll(File("Tambrel.log"));
+  const std::string log = ReadFile(File("Tambrel.log"));
   EXPECT_NE(log.find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos) << "Секций: 1 in CP1251";
-  EXPECT_NE(ReadAll(File("Tambrel.config")).find("Name=" + name1251 + "\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(File("Tambrel.config")).find("Name=" + name1251 + "\r\n"), std::string::npos);
 }
 
 TEST_F(EndToEnd, MissingPluginFolderIsNoCrash) {

@@ -6,13 +6,13 @@
 
 #include "platform/locale/format_settings.h"
 #include "scripthost/CError.h"
-#include "test_support.h"
+#include "tests/scripthost/test_support.h"
 
 namespace kx::tambrel {
 namespace {
 
 using test::CrLfLines;
-using test::ReadAll;
+using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
@@ -30,7 +30,7 @@ class LocaleGuard {
 
 std::vector<std::string> LogLines(const std::string& path) {
   bool crlf = false;
-  auto lines = CrLfLines(ReadAll(path), &crlf);
+  auto lines = CrLfLines(ReadFile(path), &crlf);
   EXPECT_TRUE(crlf) << "every log line ends with CR LF";
   return lines;
 }
@@ -169,7 +169,7 @@ TEST(TError, ReportFileHoldsEveryErrorFollowedByAnEmptyLine) {
   errors.back()->Source = u"second";
   ASSERT_TRUE(WriteErrorReport(path, errors));
   bool crlf = false;
-  const auto lines = CrLfLines(ReadAll(path), &crlf);
+  const auto lines = CrLfLines(ReadFile(path), &crlf);
   EXPECT_TRUE(crlf);
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[1], "first");

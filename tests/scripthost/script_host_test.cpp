@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "script_fixture.h"
+#include "tests/scripthost/script_fixture.h"
 
 namespace kx::tambrel {
 namespace {
 
 using test::kEchoScript;
-using test::ReadAll;
+using test::ReadFile;
 using test::ScriptFixture;
 using test::WriteFile;
 
@@ -32,7 +32,7 @@ TEST_F(TScriptHostTest, SectionsLoadInFileOrderAndAreWrittenBackNormalised) {
     registry.EventRaised(u"Tick", u"x");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Tick|x#1", "Tick|x#1"}));
   }
-  EXPECT_EQ(ReadAll(Config()),
+  EXPECT_EQ(ReadFile(Config()),
             "[0]\r\nName=Bee\r\nLanguage=JScript\r\nFileName=($PluginDir)/b.js\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n"
             "\r\n"
             "[1]\r\nName=Ay\r\nLanguage=JScript\r\nFileName=($PluginDir)/a.js\r\nLogErr=1\r\nAmountErrorsToStop=7\r\n");
@@ -92,7 +92,7 @@ TEST_F(TScriptHostTest, MissingConfigGivesAnEmptyListAndAnEmptyFile) {
     registry.EventRaised(u"Tick", u"x");
   }
   EXPECT_TRUE(test::fs::exists(Config()));
-  EXPECT_EQ(ReadAll(Config()), "");
+  EXPECT_EQ(ReadFile(Config()), "");
   EXPECT_EQ(EntriesAt(10), (std::vector<std::string>{"Загрузка из файла: " + Config(), "Секций: 0"}));
 }
 

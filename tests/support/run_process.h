@@ -1,5 +1,6 @@
 // Runs a program as a child process with extra environment variables and
-// given standard input, and collects what it writes and its exit code.
+// given standard input, and collects what it writes and its exit code. The
+// one way tests start programs: no shell, so arguments need no quoting.
 #pragma once
 
 #include <map>
@@ -8,28 +9,13 @@
 
 namespace kx::test {
 
-// A file in the temporary folder that goes away with this object.
-class TempFile {
- public:
-  explicit TempFile(const std::string& content = {});
-  ~TempFile();
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string Read() const;
-
- private:
-  std::string path_;
-};
-
 struct ProcessResult {
-  int exitCode = -1;  // -1 when it did not exit normally (a crash)
+  int exitCode = -1;  // -1 when it did not exit normally (a crash), 127 when it could not start
   std::string out;
   std::string err;
 };
 
-// `cwd` empty: the current folder.
+// argv[0] is the program's path, or a name to look up in PATH. `cwd` empty: the current folder.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
                          const std::string& input = {}, const std::string& cwd = {});
 

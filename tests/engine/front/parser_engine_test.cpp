@@ -7,13 +7,13 @@
 
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_languages.h"
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 #include "platform/exceptions.h"
 
 namespace kx {
 namespace {
 
-using testing::TreeText;
+using test::TreeText;
 
 constexpr const char* kErrors =
     "<errors><err1 text=\"one\"/><err2 text=\"two\"/><err3 text=\"three\"/></errors>";

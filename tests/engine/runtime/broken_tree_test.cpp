@@ -8,7 +8,7 @@
 
 #include "engine/front/fs_xml.h"
 #include "platform/classes/stream.h"
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {

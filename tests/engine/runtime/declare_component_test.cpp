@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/classes/component.h"
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {

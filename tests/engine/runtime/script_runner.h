@@ -13,9 +13,9 @@
 #include "engine/runtime/fs_ithread.h"
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
-#include "runtime_fixture.h"
-#include "test_automation.h"
-#include "test_classes.h"
+#include "tests/engine/runtime/runtime_fixture.h"
+#include "tests/engine/runtime/test_automation.h"
+#include "tests/engine/runtime/test_classes.h"
 
 namespace kx::testing {
 

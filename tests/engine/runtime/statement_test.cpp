@@ -10,7 +10,7 @@
 
 #include "engine/runtime/fs_ithread.h"
 #include "platform/exceptions.h"
-#include "runtime_fixture.h"
+#include "tests/engine/runtime/runtime_fixture.h"
 
 namespace kx {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/classes/stream.h"
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {

@@ -9,30 +9,16 @@
 #include <string>
 
 #include "platform/exceptions.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kx-ini-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::ReadFile;
+using test::TempDir;
 
 TEST(IniFile, KeepsSectionsInFileOrderWithRepeats) {
   const IniFile file = IniFile::Parse("[b]\nx=1\n[a]\r\nx=2\r\n[B]\nx=3\n");
@@ -112,7 +98,7 @@ TEST(IniFile, SaveReplacesTheFileWholeAndLoadReadsIt) {
   IniFile file;
   file.WriteString("@", "js", "JScript");
   file.Save(path.string());
-  EXPECT_EQ(ReadAll(path), "[@]\r\njs=JScript\r\n");
+  EXPECT_EQ(ReadFile(path), "[@]\r\njs=JScript\r\n");
   EXPECT_EQ(IniFile::Load(path.string()).ReadString("@", "JS"), "JScript");
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

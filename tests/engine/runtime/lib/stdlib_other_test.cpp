@@ -6,7 +6,7 @@
 
 #include "tests/engine/runtime/test_automation.h"
 #include "platform/com/ole_registry.h"
-#include "stdlib_runner.h"
+#include "tests/engine/runtime/lib/stdlib_runner.h"
 
 namespace kx::testing {
 namespace {
