@@ -5,7 +5,7 @@
 # from another folder.
 #
 #   kx_add_library(NAME [LIBS ...] [SOURCES ...])      a static library
-#   kx_plugin_library(TARGET NAME [CORE LIBRARY] [LIBS ...])
+#   kx_plugin_library(TARGET NAME [CORE LIBRARY] [INSTALL] [LIBS ...])
 #                                                       a plug-in for the host
 #   kx_add_test_binary(NAME [LIBS ...] [SOURCES ...])   a GoogleTest binary
 #
@@ -43,22 +43,15 @@ function(kx_add_library name)
   endif()
 endfunction()
 
-# kx_plugin_library(TARGET NAME [CORE LIBRARY] [OUTPUT_NAME FILE] [LIBS ...])
-# makes a shared library that a host loads through RegisterPlugIn:
-# - with CORE, the folder's sources form that static library (which unit
-#   tests and benchmarks link) and the plug-in is made of it; without, the
-#   folder's sources go into the plug-in itself;
-# - our code is compiled with hidden visibility, and the version script
-#   (cmake/plugin.map) exports RegisterPlugIn alone, also hiding what the
-#   static libraries linked in would export, so two plug-ins in one host
-#   never see each other's symbols;
-# - the linker is told to keep RegisterPlugIn (--undefined), which pulls in
-#   from the static libraries exactly what it needs, no whole archives;
-# - no symbol may stay undefined, so a missing library fails the build,
-#   not the host's load.
-set(KX_PLUGIN_MAP "${CMAKE_CURRENT_LIST_DIR}/plugin.map" CACHE INTERNAL "Version script of plug-ins")
+# kx_plugin_library(TARGET NAME [CORE LIBRARY] [INSTALL] [LIBS ...]) makes a
+# shared library that a host loads through RegisterPlugIn, with the link
+# rules of cmake/KestrixPlugin.cmake. With CORE, the folder's sources form
+# that static library (which unit tests and benchmarks link) and the plug-in
+# is made of it; without, the folder's sources go into the plug-in itself.
+# INSTALL puts it among the installed plug-ins (lib/kestrix/plugins/).
+include("${CMAKE_CURRENT_LIST_DIR}/KestrixPlugin.cmake")
 function(kx_plugin_library)
-  cmake_parse_arguments(P "" "TARGET;CORE;OUTPUT_NAME" "LIBS" ${ARGN})
+  cmake_parse_arguments(P "INSTALL" "TARGET;CORE" "LIBS" ${ARGN})
   kx_reject_extra_arguments(kx_plugin_library ${P_UNPARSED_ARGUMENTS})
   if(NOT P_TARGET)
     message(FATAL_ERROR "kx_plugin_library: TARGET is required")
@@ -78,13 +71,10 @@ function(kx_plugin_library)
   add_library(${P_TARGET} SHARED ${srcs})
   target_include_directories(${P_TARGET} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${P_TARGET} PRIVATE ${libs} kx_contract kx_warnings)
-  set_target_properties(${P_TARGET} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-                                               LINK_DEPENDS "${KX_PLUGIN_MAP}")
-  if(P_OUTPUT_NAME)
-    set_target_properties(${P_TARGET} PROPERTIES OUTPUT_NAME ${P_OUTPUT_NAME})
+  kestrix_plugin_options(${P_TARGET})
+  if(P_INSTALL)
+    install(TARGETS ${P_TARGET} LIBRARY DESTINATION lib/kestrix/plugins)
   endif()
-  target_link_options(${P_TARGET} PRIVATE "LINKER:--undefined=RegisterPlugIn"
-                      "LINKER:--version-script=${KX_PLUGIN_MAP}" "LINKER:--no-undefined")
 endfunction()
 
 # kx_add_test_binary(NAME [LIBS ...] [SOURCES ...]) builds one GoogleTest

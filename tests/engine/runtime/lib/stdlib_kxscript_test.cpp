@@ -98,6 +98,16 @@ TEST_F(KxscriptRun, BadCommandLinesAndFiles) {
   EXPECT_EQ(missing.err, "kxscript: cannot open missing.pas\n");
 }
 
+TEST_F(KxscriptRun, HelpGoesToStandardOutputAndSucceeds) {
+  for (const char* option : {"--help", "-h"}) {
+    const test::ProcessResult help = Kxscript({option});
+    EXPECT_EQ(help.exitCode, 0) << option;
+    EXPECT_TRUE(help.out.starts_with("usage: kxscript --tree FILE\n")) << help.out;
+    EXPECT_NE(help.out.find("--timeout SECONDS"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "") << option;
+  }
+}
+
 TEST_F(KxscriptRun, UnitsAreFoundBesideTheScriptAndInTheCurrentFolder) {
   const std::string main =
       "{ uses a unit found beside this script or in the current folder }\n"
