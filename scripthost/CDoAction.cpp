@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/exceptions.h"
+#include "platform/locale/format_settings.h"
+#include "platform/locale/number_text.h"
 #include "platform/text/codepage.h"
 #include "platform/variant/variant.h"
 #include "scripthost/BoolText.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr std::string_view kMemberName = "DOACTION";
 constexpr std::uint16_t kMethodCall = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+constexpr int kDoubleDigits = 15;
+constexpr int kSingleDigits = 7;
 
 // The text of one argument by the system's conversion of a Variant to a
 // string: Booleans in the given words, an object by its default value,
@@ -41,6 +45,10 @@ HRESULT ArgumentText(const Variant& argument, BoolWords words, std::u16string& b
     buffer = std::u16string(text);  // `inner` goes now
   } else if (value.IsNull() || value.IsArray() || value.Type() == varError || value.Type() == varUnknown) {
     return DISP_E_TYPEMISMATCH;
+  } else if (value.Type() == varDouble || value.Type() == varSingle) {
+    // The system's form of a number ("1E+21"), not the Pascal library's.
+    const int digits = value.Type() == varSingle ? kSingleDigits : kDoubleDigits;
+    buffer = AnsiToWide(VariantFloatToStr(value.ToDouble(), DefaultFormatSettings(), digits));
   } else {
     try {
       buffer = value.ToOleStr();

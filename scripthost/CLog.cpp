@@ -9,9 +9,13 @@ namespace kx::tambrel {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// The window is at the start; what follows are entries of the last session.
+constexpr std::size_t kWindowBytes = 256;
 
-// One decimal number after blanks; advances `rest` past it.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// One decimal number after blanks and line ends; advances `rest` past it.
 bool ReadNumber(std::string_view& rest, std::int32_t& out) {
   while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
   const std::size_t skip = !rest.empty() && rest.front() == '+' ? 1 : 0;
@@ -23,13 +27,16 @@ bool ReadNumber(std::string_view& rest, std::int32_t& out) {
 
 }  // namespace
 
-// first line -> {blank} number blank {blank} number [blank anything]
-// number     -> ['+' | '-'] digit {digit}     (32-bit)
+// window -> [BOM] {blank} number blank {blank} number [blank anything]
+// number -> ['+' | '-'] digit {digit}     (32-bit)
+// Blanks include line ends, so the two numbers may stand on two lines.
 bool ReadLevelWindow(const std::string& path, std::int32_t& minLevel, std::int32_t& maxLevel) {
   std::ifstream in(path, std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line)) return false;
-  std::string_view rest(line);
+  if (!in) return false;
+  char buffer[kWindowBytes];
+  in.read(buffer, sizeof buffer);
+  std::string_view rest(buffer, static_cast<std::size_t>(in.gcount()));
+  if (rest.starts_with(kUtf8Bom)) rest.remove_prefix(kUtf8Bom.size());
   std::int32_t low = 0, high = 0;
   if (!ReadNumber(rest, low) || rest.empty() || !IsBlank(rest.front()) || !ReadNumber(rest, high))
     return false;

@@ -7,8 +7,9 @@
 //
 // Levels: 0 start and stop, 1 exceptions, 10 configuration and loading,
 // 50 events to scripts, 100 calls from the host, 150 script error details.
-// Lines end with CR LF; text is 8-bit in the active code page. Entries are
-// buffered and reach the disk when the buffer fills or the log closes.
+// Lines end with CR LF; text is 8-bit in the active code page. Each entry
+// goes to the file in one write as it is made, so a crash loses at most
+// the entry being written.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +55,9 @@ class TLog {
   TextFile file_;
 };
 
-// Reads "<min> <max>" from the first line of `path`; false when the file is
-// missing or the line does not start with two decimal 32-bit numbers.
+// Reads "<min> <max>" from the start of `path` (after a UTF-8 byte-order
+// mark, the two numbers possibly on two lines); false when the file is
+// missing or does not start with two decimal 32-bit numbers.
 bool ReadLevelWindow(const std::string& path, std::int32_t& minLevel, std::int32_t& maxLevel);
 
 }  // namespace kx::tambrel

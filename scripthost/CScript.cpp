@@ -69,17 +69,17 @@ void TScript::SetAmountErrorsToStop(std::int32_t value) {
 
 void TScript::SetFileName(std::string_view text) {
   if (text.substr(0, kPrefixLength) == msg::kPluginDirPrefix)
-    fileName_ = context_.PluginDir() + std::string(text.substr(kPrefixLength));
+    fileName_ = context_.PluginDir() + PathFromAnsi(text.substr(kPrefixLength));
   else if (HasFolderPart(text))
-    fileName_ = std::string(text);
+    fileName_ = PathFromAnsi(text);
   else
-    fileName_ = context_.PluginDir() + std::string(text);
+    fileName_ = context_.PluginDir() + PathFromAnsi(text);
 }
 
 std::string TScript::StoredFileName() const {
   const std::string folder = context_.PluginDir();
-  if (StartsWith(fileName_, folder)) return msg::kPluginDirPrefix + fileName_.substr(folder.size());
-  return fileName_;
+  if (StartsWith(fileName_, folder)) return msg::kPluginDirPrefix + PathToAnsi(fileName_.substr(folder.size()));
+  return PathToAnsi(fileName_);
 }
 
 std::string TScript::ErrorLogFileName() const { return ChangeFileExt(fileName_, msg::kErrorLogExtension); }
@@ -105,7 +105,7 @@ void TScript::LoadSteps() {
   control_->SetLanguage(language_);
   if (!FileExists(fileName_)) Raise(Exception(Format(Ansi(msg::kFileNotFound), {StoredFileName()})));
   const auto lines = ReadLines(fileName_);
-  if (!lines) Raise(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {fileName_})));
+  if (!lines) Raise(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {PathToAnsi(fileName_)})));
   const ComPtr<IDispatch> kx(new TKX(context_));
   control_->AddObject(msg::kHostObjectName, kx.Get(), false);
   control_->AddCode(JoinLines(*lines));
@@ -207,9 +207,8 @@ void TScript::WriteErrorLog(const TError& error) {
   }
   std::vector<std::string> lines;
   error.FormatError(lines);
-  for (const std::string& line : lines) errorLog_->WriteLine(line);
-  errorLog_->WriteLine("");
-  errorLog_->Flush();
+  lines.emplace_back();
+  errorLog_->WriteLines(lines);
 }
 
 void TScript::Changed() {

@@ -89,6 +89,7 @@ class TScript {
   void SetState(TScriptState state);
   void AddError(std::unique_ptr<TError> error);
 
+  // The full path, in the file system's encoding (UTF-8).
   const std::string& FileName() const { return fileName_; }
   TScriptState State() const { return state_; }
   const std::string& Name() const { return name_; }

@@ -8,13 +8,17 @@ namespace kx::tambrel {
 
 namespace {
 std::int32_t defaultTimeout = ScriptControl::kDefaultTimeout;
+std::size_t defaultMemoryLimit = ScriptControl::kDefaultMemoryLimit;
 }  // namespace
 
 void TScriptControl::SetDefaultTimeout(std::int32_t ms) { defaultTimeout = ms; }
 std::int32_t TScriptControl::DefaultTimeout() { return defaultTimeout; }
+void TScriptControl::SetDefaultMemoryLimit(std::size_t bytes) { defaultMemoryLimit = bytes; }
+std::size_t TScriptControl::DefaultMemoryLimit() { return defaultMemoryLimit; }
 
 TScriptControl::TScriptControl() : control_(std::make_unique<ScriptControl>()) {
   control_->SetTimeout(defaultTimeout);
+  control_->SetMemoryLimit(defaultMemoryLimit);
 }
 
 TScriptControl::~TScriptControl() = default;

@@ -5,6 +5,7 @@
 // script runner catches it and reads the details from Error().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -53,6 +54,12 @@ class TScriptControl {
   // component's default unless a test shortens it.
   static void SetDefaultTimeout(std::int32_t ms);
   static std::int32_t DefaultTimeout();
+  // The memory cap of every control created from now on: 256 MiB per
+  // script unless changed.
+  static void SetDefaultMemoryLimit(std::size_t bytes);
+  static std::size_t DefaultMemoryLimit();
+  // The memory the script's engine holds now.
+  std::size_t MemoryUsed() const { return control_->MemoryUsed(); }
 
  private:
   template <class Body>

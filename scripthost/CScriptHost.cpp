@@ -32,8 +32,15 @@ TScriptHost::~TScriptHost() {
 // give two scripts, each with its own keys.
 void TScriptHost::ReadList() {
   TLog* log = context_.Log;
-  if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogLoadingFrom), {configPath_});
-  const IniFile file = IniFile::Load(configPath_);
+  if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogLoadingFrom), {PathToAnsi(configPath_)});
+  IniReadStatus status = IniReadStatus::kRead;
+  const IniFile file = IniFile::Load(configPath_, &status);
+  configEncoding_ = file.Encoding();
+  configUnreadable_ = status == IniReadStatus::kUnreadable;
+  // Logged as an exception would be, but nothing is thrown: the plug-in
+  // goes on with an empty list and keeps the user's file.
+  if (configUnreadable_ && ExceptNotifyWanted())
+    ExceptNotify(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {PathToAnsi(configPath_)})), CaptureStack());
   if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogSections), {static_cast<long long>(file.SectionCount())});
   for (std::size_t i = 0; i < file.SectionCount(); ++i) {
     const IniSection& section = file.Section(i);
@@ -46,7 +53,9 @@ void TScriptHost::ReadList() {
 }
 
 void TScriptHost::SaveList() const {
+  if (configUnreadable_) return;
   IniFile file;
+  file.SetEncoding(configEncoding_);
   for (std::size_t i = 0; i < scripts_.size(); ++i) {
     const TScript& script = *scripts_[i];
     const std::string section = std::to_string(i);
@@ -59,7 +68,7 @@ void TScriptHost::SaveList() const {
   try {
     file.Save(configPath_);
   } catch (const EFCreateError& error) {
-    Raise(EFCreateError(error.what()));
+    Raise(EFCreateError(PathToAnsi(error.what())));
   }
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ini/ini_file.h"
 #include "scripthost/CScript.h"
 #include "scripthost/PluginContext.h"
 
@@ -43,8 +44,9 @@ class TScriptHost {
   const std::string& ConfigPath() const { return configPath_; }
 
   // Writes the list to the configuration file, replacing it whole (a
-  // temporary file renamed over it). Raises on failure; the old file is
-  // then left as it was.
+  // temporary file renamed over it), in the encoding the file was read in.
+  // Raises on failure; the old file is then left as it was. A file that
+  // could not be read at the start is left untouched.
   void SaveList() const;
 
  private:
@@ -52,6 +54,10 @@ class TScriptHost {
 
   const TPluginContext& context_;
   std::string configPath_;
+  // How the file was read: written back the same way; a file that was
+  // there but could not be read is never replaced.
+  TextEncoding configEncoding_ = TextEncoding::kAnsi;
+  bool configUnreadable_ = false;
   TScriptNotify onChange_;
   std::vector<std::unique_ptr<TScript>> scripts_;
 };

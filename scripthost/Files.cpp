@@ -1,18 +1,35 @@
 #include "scripthost/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <iterator>
+
+#include "platform/text/codepage.h"
 
 namespace kx::tambrel {
 
 namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr const char* kDelimiters = "/\\";
 constexpr const char* kDotOrDelimiters = "./\\";
 }  // namespace
+
+std::string PathFromAnsi(std::string_view ansi) {
+  if (ActiveCodePage().IsUtf8()) return std::string(ansi);
+  return WideToUtf8(AnsiToWide(ansi));
+}
+
+std::string PathToAnsi(std::string_view path) {
+  if (ActiveCodePage().IsUtf8()) return std::string(path);
+  return WideToAnsi(Utf8ToWide(path));
+}
 
 bool FileExists(const std::string& path) {
   struct stat info {};
@@ -64,23 +81,42 @@ bool HasFolderPart(std::string_view path) {
   return path.find_first_of(kDelimiters) != std::string_view::npos;
 }
 
-TextFile::TextFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+TextFile::TextFile(const std::string& path)
+    : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {}
+
+TextFile::~TextFile() { Close(); }
+
+void TextFile::WriteAll(std::string_view bytes) {
+  if (fd_ < 0) return;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
 
 void TextFile::WriteLine(std::string_view line) {
-  if (!file_) return;
-  if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
-      std::fwrite("\r\n", 1, 2, file_.get()) != 2)
-    failed_ = true;
+  std::string entry;
+  entry.reserve(line.size() + 2);
+  entry.append(line).append(kLineEnd);
+  WriteAll(entry);
+}
+
+void TextFile::WriteLines(const std::vector<std::string>& lines) {
+  std::string block;
+  for (const std::string& line : lines) block.append(line).append(kLineEnd);
+  WriteAll(block);
 }
 
 bool TextFile::Close() {
-  if (!file_) return false;
-  const bool closed = std::fclose(file_.release()) == 0;
+  if (fd_ < 0) return false;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
   return closed && !failed_;
-}
-
-void TextFile::Flush() {
-  if (file_) std::fflush(file_.get());
 }
 
 }  // namespace kx::tambrel

@@ -1,16 +1,19 @@
-// File helpers of Tambrel with the platform's rules: file names are 8-bit
-// text in the active code page; a text file is read as lines, and written
-// with CR LF line ends.
+// File helpers of Tambrel with the platform's rules: a text file is read
+// as lines, and written with CR LF line ends.
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kx::tambrel {
+
+// File paths are held in the file system's encoding (UTF-8) whatever the
+// active code page is; text in the code page (a file name in
+// Tambrel.config, a log entry) converts to and from it here.
+std::string PathFromAnsi(std::string_view ansi);
+std::string PathToAnsi(std::string_view path);
 
 // True for an existing file that is not a folder.
 bool FileExists(const std::string& path);
@@ -29,24 +32,30 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension);
 // (Linux has no drive letters).
 bool HasFolderPart(std::string_view path);
 
-// A text file open for writing, created anew. Lines end with CR LF. Write
-// failures are ignored, as log files want it: the entry is lost (Close
-// tells whether that happened).
+// A text file open for writing, created anew. Lines end with CR LF. Each
+// WriteLine or WriteLines goes to the file in one write of its own, with
+// nothing held back in between: a process killed at any moment loses at
+// most the entry being written. Write failures are ignored, as log files
+// want it: the entry is lost (Close tells whether that happened).
 class TextFile {
  public:
   // Creates (truncates) the file; IsOpen() tells whether that worked.
   explicit TextFile(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr; }
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
   void WriteLine(std::string_view line);
-  void Flush();
+  // Several lines in one write.
+  void WriteLines(const std::vector<std::string>& lines);
   // Closes the file; false when anything written was lost.
   bool Close();
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  void WriteAll(std::string_view bytes);
+
+  int fd_ = -1;
   bool failed_ = false;
 };
 

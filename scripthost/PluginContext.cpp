@@ -24,6 +24,8 @@ BStr TPluginContext::DoActionWide(std::u16string_view action, std::u16string_vie
   return answer;
 }
 
-std::string TPluginContext::PluginDir() const { return DoAction(msg::kGetPluginDir, ""); }
+std::string TPluginContext::PluginDir() const {
+  return WideToUtf8(DoActionWide(Utf8ToWide(msg::kGetPluginDir), u"").View());
+}
 
 }  // namespace kx::tambrel

@@ -26,7 +26,9 @@ struct TPluginContext {
   std::string DoAction(std::string_view action, std::string_view parameters) const;
   // The same with the host's own UTF-16 text, unconverted.
   BStr DoActionWide(std::u16string_view action, std::u16string_view parameters) const;
-  // The folder of the plug-in's files, asked anew at every call.
+  // The folder of the plug-in's files, asked anew at every call, in the
+  // file system's encoding (UTF-8), not the code page: a path must name
+  // its file whatever the scripts' code page is.
   std::string PluginDir() const;
 };
 

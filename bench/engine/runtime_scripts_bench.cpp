@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/compiler/fs_icompile_script.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iinterpreter.h"
@@ -75,13 +76,9 @@ void RunCompiled(benchmark::State& state, const char* source, const char* expect
   kx::SetMessageSink([](std::string_view text) { LastMessage() = std::string(text); });
   TfsScript script;
   script.RegisterModules();
-  {
-    kx::TfsILParser parser(script);
-    parser.LoadGrammar(kx::kPascalScriptLanguage);
-    if (parser.BuildSyntaxTree(source)) parser.CompileSyntaxTree();
-  }
-  if (!script.ErrorText.empty()) {
-    state.SkipWithError(("compile: " + script.ErrorText).c_str());
+  const kx::TfsCompileOutcome compiled = kx::CompileScript(script, source);
+  if (!compiled.ok) {
+    state.SkipWithError(("compile: " + compiled.Describe()).c_str());
     return;
   }
   for (auto _ : state) {

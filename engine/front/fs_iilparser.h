@@ -46,10 +46,6 @@ class TfsILParser {
   // the tree is then in SyntaxTree(), which is replaced only on success.
   bool BuildSyntaxTree(std::string_view text);
 
-  // Compiles SyntaxTree() into the host's script. Defined with the compiler,
-  // in the runtime library.
-  void CompileSyntaxTree();
-
   TfsParserHost& Host() const { return host_; }
   TfsXMLDocument& SyntaxTree() { return *syntax_tree_; }
   TfsXMLDocument& GrammarDocument() { return grammar_document_; }
@@ -67,13 +63,6 @@ class TfsILParser {
   // hand (see TfsGrammar::Predict); the tree and the errors are the same
   // either way. Off: every alternative is tried, for comparing the two.
   void SetPredictive(bool on) { predictive_ = on; }
-
-  // State that the compiler keeps in the parser (with list, error position,
-  // program root ...). The compiler defines a class derived from this one.
-  struct CompilerState {
-    virtual ~CompilerState() = default;
-  };
-  std::unique_ptr<CompilerState>& Compiler() { return compiler_; }
 
  private:
   class Run;  // the state of one BuildSyntaxTree
@@ -98,7 +87,6 @@ class TfsILParser {
   // (empty: this text) and whether it was the nesting limit.
   std::string failed_unit_;
   bool failed_too_deep_ = false;
-  std::unique_ptr<CompilerState> compiler_;
 };
 
 }  // namespace kx

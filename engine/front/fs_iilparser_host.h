@@ -10,17 +10,12 @@
 
 namespace kx {
 
-class TfsScript;
-
 class TfsParserHost {
  public:
   TfsParserHost() = default;
   virtual ~TfsParserHost() = default;
   TfsParserHost(const TfsParserHost&) = delete;
   TfsParserHost& operator=(const TfsParserHost&) = delete;
-
-  // The script object that a compile fills; none for a parse-only host.
-  virtual TfsScript* Script() { return nullptr; }
 
   // Outcome of the last parse or compile: the first error's message and its
   // line:column, and the unit it lies in (empty for the main text).

@@ -21,6 +21,7 @@
 
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_iilparser_grammar.h"
+#include "engine/front/fs_largeblock.h"
 
 namespace kx {
 
@@ -154,7 +155,7 @@ class TfsILParser::Run {
   TfsParser& tokenizer_;
   const bool predict_;
   int depth_;
-  std::vector<Entry> out_;
+  std::vector<Entry, TfsLargeAllocator<Entry>> out_;
   std::deque<std::string> owned_;  // texts that entries point to (deque: they stay put)
   std::string token_;  // the last number or string taken
   std::string scratch_;  // AttributeText's buffer
@@ -165,8 +166,8 @@ class TfsILParser::Run {
   bool too_deep_ = false;
   // Per position of the text (1 .. size + 1), once known: where the next
   // token begins and its lookahead; -1 while unknown.
-  std::vector<int> token_start_;
-  std::vector<std::int16_t> lookahead_;
+  std::vector<int, TfsLargeAllocator<int>> token_start_;
+  std::vector<std::int16_t, TfsLargeAllocator<std::int16_t>> lookahead_;
 };
 
 }  // namespace kx

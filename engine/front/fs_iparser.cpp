@@ -364,19 +364,19 @@ bool TfsParser::ReadIntegerForm() {
   return ok;
 }
 
-// real: integer "." digit {digit} [("E"|"e") ["+"|"-"] digit {digit}]
-// An incomplete exponent is left for the next read.
+// real: integer ["." digit {digit}] [("E"|"e") ["+"|"-"] digit {digit}]
+// The fraction is optional (1e6 is a real); a "." must have digits behind
+// it, so 1..5 reads as the integer 1. An incomplete exponent is left for
+// the next read.
 bool TfsParser::ReadRealForm() {
   const int start = position_;
   if (!ReadIntegerForm()) return false;
-  if (position_ > size_ || At(position_) != '.') {
-    position_ = start;
-    return false;
-  }
-  ++position_;
-  if (!ReadDigits(false)) {
-    position_ = start;
-    return false;
+  if (position_ <= size_ && At(position_) == '.') {
+    ++position_;
+    if (!ReadDigits(false)) {
+      position_ = start;
+      return false;
+    }
   }
   if (position_ <= size_ && (At(position_) == 'E' || At(position_) == 'e')) {
     const int exponent = position_++;

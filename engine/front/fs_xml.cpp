@@ -9,10 +9,7 @@
 #include <limits>
 #include <utility>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
+#include "engine/front/fs_largeblock.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
 #include "platform/text/message_format.h"
@@ -162,24 +159,20 @@ class TfsXMLPool {
   // them at that alignment keeps an element at its own size.
   static constexpr std::size_t kAlign = alignof(TfsXMLItem);
   static_assert(alignof(TfsXMLItem*) <= kAlign);
-  // Blocks double in size up to kLargeBlock; large blocks are aligned to
-  // their size, and on Linux the system is asked to back each with one
-  // large page: a big tree then costs a few page faults instead of one per
-  // 4 KiB, while a small one still takes only a small block.
+  // Blocks double in size up to kLargeBlock, which come as large blocks
+  // (fs_largeblock.h): a big tree then costs a few page faults instead of
+  // one per 4 KiB, while a small one still takes only a small block.
   static constexpr std::size_t kFirstBlock = 64 * 1024;
-  static constexpr std::size_t kLargeBlock = 2 * 1024 * 1024;
+  static constexpr std::size_t kLargeBlock = kLargeBlockSize;
 
   struct LargeFree {
-    void operator()(char* block) const { ::operator delete(block, std::align_val_t{kLargeBlock}); }
+    void operator()(char* block) const { FreeLargeBlock(block); }
   };
 
   void NewBlock(std::size_t at_least) {
     if (next_block_ >= kLargeBlock && at_least <= kLargeBlock) {
-      large_blocks_.emplace_back(static_cast<char*>(::operator new(kLargeBlock, std::align_val_t{kLargeBlock})));
+      large_blocks_.emplace_back(AllocateLargeBlock());
       next_ = large_blocks_.back().get();
-#ifdef MADV_HUGEPAGE
-      (void)madvise(next_, kLargeBlock, MADV_HUGEPAGE);  // a hint; refused is fine
-#endif
       left_ = kLargeBlock;
       return;
     }

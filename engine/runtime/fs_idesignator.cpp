@@ -15,13 +15,12 @@
 #include "engine/runtime/fs_imessages.h"
 #include "engine/runtime/fs_iproc.h"
 #include "engine/runtime/fs_iproc_call.h"
+#include "engine/runtime/fs_itreecompiler.h"
 #include "platform/exceptions.h"
 
 namespace kx {
 
 namespace {
-
-TfsDesignator::LateBinder lateBinder = nullptr;
 
 // Saves the locals of a routine that is running already, so that a call
 // of it from inside itself leaves the caller's values as they were. A
@@ -112,8 +111,6 @@ TfsDesignator::TfsDesignator(TfsScript* program)
 
 TfsDesignator::~TfsDesignator() = default;
 
-void TfsDesignator::SetLateBinder(LateBinder binder) { lateBinder = binder; }
-
 // A one-part call of a script routine with value parameters only: the
 // general walk below without the steps that do nothing for it.
 inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
@@ -126,11 +123,16 @@ inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
     TfsInt i;
     const Variant* arg = part.arg0_ ? part.arg0_->Root()->EvalInt(i, scratch)
                                     : &(scratch = part.Arg(0)->ReadValue());
-    if (!arg) arg = &(scratch = TfsExpressionNode::ToVariant(i));
-    if (part.param0_ && !part.param0_->IsReadOnly()) {
-      part.param0_->Value() = *arg;
+    const bool direct = part.param0_ && !part.param0_->IsReadOnly();
+    if (!arg && direct) {
+      part.param0_->Value() = TfsExpressionNode::ToVariant(i);  // no stop in scratch
     } else {
-      proc.Item(0)->WriteValue(*arg);
+      if (!arg) arg = &(scratch = TfsExpressionNode::ToVariant(i));
+      if (direct) {
+        part.param0_->Value() = *arg;
+      } else {
+        proc.Item(0)->WriteValue(*arg);
+      }
     }
   } else if (n > 0) {
     ArgBuffer args(n);
@@ -160,8 +162,15 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
     TfsCustomVariable* target = part.target;
     const bool last = i + 1 == parts;
     if (part.nested_) {
+      // The nested head keeps its value for the helpers after it, which
+      // work on their parent item's stored value.
       previous = target;
-      running = target->ReadValue();
+      if (i == 0 && headReady_) {
+        headReady_ = false;
+      } else {
+        target->Value() = target->ReadValue();
+      }
+      running = target->Value();
       continue;
     }
     SavedLocals saved(part.proc_ && part.proc_->Executing() ? part.proc_ : nullptr);
@@ -205,6 +214,7 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       }
     }
   }
+  if (assign && writeBack_) Part(0)->target->WriteValue(Part(0)->target->Value());
   return running;
 }
 
@@ -224,6 +234,7 @@ void TfsDesignator::ResolveKind() {
   kind_ = TfsDesignatorKind::General;
   ref1_ = nullptr;
   ref2_ = nullptr;
+  UpdateWriteBack();
   auto* first = ObjectCast<TfsVariable>(Part(0)->target);
   if (n == 1 && first) {
     kind_ = TfsDesignatorKind::Variable;
@@ -238,6 +249,17 @@ void TfsDesignator::ResolveKind() {
     ref1_ = first->RefItem();
     ref2_ = Part(1);
   }
+}
+
+void TfsDesignator::UpdateWriteBack() {
+  writeBack_ = false;
+  if (Count() < 2) return;
+  auto* head = ObjectCast<TfsDesignator>(Part(0)->target);
+  if (!head || head->IsReadOnly()) return;
+  for (std::size_t i = 1; i < Count(); ++i) {
+    if (!ObjectCast<TfsArrayHelper>(Part(i)->target)) return;
+  }
+  writeBack_ = true;
 }
 
 TfsCustomVariable* TfsDesignator::DirectTarget() {
@@ -451,6 +473,9 @@ void TfsDesignator::TakeOver(TfsDesignator& other) {
   SetNeedResult(other.NeedResult());
   SetSourcePos(other.SourcePos());
   lateSyntax_ = std::move(other.lateSyntax_);
+  lateFrom_ = other.lateFrom_;
+  headReady_ = other.headReady_;
+  writeBack_ = other.writeBack_;
 }
 
 std::unique_ptr<TfsDesignator> TfsDesignator::Specialise(std::unique_ptr<TfsDesignator> general) {
@@ -472,13 +497,35 @@ std::unique_ptr<TfsDesignator> TfsDesignator::Specialise(std::unique_ptr<TfsDesi
 }
 
 void TfsDesignator::ResolveLateBinding() {
-  std::shared_ptr<TfsXMLItem> syntax = std::move(lateSyntax_);
-  if (!syntax) return;
-  if (!lateBinder) throw Exception(fs_msg::kNoLateBinding);
-  std::unique_ptr<TfsDesignator> built = lateBinder(*syntax, *program_);
-  bool needResult = NeedResult();
-  TakeOver(*built);
-  SetNeedResult(needResult);
+  // A tail may end at another part known only by its value (a[0][1][2]):
+  // each such part is bound in turn.
+  while (lateSyntax_) {
+    std::shared_ptr<TfsXMLItem> syntax = std::move(lateSyntax_);
+    // The script object's compiler builds the path now that it has values.
+    const TfsTreeCompiler* compiler = program_->Root().TreeCompiler();
+    if (!compiler) throw Exception(fs_msg::kNoLateBinding);
+    std::unique_ptr<TfsDesignator> built;
+    if (lateFrom_ > 0) {
+      // The path up to the late part is evaluated first, once: its value
+      // decides what the rest means, and this evaluation uses it.
+      auto* head = static_cast<TfsDesignator*>(Part(0)->target);
+      if (!headReady_) head->Value() = head->ReadValue();
+      built = compiler->BindLateTail(*syntax, *program_, lateFrom_, *head);
+    } else {
+      built = compiler->BindLate(*syntax, *program_);
+    }
+    if (built->lateSyntax_) {
+      // The new head's own head was just evaluated.
+      static_cast<TfsDesignator*>(built->Part(0)->target)->headReady_ = lateFrom_ > 0;
+      built->headReady_ = false;
+    } else {
+      built->headReady_ = lateFrom_ > 0;
+    }
+    bool needResult = NeedResult();
+    TakeOver(*built);
+    SetNeedResult(needResult);
+    UpdateWriteBack();
+  }
 }
 
 }  // namespace kx

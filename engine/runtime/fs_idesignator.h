@@ -51,12 +51,6 @@ class TfsDesignator : public TfsCustomVariable {
   explicit TfsDesignator(TfsScript* program);
   ~TfsDesignator() override;
 
-  // Builds a designator for the syntax copy of a path that could not be
-  // resolved at compile time; installed by the compiler.
-  using LateBinder = std::unique_ptr<TfsDesignator> (*)(const TfsXMLItem& syntax,
-                                                        TfsScript& program);
-  static void SetLateBinder(LateBinder binder);
-
   Variant ReadValue() override;
   void WriteValue(const Variant& value) override;
   // TfsDesignator::ReadValue without the virtual call, for callers that
@@ -88,6 +82,14 @@ class TfsDesignator : public TfsCustomVariable {
   // path or of a one-part path to a parameter, else the designator.
   TfsCustomVariable* DirectTarget();
   void SetLateBindingSyntax(std::shared_ptr<TfsXMLItem> syntax) { lateSyntax_ = std::move(syntax); }
+  // The rest of a path after a part whose value exists only while the path
+  // is evaluated (an element, a call's result, a property): the designator
+  // holds one part, the path up to there as a nested designator, and the
+  // syntax children from `from` on are bound once that value is known.
+  void SetLateTail(std::shared_ptr<TfsXMLItem> syntax, int from) {
+    lateSyntax_ = std::move(syntax);
+    lateFrom_ = from;
+  }
   bool IsLateBound() const { return lateSyntax_ != nullptr; }
 
  protected:
@@ -103,9 +105,15 @@ class TfsDesignator : public TfsCustomVariable {
   TfsCustomVariable* ref1_ = nullptr;      // index expression, or the array helper
   TfsDesignatorItem* ref2_ = nullptr;      // the part with the array indices
   std::shared_ptr<TfsXMLItem> lateSyntax_;
+  int lateFrom_ = 0;        // the first syntax child of a late tail; 0: the whole path
+  bool headReady_ = false;  // the nested head's stored value is fresh: use it once
+  bool writeBack_ = false;  // a write goes on into the nested head's stored value
 
  private:
   void TakeOver(TfsDesignator& other);
+  // Element writes after a nested head change its stored copy; the copy
+  // is then written back through the head (a[0][1] := x changes a[0]).
+  void UpdateWriteBack();
   [[gnu::always_inline]] Variant CallRoutine(TfsDesignatorItem& part);
   // The general walk of EvaluatePath, kept apart so that calls do not pay
   // for its frame.

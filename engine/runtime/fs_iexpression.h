@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/fs_iitems.h"
+#include "platform/variant/var_fast.h"
 
 namespace kx {
 
@@ -46,15 +48,16 @@ enum TfsOperatorCode : std::uint8_t {
 
 // A value on the integer lane of evaluation: an integer held in machine
 // registers instead of a Variant, with the kind the Variant would have
-// (varInt64 when wide, else varInteger).
-struct TfsInt {
-  std::int64_t value;
-  bool wide;
-};
+// (varInt64 when wide, else varInteger). The lane's rules are the
+// Variant's (platform/variant/var_fast.h).
+using TfsInt = varfast::Int;
 
 class TfsExpressionNode : public TfsCustomVariable {
  public:
   TfsExpressionNode() : TfsCustomVariable("", fvtVariant, "") {}
+  // Frees the subtree without native recursion: a flat chain of a million
+  // operands is a million levels deep.
+  ~TfsExpressionNode() override;
   // Lower binds tighter.
   virtual int Precedence() const { return 0; }
 
@@ -84,20 +87,8 @@ class TfsExpressionNode : public TfsCustomVariable {
     if (stored_) return IntOf(*stored_, out) ? nullptr : stored_;
     return ReadInt(out, scratch);
   }
-  static bool IntOf(const Variant& v, TfsInt& out) {
-    if (v.Type() == varInteger) {
-      out = {v.AsInteger(), false};
-      return true;
-    }
-    if (v.Type() == varInt64) {
-      out = {v.AsInt64(), true};
-      return true;
-    }
-    return false;
-  }
-  static Variant ToVariant(TfsInt v) {
-    return v.wide ? Variant::FromInt64(v.value) : Variant::FromInteger(static_cast<std::int32_t>(v.value));
-  }
+  static bool IntOf(const Variant& v, TfsInt& out) { return varfast::IntOf(v, out); }
+  static Variant ToVariant(TfsInt v) { return varfast::ToVariant(v); }
   // True when reading the node has no effects and needs no call.
   bool IsStored() const { return stored_ != nullptr; }
   // The value a stored leaf reads, in place; null for other nodes.
@@ -167,6 +158,26 @@ class TfsSetNode : public TfsOperandNode {
 
  private:
   std::unique_ptr<TfsSetExpression> set_;
+};
+
+// A left-deep chain (a + b + c ..., the shape of every flat expression)
+// evaluates as deep as it is long. Past kChainSegment levels the chain is
+// cut into segments that this node evaluates one after the other, bottom
+// first, each handing its value to the next through a slot leaf; the
+// order of evaluation stays that of the whole chain.
+class TfsChainNode final : public TfsExpressionNode {
+ public:
+  static constexpr int kChainSegment = 256;
+  Variant ReadValue() override;
+  // The evaluation depth of the subtree at `top` (the root or a right
+  // child) once its left chain, and those of its right children, are cut
+  // into segments; a cut chain is replaced in its place by a chain node.
+  static int BoundDepth(std::unique_ptr<TfsExpressionNode>& rootSlot, TfsExpressionNode* top);
+
+ private:
+  class Slot;
+  std::vector<std::unique_ptr<TfsExpressionNode>> segments_;  // bottom first
+  std::vector<Slot*> slots_;  // slots_[i] receives segments_[i]'s value; not owned
 };
 
 class TfsOperatorNode : public TfsExpressionNode {

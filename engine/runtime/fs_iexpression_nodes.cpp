@@ -258,8 +258,6 @@ class TStrCatNode final : public TfsOperatorNode {
     Variant a = left_->ReadValue();
     Variant b = right_->ReadValue();
     if (a.IsString()) return Concat(a, b);
-    Variant r;
-    if (fastop::Add(a, b, r)) return r;
     return a + b;
   }
 };

@@ -131,15 +131,28 @@ struct Typer {
   const TfsScript& script;
   std::string errorPos;
 
+  // A left chain is walked down and typed bottom-up: a flat expression of
+  // a million operands is a chain a million levels deep.
   TfsTypeRec Type(TfsExpressionNode* node) {
     if (!node) return {fvtVariant, ""};
-    auto* op = ObjectCast<TfsOperatorNode>(node);
+    TfsExpressionNode* bottom = node;
+    while (ObjectCast<TfsOperatorNode>(bottom) && bottom->Left()) bottom = bottom->Left();
+    TfsTypeRec t{fvtVariant, ""};  // an operator without its left operand
+    auto* op = ObjectCast<TfsOperatorNode>(bottom);
     if (!op) {
-      node->SetPure(node->IsStored());
-      return {node->Type(), node->TypeName()};
+      bottom->SetPure(bottom->IsStored());
+      t = {bottom->Type(), bottom->TypeName()};
+      if (bottom == node) return t;
+      op = static_cast<TfsOperatorNode*>(bottom->Parent());
     }
-    TfsTypeRec l = Type(op->Left());
-    TfsTypeRec r = Type(op->Right());
+    for (;;) {
+      t = Combine(op, t, Type(op->Right()));
+      if (op == node) return t;
+      op = static_cast<TfsOperatorNode*>(op->Parent());
+    }
+  }
+
+  TfsTypeRec Combine(TfsOperatorNode* op, TfsTypeRec l, TfsTypeRec r) {
     op->SetPure(op->Op() != opIs && op->Op() != opIn && op->Left() && op->Left()->IsPure() &&
                 (!op->Right() || op->Right()->IsPure()));
     // A tree that lost an operand (an operator at the very start or end of
@@ -176,6 +189,8 @@ std::string TfsExpression::CompleteTree() {
   current_ = root_.get();
   Typer typer{*script_, ""};
   TfsTypeRec t = typer.Type(root_.get());
+  if (typer.errorPos.empty()) TfsChainNode::BoundDepth(root_, root_.get());
+  current_ = root_.get();
   SetType(t.type);
   SetTypeName(t.typeName);
   auto* dsgn = ObjectCast<TfsDesignatorNode>(root_.get());

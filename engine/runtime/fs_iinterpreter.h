@@ -33,6 +33,7 @@ namespace kx {
 class ClassDesc;
 class TObject;
 class TStream;
+class TfsTreeCompiler;
 
 // Told of every statement about to run: (sender, unit name, position).
 using TfsRunLineEvent =
@@ -45,8 +46,6 @@ class TfsScript : public TfsObject, public TfsParserHost {
   // A global scope when `parent` is null, else a routine's local scope.
   explicit TfsScript(TfsScript* parent = nullptr);
   ~TfsScript() override;
-
-  TfsScript* Script() override { return this; }
 
   // ---- items ------------------------------------------------------------
   // Enters an owned object under `name` (which may be empty). An item
@@ -85,12 +84,14 @@ class TfsScript : public TfsObject, public TfsParserHost {
   std::intptr_t AddedByState() const { return addedBy_; }
   void SetAddedByState(std::intptr_t state) { addedBy_ = state; }
 
-  bool BreakFlag() const { return break_; }
-  bool ContinueFlag() const { return continue_; }
-  bool ExitFlag() const { return exit_; }
-  void SetBreakFlag(bool v) { break_ = v; }
-  void SetContinueFlag(bool v) { continue_ = v; }
-  void SetExitFlag(bool v) { exit_ = v; }
+  bool BreakFlag() const { return (controlFlags_ & kBreakFlag) != 0; }
+  bool ContinueFlag() const { return (controlFlags_ & kContinueFlag) != 0; }
+  bool ExitFlag() const { return (controlFlags_ & kExitFlag) != 0; }
+  // Break, continue or exit: the test after every statement of a list.
+  bool AnyControlFlag() const { return controlFlags_ != 0; }
+  void SetBreakFlag(bool v) { SetControlFlag(kBreakFlag, v); }
+  void SetContinueFlag(bool v) { SetControlFlag(kContinueFlag, v); }
+  void SetExitFlag(bool v) { SetControlFlag(kExitFlag, v); }
   bool IsRunning() const { return running_; }
   void SetRunning(bool v) { running_ = v; }
   bool IsMainProg() const { return mainProg_; }
@@ -117,20 +118,17 @@ class TfsScript : public TfsObject, public TfsParserHost {
   // Whether NotifyRunLine has anything to do. Nearly always nobody listens
   // and no stop is pending: one test on the global scope instead of a walk
   // up the parents per statement.
-  bool RunLineWanted() const {
-    return root_->stopRequested_.load(std::memory_order_relaxed) ||
-           root_->runLineListeners_.load(std::memory_order_relaxed) != 0;
-  }
+  bool RunLineWanted() const { return root_->runLineState_.load(std::memory_order_relaxed) != 0; }
   // Asks the running program, from any thread, to end at its next
   // statement; the error it ends with passes every try/except.
-  void RequestStop() { root_->stopRequested_.store(true); }
+  void RequestStop() { root_->runLineState_.fetch_or(kStopRequested); }
   // Raises the stop error when a stop was requested; loops call it on
   // every pass, so even an empty loop body can be stopped.
   void CheckStop() const {
-    if (root_->stopRequested_.load(std::memory_order_relaxed)) [[unlikely]] ThrowStopped();
+    if (root_->runLineState_.load(std::memory_order_relaxed) & kStopRequested) [[unlikely]] ThrowStopped();
   }
-  void ClearStopRequest() { root_->stopRequested_.store(false); }
-  bool StopRequested() const { return root_->stopRequested_.load(); }
+  void ClearStopRequest() { root_->runLineState_.fetch_and(~kStopRequested); }
+  bool StopRequested() const { return (root_->runLineState_.load() & kStopRequested) != 0; }
 
   // Bookkeeping of running calls, kept in the global scope: one script
   // object runs on one thread at a time, so no thread-local storage is
@@ -182,7 +180,12 @@ class TfsScript : public TfsObject, public TfsParserHost {
   bool SaveSyntaxTree(TStream& stream);
   // Reads a syntax tree from `stream` and compiles it into this script, in
   // a fresh parser that knows nothing but the tree; false on an error.
+  // Needs the compiler set by SetTreeCompiler.
   bool LoadSyntaxTree(TStream& stream);
+  // The compiler that LoadSyntaxTree uses, kept by the global scope (not
+  // owned: the compiler outlives the script).
+  void SetTreeCompiler(const TfsTreeCompiler* compiler) { root_->treeCompiler_ = compiler; }
+  const TfsTreeCompiler* TreeCompiler() const { return root_->treeCompiler_; }
 
   // ---- program lifecycle ------------------------------------------------------
   // Frees everything but the module instances and the items they made;
@@ -208,7 +211,8 @@ class TfsScript : public TfsObject, public TfsParserHost {
   void SetOnRunLine(TfsRunLineEvent handler) {
     const int change = (handler ? 1 : 0) - (onRunLine_ ? 1 : 0);
     onRunLine_ = std::move(handler);
-    root_->runLineListeners_.fetch_add(change, std::memory_order_relaxed);
+    if (change > 0) root_->runLineState_.fetch_add(kOneListener, std::memory_order_relaxed);
+    if (change < 0) root_->runLineState_.fetch_sub(kOneListener, std::memory_order_relaxed);
   }
 
  private:
@@ -235,9 +239,13 @@ class TfsScript : public TfsObject, public TfsParserHost {
   TfsScript* parent_;
   TfsScript* root_;
   std::intptr_t addedBy_ = 0;
-  bool break_ = false;
-  bool continue_ = false;
-  bool exit_ = false;
+  static constexpr std::uint8_t kBreakFlag = 1;
+  static constexpr std::uint8_t kContinueFlag = 2;
+  static constexpr std::uint8_t kExitFlag = 4;
+  void SetControlFlag(std::uint8_t flag, bool v) {
+    controlFlags_ = static_cast<std::uint8_t>(v ? controlFlags_ | flag : controlFlags_ & ~flag);
+  }
+  std::uint8_t controlFlags_ = 0;  // kBreakFlag | kContinueFlag | kExitFlag
   bool running_ = false;
   bool mainProg_ = false;
   std::vector<Entry> items_;  // in the order entered
@@ -258,12 +266,16 @@ class TfsScript : public TfsObject, public TfsParserHost {
   };
   std::vector<UnitLines> executableLines_;
   TfsRunLineEvent onRunLine_;
-  std::atomic<bool> stopRequested_{false};
-  // Scopes under this one (itself included) with an OnRunLine handler;
-  // kept in the global scope only.
-  std::atomic<int> runLineListeners_{0};
+  // Kept in the global scope only, in one word so that a statement tests
+  // it with one load: bit 0 is a pending stop request, the bits above
+  // count the scopes under this one (itself included) with an OnRunLine
+  // handler.
+  static constexpr unsigned kStopRequested = 1;
+  static constexpr unsigned kOneListener = 2;
+  std::atomic<unsigned> runLineState_{0};
   int callDepth_ = 0;
   const char* stackLimit_ = nullptr;
+  const TfsTreeCompiler* treeCompiler_ = nullptr;  // global scope only
   std::vector<std::pair<TfsCustomVariable*, Variant>> saved_;
 };
 

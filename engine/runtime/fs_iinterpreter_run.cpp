@@ -12,36 +12,16 @@ namespace kx {
 
 void TfsScript::ThrowStopped() const { throw EScriptStopped(fs_msg::kScriptStopped); }
 
-namespace {
-
-// Notes the calling thread's stack bounds for the calls that follow, and
-// puts back what an outer entry noted.
-class StackLimitScope {
- public:
-  explicit StackLimitScope(TfsScript& s) : limit_(s.StackLimit()), saved_(limit_) {
-    limit_ = ScriptStackLimit();
-  }
-  ~StackLimitScope() { limit_ = saved_; }
-  StackLimitScope(const StackLimitScope&) = delete;
-  StackLimitScope& operator=(const StackLimitScope&) = delete;
-
- private:
-  const char*& limit_;
-  const char* saved_;
-};
-
-}  // namespace
-
 void TfsScript::RunMain() {
-  StackLimitScope stack(*this);
+  TfsStackLimitScope stack(*this);
   struct Reset {
     TfsScript& s;
     ~Reset() {
-      s.exit_ = false;
+      s.SetExitFlag(false);
       s.running_ = false;
     }
   } reset{*this};
-  exit_ = false;
+  SetExitFlag(false);
   running_ = true;
   mainProg_ = true;
   mainBlock_->Perform();
@@ -58,7 +38,7 @@ void TfsScript::SetVariableValue(std::string_view name, const Variant& value) {
 Variant TfsScript::CallScriptFunction(std::string_view name, const Variant& args) {
   auto* routine = dynamic_cast<TfsProcVariable*>(FindOwnItem(name));
   if (!routine) return Variant::Null();
-  StackLimitScope stack(*this);
+  TfsStackLimitScope stack(*this);
   if (args.IsArray()) {
     for (std::int32_t i = args.LowBound(1), k = 0; i <= args.HighBound(1); ++i, ++k) {
       if (static_cast<std::size_t>(k) >= routine->Count()) {

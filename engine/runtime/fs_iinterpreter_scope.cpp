@@ -15,7 +15,7 @@ TfsScript::TfsScript(TfsScript* parent)
       mainBlock_(std::make_unique<TfsStatement>(this, "", "")) {}
 
 TfsScript::~TfsScript() {
-  if (onRunLine_ && root_ != this) root_->runLineListeners_.fetch_sub(1, std::memory_order_relaxed);
+  if (onRunLine_ && root_ != this) root_->runLineState_.fetch_sub(kOneListener, std::memory_order_relaxed);
   // Statements refer to items, so they go first; then the items, last
   // entered first, as later items may hold on to earlier ones.
   mainBlock_.reset();

@@ -3,6 +3,7 @@
 #include "engine/front/fs_iilparser.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_imessages.h"
+#include "engine/runtime/fs_itreecompiler.h"
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
 
@@ -45,9 +46,11 @@ bool TfsScript::SaveSyntaxTree(TStream& stream) {
 bool TfsScript::LoadSyntaxTree(TStream& stream) {
   ErrorText.clear();
   try {
+    const TfsTreeCompiler* compiler = TreeCompiler();
+    if (!compiler) throw Exception(fs_msg::kNoCompiler);
     TfsILParser parser(*this);
     parser.SyntaxTree().LoadFromStream(stream);
-    parser.CompileSyntaxTree();
+    compiler->CompileSyntaxTree(parser, *this);
   } catch (const Exception& e) {
     ErrorText = e.what();
   }

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <new>
 
+#include "engine/front/fs_largeblock.h"
 #include "engine/runtime/fs_iobject.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,7 +34,10 @@ void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
 namespace {
 
 constexpr std::size_t kClasses = kMaxPooledSize / kGranule;
-constexpr std::size_t kSlabSize = 64 * 1024;
+// A thread's slabs double from kFirstSlab up to a large block: a script
+// of thousands of lines then costs a few page faults, not one per 4 KiB,
+// while a thread that makes a few objects takes a small slab only.
+constexpr std::size_t kFirstSlab = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -49,6 +53,7 @@ struct ThreadCache {
   FreeBlock* lists[kClasses];
   char* next;  // the unused part of the current slab
   char* end;
+  std::size_t nextSlab;  // the size of the thread's next slab; 0: kFirstSlab
   bool started;  // the flusher is registered
   bool flushed;  // the thread is ending: go to the depot
 };
@@ -97,12 +102,15 @@ class Depot {
       cache.end = spare->end;
       return;
     }
-    auto* slab = static_cast<char*>(::operator new(kSlabSize, std::align_val_t{kGranule}));
+    const std::size_t size = cache.nextSlab ? cache.nextSlab : kFirstSlab;
+    cache.nextSlab = size < kLargeBlockSize ? size * 2 : kLargeBlockSize;
+    auto* slab = size == kLargeBlockSize ? AllocateLargeBlock()
+                                         : static_cast<char*>(::operator new(size, std::align_val_t{kGranule}));
     // The first granule links the slabs.
     *reinterpret_cast<char**>(slab) = slabs_;
     slabs_ = slab;
     cache.next = slab + kGranule;
-    cache.end = slab + kSlabSize;
+    cache.end = slab + size;
   }
 
   // Takes over what an ending thread holds.

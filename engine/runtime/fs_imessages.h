@@ -16,5 +16,6 @@ inline constexpr const char* kOleSource = "\r\nSource        ::  ";
 inline constexpr const char* kOleDescription = "\r\nDescription ::  ";
 inline constexpr const char* kOleHelpFile = "\r\nHelp File     ::  ";
 inline constexpr const char* kNoLateBinding = "Late binding is not available";
+inline constexpr const char* kNoCompiler = "No compiler is set for this script";
 
 }  // namespace kx::fs_msg

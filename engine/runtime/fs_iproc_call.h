@@ -2,6 +2,8 @@
 // routines directly (a call is the hottest path of recursive scripts).
 #pragma once
 
+#include <utility>
+
 #include "engine/runtime/fs_iproc.h"
 #include "engine/runtime/fs_istatements.h"
 
@@ -48,7 +50,9 @@ inline Variant TfsProcVariable::Call() {
   prog_->SetRunning(true);
   // The main block of a scope is always a plain statement list.
   prog_->MainBlock().TfsStatement::Perform();
-  return isFunc_ ? RefItem()->Value() : Variant::Null();
+  // The result is moved out: nothing reads Result once the call is over,
+  // and the next call starts it afresh.
+  return isFunc_ ? std::move(RefItem()->Value()) : Variant::Null();
 }
 
 }  // namespace kx

@@ -27,7 +27,7 @@ void TfsStatement::PerformList() {
   TfsScript& p = *program_;
   for (std::size_t i = 0, n = Count(); i < n; ++i) {
     Statement(i)->Perform();
-    if (p.BreakFlag() || p.ContinueFlag() || p.ExitFlag()) return;
+    if (p.AnyControlFlag()) return;
   }
 }
 
@@ -114,8 +114,7 @@ bool TfsAssignPlusStmt::AppendInPlace() {
   Variant& now = appendTarget_->Value();
   if (text.Type() != varString || now.Type() != varString ||
       now.AsString().data() != before.AsString().data()) {
-    Variant r;
-    target_->WriteValue(fastop::Add(before, text, r) ? r : before + text);
+    target_->WriteValue(before + text);
     return true;
   }
   before.Clear();  // the variable may be the only holder again

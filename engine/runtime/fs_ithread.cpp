@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iproc.h"
 
 namespace kx {
@@ -28,9 +29,26 @@ void* Run(void* arg) {
   return nullptr;
 }
 
+// Whether the calling thread's stack is already as large as a script
+// thread's (it is one, or was made like one).
+bool OnScriptSizedStack() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
+  void* base = nullptr;
+  std::size_t size = 0;
+  const bool known = pthread_attr_getstack(&attr, &base, &size) == 0;
+  pthread_attr_destroy(&attr);
+  return known && size >= kScriptStackBytes;
+}
+
 }  // namespace
 
 void RunOnScriptStack(const std::function<void()>& body) {
+  // Nested use (a compile on a script worker) stays on the thread it is on.
+  if (OnScriptSizedStack()) {
+    body();
+    return;
+  }
   Job job{&body, nullptr};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -53,5 +71,12 @@ const char* ScriptStackLimit() {
   if (!known || size <= 2 * kStackReserveBytes) return nullptr;
   return static_cast<const char*>(base) + kStackReserveBytes;
 }
+
+TfsStackLimitScope::TfsStackLimitScope(TfsScript& script)
+    : limit_(script.StackLimit()), saved_(limit_) {
+  limit_ = ScriptStackLimit();
+}
+
+TfsStackLimitScope::~TfsStackLimitScope() { limit_ = saved_; }
 
 }  // namespace kx

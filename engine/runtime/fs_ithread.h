@@ -8,8 +8,11 @@
 
 namespace kx {
 
+class TfsScript;
+
 // Runs `body` on a new thread with a stack of kScriptStackBytes and waits
-// for it; an exception that leaves `body` is rethrown here.
+// for it; an exception that leaves `body` is rethrown here. On a thread
+// whose stack is that large already, `body` simply runs.
 void RunOnScriptStack(const std::function<void()>& body);
 
 // The lowest stack address the calling thread may use for script calls:
@@ -19,5 +22,21 @@ const char* ScriptStackLimit();
 
 // A stack reserve kept free below the deepest script call.
 inline constexpr std::size_t kStackReserveBytes = std::size_t{256} << 10;
+
+// Arms the script's stack limit with the calling thread's bounds for the
+// script code that runs while it lives (the main block, a called function,
+// the constants and bounds a compile evaluates), and puts back what an
+// outer entry armed.
+class TfsStackLimitScope {
+ public:
+  explicit TfsStackLimitScope(TfsScript& script);
+  ~TfsStackLimitScope();
+  TfsStackLimitScope(const TfsStackLimitScope&) = delete;
+  TfsStackLimitScope& operator=(const TfsStackLimitScope&) = delete;
+
+ private:
+  const char*& limit_;
+  const char* saved_;
+};
 
 }  // namespace kx

@@ -1,11 +1,15 @@
 #include "platform/classes/string_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <typeinfo>
 
 #include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "platform/text/codepage.h"
+#include "platform/text/widecase.h"
 #include "platform/text/message_format.h"
 
 namespace kx {
@@ -37,6 +41,29 @@ std::vector<int> SortedOrder(int n, Before before) {
 
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Letter case is ignored by folding to lower case, so that the characters
+// between the two alphabets in ASCII ("[", "_", "`" ...) sort before the
+// letters, as the platform's locale comparison and fpc's string lists
+// order them. ASCII text folds the same in every code page: it is compared
+// byte by byte without converting either text.
+int CompareAsciiIgnoringCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(AsciiLowerChar(a[i]));
+    const auto cb = static_cast<unsigned char>(AsciiLowerChar(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) return CompareAsciiIgnoringCase(a, b);
+  const std::u16string wa = WideLowerCase(AnsiToWide(a));
+  const std::u16string wb = WideLowerCase(AnsiToWide(b));
+  const int c = wa.compare(wb);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -166,10 +193,64 @@ bool TStringList::Find(std::string_view text, int& index) const {
 }
 
 void TStringList::Sort() {
-  CustomSort([](TStringList& list, int a, int b) {
-    return list.CompareStrings(list.items_[static_cast<std::size_t>(a)].text,
-                               list.items_[static_cast<std::size_t>(b)].text);
-  });
+  // A descendant may compare its own way: it gets the general path.
+  if (typeid(*this) != typeid(TStringList)) {
+    CustomSort([](TStringList& list, int a, int b) {
+      return list.CompareStrings(list.items_[static_cast<std::size_t>(a)].text,
+                                 list.items_[static_cast<std::size_t>(b)].text);
+    });
+    return;
+  }
+  if (sorted_ || items_.size() < 2) return;
+  Changing();
+  items_.Reorder(BuiltInOrder());
+  Changed();
+}
+
+std::vector<int> TStringList::BuiltInOrder() const {
+  // The texts side by side with their positions, and with their first
+  // eight bytes (letters folded when case is ignored) as one number whose
+  // order is theirs: most comparisons are then decided by one integer
+  // compare in one array, without following a pointer per line.
+  struct Key {
+    std::uint64_t prefix;
+    std::string_view text;
+    int index;
+  };
+  bool ascii = true;
+  for (std::size_t i = 0; i < items_.size() && ascii; ++i) ascii = IsAscii(items_[i].text);
+  const bool fold = !case_sensitive_;
+  // Non-ASCII text without case is compared as characters, which bytes
+  // cannot stand for: every prefix is then 0 and the texts decide.
+  const bool prefixes = case_sensitive_ || ascii;
+  std::vector<Key> keys;
+  keys.reserve(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::string_view text = items_[i].text;
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 8 && prefixes; ++k) {
+      const char c = k < text.size() ? (fold ? AsciiLowerChar(text[k]) : text[k]) : '\0';
+      prefix = (prefix << 8) | static_cast<unsigned char>(c);
+    }
+    keys.push_back({prefix, text, static_cast<int>(i)});
+  }
+  auto sortBy = [&keys](auto compare) {
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      return compare(a.text, b.text) < 0;
+    });
+  };
+  if (case_sensitive_) {
+    sortBy([](std::string_view a, std::string_view b) { return CompareStr(a, b); });
+  } else if (ascii) {
+    sortBy([](std::string_view a, std::string_view b) { return CompareAsciiIgnoringCase(a, b); });
+  } else {
+    sortBy([](std::string_view a, std::string_view b) { return CompareIgnoringCase(a, b); });
+  }
+  std::vector<int> order;
+  order.reserve(keys.size());
+  for (const Key& key : keys) order.push_back(key.index);
+  return order;
 }
 
 void TStringList::CustomSort(const SortCompare& compare) {
@@ -218,10 +299,7 @@ void TStringList::Changed() {
 
 int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
   if (case_sensitive_) return CompareStr(a, b);
-  // ASCII text folds the same in every code page: the cheap comparison
-  // gives the same order without converting both texts.
-  if (IsAscii(a) && IsAscii(b)) return CompareText(a, b);
-  return AnsiCompareText(a, b);
+  return CompareIgnoringCase(a, b);
 }
 
 }  // namespace kx

@@ -86,6 +86,8 @@ class TStringList : public TStrings {
   [[noreturn]] static void SortedError();
   void InsertLine(std::size_t at, const std::string& text, ObjectRef object);
   void Reorder(const SortCompare& compare);
+  // The order Sort gives this class's own comparison.
+  std::vector<int> BuiltInOrder() const;
   void Release(const ObjectRef& object) const;
 
   LineStore items_;

@@ -2,14 +2,25 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace kx {
 namespace {
 
+// Without a desktop, a message box is a block of lines on standard error,
+// each marked so that it stands out from the program's other output.
 void WriteToStandardError(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fputc('\n', stderr);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    std::fwrite(kMessageBoxPrefix, 1, std::char_traits<char>::length(kMessageBoxPrefix), stderr);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
   std::fflush(stderr);
 }
 

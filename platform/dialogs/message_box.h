@@ -1,6 +1,7 @@
 // The message-box service: ShowMessage shows a text to the user and
 // returns when it has been acknowledged. Where the text goes is up to the
-// program: a plug-in shows or logs it, the command-line tool prints it.
+// program: a plug-in shows it (on standard error while there is no desktop
+// dialog), the command-line tool prints it, tests collect it.
 #pragma once
 
 #include <functional>
@@ -17,8 +18,12 @@ using MessageSink = std::function<void(std::string_view text)>;
 // two messages never interleave.
 void ShowMessage(std::string_view text);
 
-// Installs `sink` (an empty one restores the default, which writes the
-// text and a newline to standard error) and returns the previous sink.
+// What the default sink puts in front of every line it writes.
+inline constexpr const char* kMessageBoxPrefix = "[message box] ";
+
+// Installs `sink` (an empty one restores the default, which writes each
+// line of the text to standard error behind kMessageBoxPrefix) and returns
+// the previous sink.
 MessageSink SetMessageSink(MessageSink sink);
 
 }  // namespace kx

@@ -137,6 +137,22 @@ std::string FloatToStr(double value, const FormatSettings& settings, int precisi
 
 std::string FloatToStr(double value) { return FloatToStr(value, DefaultFormatSettings()); }
 
+std::string VariantFloatToStr(double value, const FormatSettings& settings, int precision) {
+  constexpr int kLowestFixedExponent = -6;
+  if (std::isnan(value) || std::isinf(value) || value == 0) return FloatToStr(value, settings, precision);
+  const Decimal d = ToDecimal(std::fabs(value), precision);
+  std::string text = value < 0 ? "-" : "";
+  if (d.exponent >= kLowestFixedExponent && d.exponent < precision) return text + FixedText(d, settings.DecimalSeparator);
+  text += d.digits.substr(0, 1);
+  if (d.digits.size() > 1) {
+    text.push_back(settings.DecimalSeparator);
+    text += d.digits.substr(1);
+  }
+  char exponent[16];
+  std::snprintf(exponent, sizeof exponent, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+  return text + exponent;
+}
+
 std::string SingleToStr(float value, const FormatSettings& settings) {
   return FloatToStr(static_cast<double>(value), settings, 10);
 }

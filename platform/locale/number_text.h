@@ -18,6 +18,15 @@ namespace kx {
 //   1e-5 -> "0.00001"   1e-6 -> "1E-6"
 std::string FloatToStr(double value, const FormatSettings& settings, int precision = 15);
 std::string FloatToStr(double value);
+// The system's Variant conversion of a Double to text, what an automation
+// call receives when it asks for a Double as a string: `precision`
+// significant digits (15; 7 for a Single), fixed notation while the decimal
+// exponent lies between -6 and precision - 1, otherwise "d.dddE+xx" with a
+// sign and at least two exponent digits; special values as FloatToStr.
+//   1e21 -> "1E+21"   1e-7 -> "1E-07"   0.000001 -> "0.000001"   1e14 -> "100000000000000"
+// FloatToStr is the Pascal library's conversion ("1E21"); this one is the
+// automation layer's.
+std::string VariantFloatToStr(double value, const FormatSettings& settings, int precision = 15);
 // A Single keeps 10 significant digits: 0.1f -> "0.1000000015".
 std::string SingleToStr(float value, const FormatSettings& settings);
 

@@ -116,14 +116,20 @@ HRESULT InvokeMember(duk_context* ctx, const MemberRef& ref, std::uint16_t flags
 }
 
 // Calls the member `ref` with the `count` script values from `first`;
-// leaves the result (true) or the Error to raise (false) on the stack.
+// leaves the result (true) or the value to raise (false) on the stack.
+//
+// An argument whose conversion fails (its toString throws) fails the call
+// before the object is asked: what the conversion threw is left to raise.
 bool CallHost(duk_context* ctx, const MemberRef& ref, duk_idx_t first, duk_idx_t count, std::uint16_t flags) {
   duk_idx_t top = duk_get_top(ctx);
   InvokeFailure failure{S_OK, {}};
+  bool converted = true;
   try {
     ArgumentList list(static_cast<std::size_t>(count));
     std::span<Variant> args = list.View();
-    for (duk_idx_t i = 0; i < count; ++i) args[static_cast<std::size_t>(count - 1 - i)] = ToVariant(ctx, first + i);
+    for (duk_idx_t i = 0; i < count && converted; ++i)
+      converted = ToArgumentVariant(ctx, first + i, args[static_cast<std::size_t>(count - 1 - i)]);
+    if (!converted) return false;  // the thrown value is at the top
     Variant result;
     EXCEPINFO info;
     HRESULT hr = InvokeMember(ctx, ref, flags, args, result, info);

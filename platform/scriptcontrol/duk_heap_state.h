@@ -8,6 +8,7 @@
 
 #include "duktape.h"
 #include "platform/com/unknown.h"
+#include "platform/scriptcontrol/duk_memory.h"
 #include "platform/scriptcontrol/script_clock.h"
 
 namespace kx {
@@ -27,6 +28,7 @@ struct HostMethod {
 
 struct DukHeapState {
   ScriptClock clock;
+  MemoryBudget memory;
   // Line of the last thrown value that is no Error (Errors carry their
   // own); 0 when unknown.
   std::int32_t thrownLine = 0;

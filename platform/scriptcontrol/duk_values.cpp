@@ -73,6 +73,11 @@ void PushInterface(duk_context* ctx, IUnknown* object) {
   else duk_push_null(ctx);
 }
 
+duk_ret_t ToStringAtTop(duk_context* ctx, void*) {
+  duk_to_string(ctx, -1);
+  return 1;
+}
+
 }  // namespace
 
 void PushVariant(duk_context* ctx, const Variant& input) {
@@ -125,6 +130,18 @@ Variant ToVariant(duk_context* ctx, duk_idx_t idx) {
   }
   if (IDispatch* object = GetDispatch(ctx, idx)) return Variant::FromDispatch(object);
   return Variant::FromOleStr(SafeWide(ctx, idx));
+}
+
+bool ToArgumentVariant(duk_context* ctx, duk_idx_t idx, Variant& out) {
+  if (!duk_is_object(ctx, idx) || GetDispatch(ctx, idx)) {
+    out = ToVariant(ctx, idx);
+    return true;
+  }
+  duk_dup(ctx, idx);
+  if (duk_safe_call(ctx, ToStringAtTop, nullptr, 1, 1) != DUK_EXEC_SUCCESS) return false;
+  out = GetWideVariant(ctx, -1);
+  duk_pop(ctx);
+  return true;
 }
 
 }  // namespace kx

@@ -29,5 +29,10 @@ void PushVariant(duk_context* ctx, const Variant& value);
 // The value at `idx`; runs no script code that could raise (a failing
 // toString() gives the text of its error).
 Variant ToVariant(duk_context* ctx, duk_idx_t idx);
+// The value at `idx` as an argument of a host call: as ToVariant, but an
+// object's string form is taken by the script's own rules, so a toString()
+// that throws (or runs into the timeout) fails the conversion. False then,
+// with the thrown value pushed on the stack, for the caller to throw.
+bool ToArgumentVariant(duk_context* ctx, duk_idx_t idx, Variant& out);
 
 }  // namespace kx

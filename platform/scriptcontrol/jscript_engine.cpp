@@ -1,11 +1,11 @@
 #include "platform/scriptcontrol/jscript_engine.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "duktape.h"
 #include "platform/scriptcontrol/duk_dispatch.h"
 #include "platform/scriptcontrol/duk_heap_state.h"
+#include "platform/scriptcontrol/duk_memory.h"
 #include "platform/scriptcontrol/duk_text.h"
 #include "platform/scriptcontrol/duk_values.h"
 #include "platform/scriptcontrol/jscript_errors.h"
@@ -26,14 +26,25 @@ constexpr const char* kCodeName = "code";
 // In the global stash: the last procedure name that Run looked up.
 #define KX_PROC_NAME_KEY DUK_HIDDEN_SYMBOL("procedureName")
 
-// Reached only by a bug of ours (an error outside every protected call).
-void FatalError(void*, const char* message) {
-  std::fprintf(stderr, "JScript engine: fatal error: %s\n", message ? message : "");
-  std::abort();
-}
+// Duktape's fatal error: an error raised outside every protected call, or
+// a broken internal assumption. Every use of the heap goes through a
+// protected call, so this is unreachable by design; should it be reached,
+// it must not end the host's process (Duktape would abort if the handler
+// returned). It throws instead, through Duktape's C frames (built with
+// -fexceptions), to the engine member that entered the heap, which gives
+// the heap up.
+struct DukFatal {
+  std::string message;
+};
 
+[[noreturn]] void FatalError(void*, const char* message) { throw DukFatal{message ? message : ""}; }
+
+// A heap after a fatal error is in no state to be destroyed: it is left.
 struct HeapDeleter {
-  void operator()(duk_context* ctx) const { duk_destroy_heap(ctx); }
+  bool* broken;
+  void operator()(duk_context* ctx) const {
+    if (!*broken) duk_destroy_heap(ctx);
+  }
 };
 
 // The errThrow hook: notes the script line of a thrown value that is no
@@ -79,16 +90,36 @@ duk_ret_t ReadThrown(duk_context* ctx, void* udata) {
   return 0;
 }
 
-// One Run: the procedure's name is at the top of the stack.
+// One Run. The procedure's name is kept as an engine string in the global
+// stash between runs, since event after event runs the same procedure:
+// `cached` is that string (borrowed) when it still holds the name, else
+// null, and the call leaves the name it used in `used`.
 struct RunCall {
+  std::u16string_view name;
+  void* cached = nullptr;
   std::span<const Variant> args;
   bool found = false;
+  void* used = nullptr;
 };
+
+void PushProcedureName(duk_context* ctx, RunCall& call) {
+  if (call.cached) {
+    duk_push_heapptr(ctx, call.cached);
+  } else {
+    PushWide(ctx, call.name);
+    duk_push_global_stash(ctx);
+    duk_dup(ctx, -2);
+    duk_put_prop_literal(ctx, -2, KX_PROC_NAME_KEY);
+    duk_pop(ctx);
+  }
+  call.used = duk_get_heapptr(ctx, -1);
+}
 
 // Looks the procedure up and calls it, in one protected call. No C++
 // object with a destructor is alive here while script code runs.
 duk_ret_t CallProcedure(duk_context* ctx, void* udata) {
   auto& call = *static_cast<RunCall*>(udata);
+  PushProcedureName(ctx, call);
   duk_push_global_object(ctx);
   duk_dup(ctx, -2);
   duk_get_prop(ctx, -2);
@@ -99,11 +130,48 @@ duk_ret_t CallProcedure(duk_context* ctx, void* udata) {
   return 1;
 }
 
-// Stores the value at the top as the global named by the string below it.
-duk_ret_t WriteGlobal(duk_context* ctx, void*) {
+// Sets up a new heap: the errThrow hook lives on the built-in Duktape
+// object, whose global name then goes, so scripts neither see that object
+// nor replace the hook.
+duk_ret_t SetUpHeap(duk_context* ctx, void*) {
+  duk_get_global_string(ctx, "Duktape");
+  duk_push_c_function(ctx, NoteThrowLine, 1);
+  duk_put_prop_string(ctx, -2, "errThrow");
+  duk_pop(ctx);
   duk_push_global_object(ctx);
-  duk_insert(ctx, -3);
+  duk_del_prop_string(ctx, -1, "Duktape");
+  duk_pop(ctx);
+  InstallDispatchSupport(ctx);
+  return 0;
+}
+
+struct NewGlobal {
+  std::u16string_view name;
+  IDispatch* object;
+};
+
+// Stores a host object as a global.
+duk_ret_t WriteGlobal(duk_context* ctx, void* udata) {
+  const auto& global = *static_cast<const NewGlobal*>(udata);
+  duk_push_global_object(ctx);
+  PushWide(ctx, global.name);
+  PushDispatch(ctx, global.object);
   duk_put_prop(ctx, -3);
+  return 0;
+}
+
+struct CodeRun {
+  const std::string* bytes;
+  bool compiled = false;
+};
+
+// Compiles the added code and runs its top-level statements.
+duk_ret_t CompileAndRun(duk_context* ctx, void* udata) {
+  auto& run = *static_cast<CodeRun*>(udata);
+  duk_push_string(ctx, kCodeName);
+  duk_compile_lstring_filename(ctx, 0, run.bytes->data(), run.bytes->size());
+  run.compiled = true;
+  duk_call(ctx, 0);
   return 0;
 }
 
@@ -112,26 +180,29 @@ std::string FormatName(std::string_view pattern, std::u16string_view name) {
   return FormatMessage(pattern, {WideToUtf8(name)});
 }
 
-// Lists the functions that the code defined at top level: enumerable own
-// properties of the global object holding a script function of the same
-// name (this leaves out built-ins, host objects, aliases and anonymous
-// function values), in the order they were defined.
+// Lists the script's global names that hold a script function, as the
+// platform's control lists the engine's global names: functions declared
+// at top level and global variables holding a function expression
+// (`var EventRaised = function (t, d) {...}`) alike, each with its
+// declared parameter count, in the order they were defined. Built-ins
+// (not enumerable) and host objects (no script functions) stay out.
+struct ProcedureList {
+  std::vector<std::u16string> names;
+  std::vector<std::int32_t> args;
+};
+
 duk_ret_t ListProcedures(duk_context* ctx, void* udata) {
-  auto& out = *static_cast<std::vector<ScriptProcedure>*>(udata);
+  auto& out = *static_cast<ProcedureList*>(udata);
   duk_push_global_object(ctx);
   duk_enum(ctx, -1, DUK_ENUM_OWN_PROPERTIES_ONLY);
   while (duk_next(ctx, -1, 1)) {  // [.. enum key value]
     if (duk_is_ecmascript_function(ctx, -1)) {
-      duk_get_prop_string(ctx, -1, "name");
-      bool named = duk_is_string(ctx, -1) && duk_equals(ctx, -1, -3);
+      duk_get_prop_string(ctx, -1, "length");
+      out.args.push_back(static_cast<std::int32_t>(duk_get_int_default(ctx, -1, 0)));
       duk_pop(ctx);
-      if (named) {
-        duk_get_prop_string(ctx, -1, "length");
-        auto args = static_cast<std::int32_t>(duk_get_int_default(ctx, -1, 0));
-        duk_pop(ctx);
-        ScriptProcedure procedure(GetWide(ctx, -2), args, true);
-        out.push_back(std::move(procedure));
-      }
+      duk_size_t len = 0;
+      const char* bytes = duk_get_lstring(ctx, -2, &len);
+      out.names.push_back(Cesu8ToWide(std::string_view(bytes ? bytes : "", bytes ? len : 0)));
     }
     duk_pop_2(ctx);
   }
@@ -140,88 +211,69 @@ duk_ret_t ListProcedures(duk_context* ctx, void* udata) {
 
 class JScriptEngine final : public ScriptEngine {
  public:
-  JScriptEngine() : heap_(duk_create_heap(nullptr, nullptr, nullptr, &state_, FatalError)) {
-    if (!heap_) throw ScriptFailure{E_OUTOFMEMORY, {}, std::string(scriptmsg::HResultText(E_OUTOFMEMORY))};
-    duk_context* ctx = heap_.get();
-    // The hook lives on the built-in Duktape object; the global name goes,
-    // so scripts neither see that object nor replace the hook.
-    duk_get_global_string(ctx, "Duktape");
-    duk_push_c_function(ctx, NoteThrowLine, 1);
-    duk_put_prop_string(ctx, -2, "errThrow");
-    duk_pop(ctx);
-    duk_push_global_object(ctx);
-    duk_del_prop_string(ctx, -1, "Duktape");
-    duk_pop(ctx);
-    InstallDispatchSupport(ctx);
-  }
+  // The heap is made at the first member that needs it, under the memory
+  // cap set by then: an engine that never runs code costs no heap.
+  JScriptEngine() = default;
 
   void SetTimeout(std::int32_t ms) override { state_.clock.SetLimit(ms); }
+  void SetMemoryLimit(std::size_t bytes) override { state_.memory.limit = bytes; }
+  std::size_t MemoryUsed() const override { return state_.memory.used; }
 
   void AddObject(std::u16string_view name, IDispatch* object, bool /*addMembers*/) override {
-    duk_context* ctx = heap_.get();
-    StackGuard guard(ctx);
-    ScriptClock::ScriptRun run(state_.clock);
-    PushWide(ctx, name);
-    PushDispatch(ctx, object);
-    if (duk_safe_call(ctx, WriteGlobal, nullptr, 2, 1) != DUK_EXEC_SUCCESS) {
-      // A read-only global such as NaN, or a setter of the script that failed.
-      throw ScriptFailure{E_INVALIDARG, {}, FormatName(scriptmsg::kBadObjectName, name)};
-    }
+    Enter([&](duk_context* ctx) {
+      ScriptClock::ScriptRun run(state_.clock);
+      NewGlobal global{name, object};
+      if (duk_safe_call(ctx, WriteGlobal, &global, 0, 1) != DUK_EXEC_SUCCESS) {
+        if (state_.memory.refused) throw Failure(ctx, false, {});
+        // A read-only global such as NaN, or a setter of the script that failed.
+        throw ScriptFailure{E_INVALIDARG, {}, FormatName(scriptmsg::kBadObjectName, name)};
+      }
+    });
   }
 
   void AddCode(std::u16string_view code) override {
-    duk_context* ctx = heap_.get();
-    StackGuard guard(ctx);
-    ScriptClock::ScriptRun run(state_.clock);
-    state_.thrownLine = 0;
-    std::string bytes = WideToCesu8(code);
-    duk_push_string(ctx, kCodeName);
-    if (duk_pcompile_lstring_filename(ctx, 0, bytes.data(), bytes.size()) != 0)
-      throw Failure(ctx, true, code);
-    if (duk_pcall(ctx, 0) != DUK_EXEC_SUCCESS) throw Failure(ctx, false, code);
+    const std::string bytes = WideToCesu8(code);
+    Enter([&](duk_context* ctx) {
+      ScriptClock::ScriptRun run(state_.clock);
+      state_.thrownLine = 0;
+      CodeRun codeRun{&bytes};
+      if (duk_safe_call(ctx, CompileAndRun, &codeRun, 0, 1) != DUK_EXEC_SUCCESS)
+        throw Failure(ctx, !codeRun.compiled, code);
+    });
   }
 
   std::vector<ScriptProcedure> Procedures() override {
-    duk_context* ctx = heap_.get();
-    StackGuard guard(ctx);
-    ScriptClock::ScriptRun run(state_.clock);
-    std::vector<ScriptProcedure> list;
-    if (duk_safe_call(ctx, ListProcedures, &list, 0, 1) != DUK_EXEC_SUCCESS) throw Failure(ctx, false, {});
-    return list;
+    ProcedureList list;
+    Enter([&](duk_context* ctx) {
+      ScriptClock::ScriptRun run(state_.clock);
+      if (duk_safe_call(ctx, ListProcedures, &list, 0, 1) != DUK_EXEC_SUCCESS) throw Failure(ctx, false, {});
+    });
+    std::vector<ScriptProcedure> out;
+    out.reserve(list.names.size());
+    for (std::size_t i = 0; i < list.names.size(); ++i) out.emplace_back(std::move(list.names[i]), list.args[i], true);
+    return out;
   }
 
   void Run(std::u16string_view name, std::span<const Variant> args, Variant* result) override {
-    duk_context* ctx = heap_.get();
-    StackGuard guard(ctx);
-    ScriptClock::ScriptRun run(state_.clock);
-    state_.thrownLine = 0;
-    PushProcedureName(ctx, name);
-    RunCall call{args};
-    if (duk_safe_call(ctx, CallProcedure, &call, 1, 1) != DUK_EXEC_SUCCESS) throw Failure(ctx, false, {});
-    if (!call.found) {
-      throw ScriptFailure{DISP_E_UNKNOWNNAME, {}, std::string(scriptmsg::HResultText(DISP_E_UNKNOWNNAME))};
-    }
-    if (result) *result = ToVariant(ctx, -1);
+    Enter([&](duk_context* ctx) {
+      ScriptClock::ScriptRun run(state_.clock);
+      state_.thrownLine = 0;
+      RunCall call{name, procName_ && name == procNameText_ ? procName_ : nullptr, args};
+      const duk_int_t rc = duk_safe_call(ctx, CallProcedure, &call, 0, 1);
+      if (call.used != procName_) {
+        // The stash now holds this name.
+        procNameText_ = std::u16string(name);
+        procName_ = call.used;
+      }
+      if (rc != DUK_EXEC_SUCCESS) throw Failure(ctx, false, {});
+      if (!call.found) {
+        throw ScriptFailure{DISP_E_UNKNOWNNAME, {}, std::string(scriptmsg::HResultText(DISP_E_UNKNOWNNAME))};
+      }
+      if (result) *result = ToVariant(ctx, -1);
+    });
   }
 
  private:
-  // Pushes `name`. The last one is kept as an engine string, held by the
-  // global stash, since event after event runs the same procedure.
-  void PushProcedureName(duk_context* ctx, std::u16string_view name) {
-    if (procName_ && name == procNameText_) {
-      duk_push_heapptr(ctx, procName_);
-      return;
-    }
-    std::u16string text(name);
-    PushWide(ctx, name);
-    duk_push_global_stash(ctx);
-    duk_dup(ctx, -2);
-    duk_put_prop_literal(ctx, -2, KX_PROC_NAME_KEY);
-    duk_pop(ctx);
-    procNameText_ = std::move(text);
-    procName_ = duk_get_heapptr(ctx, -1);
-  }
-
   // Puts the stack back as it was when the member began.
   class StackGuard {
    public:
@@ -235,20 +287,63 @@ class JScriptEngine final : public ScriptEngine {
     duk_idx_t top_;
   };
 
+  // Runs one member's work on the heap (made first if need be), with the
+  // stack put back afterwards. A fatal error of the engine gives the heap
+  // up for good: every later member fails.
+  template <class Body>
+  void Enter(Body body) {
+    if (broken_) throw ScriptFailure{E_UNEXPECTED, {}, std::string(scriptmsg::kEngineBroken)};
+    duk_context* ctx = Heap();
+    state_.memory.refused = false;
+    try {
+      StackGuard guard(ctx);
+      body(ctx);
+    } catch (const DukFatal& fatal) {
+      broken_ = true;
+      throw ScriptFailure{E_UNEXPECTED, {}, std::string(scriptmsg::kEngineBroken) + ": " + fatal.message};
+    }
+  }
+
+  duk_context* Heap() {
+    if (heap_) return heap_.get();
+    state_.memory.refused = false;
+    duk_context* ctx = nullptr;
+    try {
+      ctx = duk_create_heap(DukAlloc, DukRealloc, DukFree, &state_, FatalError);
+    } catch (const DukFatal&) {
+      ctx = nullptr;  // a heap cut short by the cap cannot be used or freed
+    }
+    if (!ctx) throw OutOfMemory();
+    heap_.reset(ctx);
+    if (duk_safe_call(ctx, SetUpHeap, nullptr, 0, 1) != DUK_EXEC_SUCCESS) {
+      heap_.reset();
+      throw OutOfMemory();
+    }
+    duk_pop(ctx);
+    return ctx;
+  }
+
+  // No heap could be made under the cap.
+  static ScriptFailure OutOfMemory() {
+    return ScriptFailure{E_OUTOFMEMORY, {}, std::string(scriptmsg::HResultText(E_OUTOFMEMORY))};
+  }
+
   // The failure for the thrown value at the top of the stack.
   ScriptFailure Failure(duk_context* ctx, bool compile, std::u16string_view code) {
     DukError error;
     error.compile = compile;
     if (duk_safe_call(ctx, ReadThrown, &error, 1, 1) != DUK_EXEC_SUCCESS) {
-      error = DukError{compile, false, {}, SafeWide(ctx, -1), {}, 0};
+      error = DukError{compile, false, {}, {}, {}, 0};
     }
+    error.outOfMemory = state_.memory.refused;
     if (!compile && state_.clock.TimedOut()) return TimeoutFailure(error.line);
     return TranslateScriptError(error, code);
   }
 
   // The state must outlive the heap, whose user pointer it is.
   DukHeapState state_;
-  std::unique_ptr<duk_context, HeapDeleter> heap_;
+  bool broken_ = false;
+  std::unique_ptr<duk_context, HeapDeleter> heap_{nullptr, HeapDeleter{&broken_}};
   // The last procedure's name and its engine string (borrowed; the stash
   // keeps it alive); null before the first Run.
   std::u16string procNameText_;

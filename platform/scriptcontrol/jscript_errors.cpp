@@ -1,6 +1,7 @@
 #include "platform/scriptcontrol/jscript_errors.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/scriptcontrol/script_messages.h"
 #include "platform/text/codepage.h"
@@ -9,55 +10,92 @@ namespace kx {
 
 namespace {
 
+// Where a rule's piece of Duktape's message must stand.
+enum class Where { kStart, kAnywhere, kWhole };
+
 // One row of the mapping: an error class, a piece of Duktape's message
-// (at its start, or anywhere when `anywhere`), JScript's number and its
-// text (empty: keep Duktape's message).
+// and where it stands, JScript's number and its text (empty: keep
+// Duktape's message).
 struct ErrorRule {
   std::string_view name;
   std::u16string_view match;
-  bool anywhere;
+  Where where;
   std::int32_t number;
   std::u16string_view text;
 };
 
 // Compilation errors; what no row matches is 1002 with Duktape's message.
-constexpr std::array<ErrorRule, 10> kCompileRules{{
-    {"SyntaxError", u"unterminated statement", false, 1004, u"Expected ';'"},
-    {"SyntaxError", u"expected identifier", false, 1010, u"Expected identifier"},
-    {"SyntaxError", u"function name required", false, 1010, u"Expected identifier"},
-    {"SyntaxError", u"invalid token", false, 1014, u"Invalid character"},
-    {"SyntaxError", u"unterminated string", false, 1015, u"Unterminated string constant"},
-    {"SyntaxError", u"unterminated comment", false, 1016, u"Unterminated comment"},
-    {"SyntaxError", u"invalid return", false, 1018, u"'return' statement outside of function"},
-    {"SyntaxError", u"duplicate label", false, 1025, u"Label redefined"},
-    {"SyntaxError", u"parse error", false, 1002, u"Syntax error"},
-    {"SyntaxError", u"", false, 1002, u""},
+// "expected token N" names the token Duktape's compiler wanted (our build
+// words it so; N is Duktape's token number); "parse error" at the end of
+// the input with a block still open is a missing '}' (see CompileFailure).
+constexpr std::array<ErrorRule, 24> kCompileRules{{
+    {"SyntaxError", u"expected token 1", Where::kWhole, 1010, u"Expected identifier"},
+    {"SyntaxError", u"expected token 27", Where::kWhole, 1024, u"Expected 'while'"},
+    {"SyntaxError", u"expected token 49", Where::kWhole, 1008, u"Expected '{'"},
+    {"SyntaxError", u"expected token 50", Where::kWhole, 1009, u"Expected '}'"},
+    {"SyntaxError", u"expected token 52", Where::kWhole, 1007, u"Expected ']'"},
+    {"SyntaxError", u"expected token 53", Where::kWhole, 1005, u"Expected '('"},
+    {"SyntaxError", u"expected token 54", Where::kWhole, 1006, u"Expected ')'"},
+    {"SyntaxError", u"expected token 56", Where::kWhole, 1004, u"Expected ';'"},
+    // A list of arguments cut short: JScript wants its ')'.
+    {"SyntaxError", u"expected token 57", Where::kWhole, 1006, u"Expected ')'"},
+    {"SyntaxError", u"expected token 85", Where::kWhole, 1003, u"Expected ':'"},
+    {"SyntaxError", u"expected token 86", Where::kWhole, 1011, u"Expected '='"},
+    {"SyntaxError", u"invalid array literal", Where::kStart, 1007, u"Expected ']'"},
+    {"SyntaxError", u"invalid object literal", Where::kStart, 1028, u"Expected identifier, string or number"},
+    {"SyntaxError", u"unterminated statement", Where::kStart, 1004, u"Expected ';'"},
+    {"SyntaxError", u"expected identifier", Where::kStart, 1010, u"Expected identifier"},
+    {"SyntaxError", u"function name required", Where::kStart, 1010, u"Expected identifier"},
+    {"SyntaxError", u"invalid token", Where::kStart, 1014, u"Invalid character"},
+    {"SyntaxError", u"unterminated string", Where::kStart, 1015, u"Unterminated string constant"},
+    {"SyntaxError", u"unterminated comment", Where::kStart, 1016, u"Unterminated comment"},
+    {"SyntaxError", u"invalid return", Where::kStart, 1018, u"'return' statement outside of function"},
+    {"SyntaxError", u"duplicate label", Where::kStart, 1025, u"Label redefined"},
+    {"SyntaxError", u"invalid break/continue label", Where::kStart, 1026, u"Label not found"},
+    {"SyntaxError", u"parse error", Where::kStart, 1002, u"Syntax error"},
+    {"SyntaxError", u"", Where::kStart, 1002, u""},
 }};
 
 // Run-time errors by class; a class without a row is 5022 with its message.
-constexpr std::array<ErrorRule, 13> kRuntimeRules{{
-    {"ReferenceError", u"invalid lvalue", false, 5008, u"Illegal assignment"},
-    {"ReferenceError", u"", false, 5009, u""},  // undefined identifiers: see UndefinedName
-    {"TypeError", u" not callable", true, 5002, u"Function expected"},
-    {"TypeError", u"cannot read property", false, 5007, u"Object expected"},
-    {"TypeError", u"cannot write property", false, 5007, u"Object expected"},
-    {"TypeError", u"object required", false, 5007, u"Object expected"},
-    {"TypeError", u"", false, 13, u""},
-    {"RangeError", u"callstack limit", false, 28, u"Out of stack space"},
-    {"RangeError", u"C stack depth limit", false, 28, u"Out of stack space"},
-    {"RangeError", u"invalid length", false, 5029, u"Array length must be a finite positive integer"},
-    {"RangeError", u"", false, 5, u""},
-    {"URIError", u"", false, 5, u""},
-    {"SyntaxError", u"", false, 1002, u""},  // eval, RegExp, JSON
+constexpr std::array<ErrorRule, 14> kRuntimeRules{{
+    {"ReferenceError", u"invalid lvalue", Where::kStart, 5008, u"Illegal assignment"},
+    {"ReferenceError", u"", Where::kStart, 5009, u""},  // undefined identifiers: see UndefinedName
+    // o.foo() where o has no foo.
+    {"TypeError", u" not callable (property ", Where::kAnywhere, 438, u"Object doesn't support this property or method"},
+    {"TypeError", u" not callable", Where::kAnywhere, 5002, u"Function expected"},
+    {"TypeError", u"cannot read property", Where::kStart, 5007, u"Object expected"},
+    {"TypeError", u"cannot write property", Where::kStart, 5007, u"Object expected"},
+    {"TypeError", u"object required", Where::kStart, 5007, u"Object expected"},
+    {"TypeError", u"", Where::kStart, 13, u""},
+    {"RangeError", u"callstack limit", Where::kStart, 28, u"Out of stack space"},
+    {"RangeError", u"C stack depth limit", Where::kStart, 28, u"Out of stack space"},
+    {"RangeError", u"invalid length", Where::kStart, 5029, u"Array length must be a finite positive integer"},
+    {"RangeError", u"", Where::kStart, 5, u""},
+    {"URIError", u"", Where::kStart, 5, u""},
+    {"SyntaxError", u"", Where::kStart, 1002, u""},  // eval, RegExp, JSON
 }};
 
 constexpr std::int32_t kNotCaught = 5022;
 constexpr std::u16string_view kNotCaughtText = u"Exception thrown and not caught";
+constexpr std::int32_t kOutOfMemory = 7;
+constexpr std::u16string_view kOutOfMemoryText = u"Out of memory";
+constexpr std::int32_t kBreakOutsideLoop = 1019;
+constexpr std::u16string_view kBreakOutsideLoopText = u"Can't have 'break' outside of loop";
+constexpr std::int32_t kContinueOutsideLoop = 1020;
+constexpr std::u16string_view kContinueOutsideLoopText = u"Can't have 'continue' outside of loop";
+constexpr std::int32_t kLabelNotFound = 1026;
+constexpr std::u16string_view kLabelNotFoundText = u"Label not found";
+constexpr std::int32_t kExpectedBrace = 1009;
+constexpr std::u16string_view kExpectedBraceText = u"Expected '}'";
 
 bool Matches(const ErrorRule& rule, const DukError& error) {
   if (rule.name != error.name) return false;
-  if (rule.anywhere) return error.message.find(rule.match) != std::u16string::npos;
-  return error.message.starts_with(rule.match);
+  switch (rule.where) {
+    case Where::kStart: return error.message.starts_with(rule.match);
+    case Where::kAnywhere: return error.message.find(rule.match) != std::u16string::npos;
+    case Where::kWhole: return error.message == rule.match;
+  }
+  return false;
 }
 
 template <std::size_t N>
@@ -107,14 +145,69 @@ ScriptFailure MakeFailure(HRESULT code, std::int32_t number, std::u16string_view
   return failure;
 }
 
+// More '{' than '}' in the code, strings and comments left aside roughly
+// (quotes and comment marks are honoured, escapes inside strings too).
+bool HasOpenBlock(std::u16string_view code) {
+  long depth = 0;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char16_t c = code[i];
+    if (c == u'"' || c == u'\'') {
+      for (++i; i < code.size() && code[i] != c && code[i] != u'\n'; ++i)
+        if (code[i] == u'\\') ++i;
+    } else if (c == u'/' && i + 1 < code.size() && code[i + 1] == u'/') {
+      i = code.find(u'\n', i);
+      if (i == std::u16string_view::npos) break;
+    } else if (c == u'/' && i + 1 < code.size() && code[i + 1] == u'*') {
+      i = code.find(u"*/", i + 2);
+      if (i == std::u16string_view::npos) break;
+      ++i;
+    } else if (c == u'{') {
+      ++depth;
+    } else if (c == u'}') {
+      --depth;
+    }
+  }
+  return depth > 0;
+}
+
+// Duktape's "invalid label" is a break or continue with no loop (or
+// switch) around it, or with a label that names none: the failing line
+// tells which. Answers JScript's number, or 0 when the line shows neither.
+std::int32_t LoopJumpNumber(std::u16string_view line) {
+  for (auto [word, number] : {std::pair<std::u16string_view, std::int32_t>{u"continue", kContinueOutsideLoop},
+                              {u"break", kBreakOutsideLoop}}) {
+    std::size_t at = line.find(word);
+    if (at == std::u16string_view::npos) continue;
+    at = line.find_first_not_of(u" \t", at + word.size());
+    const bool labelled = at != std::u16string_view::npos && line[at] != u';' && line[at] != u'}';
+    return labelled ? kLabelNotFound : number;
+  }
+  return 0;
+}
+
+std::u16string_view LoopJumpText(std::int32_t number) {
+  if (number == kContinueOutsideLoop) return kContinueOutsideLoopText;
+  if (number == kBreakOutsideLoop) return kBreakOutsideLoopText;
+  return kLabelNotFoundText;
+}
+
 ScriptFailure CompileFailure(const DukError& error, std::u16string_view code) {
   DukError stripped = error;
   stripped.message = WithoutLineNote(error.message);
+  const bool atEnd = error.message.find(u"end of input)") != std::u16string::npos;
+  std::u16string line = SourceLine(code, error.line);
   const ErrorRule* rule = FindRule(kCompileRules, stripped);
   std::int32_t number = rule ? rule->number : 1002;
   std::u16string text = rule && !rule->text.empty() ? std::u16string(rule->text) : stripped.message;
+  if (const std::int32_t jump = stripped.message == u"invalid label" ? LoopJumpNumber(line) : 0; jump != 0) {
+    number = jump;
+    text = std::u16string(LoopJumpText(jump));
+  } else if (stripped.message == u"parse error" && atEnd && HasOpenBlock(code)) {
+    number = kExpectedBrace;
+    text = std::u16string(kExpectedBraceText);
+  }
   return MakeFailure(JScriptHResult(number), number, scriptmsg::kJScriptCompileSource,
-                     std::move(text), SourceLine(code, error.line), error.line);
+                     std::move(text), std::move(line), error.line);
 }
 
 ScriptFailure RuntimeFailure(const DukError& error) {
@@ -125,8 +218,13 @@ ScriptFailure RuntimeFailure(const DukError& error) {
     // The script (or a host object's failure) named its number.
     code = *error.number < 0 ? *error.number : JScriptHResult(*error.number);
     number = *error.number & 0xFFFF;
+  } else if (error.outOfMemory) {
+    // The heap reached its cap: whatever Duktape then threw says no more.
+    number = kOutOfMemory;
+    text = std::u16string(kOutOfMemoryText);
   } else if (!error.isError) {
-    // A thrown value that is no Error: its string form says what it was.
+    // A thrown value that is no Error: JScript says no more than this.
+    text = std::u16string(kNotCaughtText);
   } else if (const ErrorRule* rule = FindRule(kRuntimeRules, error)) {
     number = rule->number;
     if (!rule->text.empty()) text = std::u16string(rule->text);
@@ -159,7 +257,7 @@ constexpr std::u16string_view kAutomationError = u"Automation error";
 }  // namespace
 
 ScriptFailure TranslateScriptError(const DukError& error, std::u16string_view code) {
-  return error.compile ? CompileFailure(error, code) : RuntimeFailure(error);
+  return error.compile && !error.outOfMemory ? CompileFailure(error, code) : RuntimeFailure(error);
 }
 
 ScriptFailure TimeoutFailure(std::int32_t line) {

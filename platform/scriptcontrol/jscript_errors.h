@@ -25,6 +25,7 @@ struct DukError {
   std::u16string message;  // its message; for other values their string form
   std::optional<std::int32_t> number;  // an own numeric `number` property
   std::int32_t line = 0;   // 1-based; 0 when unknown
+  bool outOfMemory = false;  // the heap refused an allocation meanwhile
 };
 
 // The failure that AddCode or Run reports for `error`; `code` is the added

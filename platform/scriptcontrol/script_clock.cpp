@@ -8,60 +8,58 @@ namespace {
 
 constexpr std::int64_t kNsPerMs = 1000000;
 
-std::int64_t Read(clockid_t id) {
-  timespec now{};
-  clock_gettime(id, &now);
-  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 #if defined(CLOCK_MONOTONIC_COARSE)
 constexpr clockid_t kCoarseClock = CLOCK_MONOTONIC_COARSE;
 #else
 constexpr clockid_t kCoarseClock = CLOCK_MONOTONIC;
 #endif
 
-// The exact monotonic clock.
-std::int64_t Now() { return Read(CLOCK_MONOTONIC); }
-// A clock of the same rate, updated once a tick: only its differences are
-// used.
-std::int64_t Coarse() { return Read(kCoarseClock); }
+// The monotonic clock as the kernel last stored it: cheap enough for a
+// question every few dozen instructions.
+std::int64_t Coarse() {
+  timespec now{};
+  clock_gettime(kCoarseClock, &now);
+  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// One tick of the coarse clock: a reading may lag the true time by up to
+// that much, so a start read on it can make a run look a tick longer.
+std::int64_t CoarseTick() {
+  static const std::int64_t tick = [] {
+    timespec resolution{};
+    clock_getres(kCoarseClock, &resolution);
+    return std::int64_t{resolution.tv_sec} * 1000000000 + resolution.tv_nsec;
+  }();
+  return tick;
+}
 
 }  // namespace
 
 bool ScriptClock::Expired() {
   if (expired_) return true;
   if (!running_ || limitMs_ < 1) return false;
-  if (phase_ == Phase::kEntry) {
-    phase_ = Phase::kWaiting;
-    return false;
-  }
-  const std::int64_t now = Now();
-  if (phase_ == Phase::kWaiting) {
-    phase_ = Phase::kTiming;
-    startedAt_ = now;
-    return false;
-  }
-  if (now - startedAt_ - pausedFor_ >= std::int64_t{limitMs_} * kNsPerMs) expired_ = true;
+  // A tick more than the limit: never stopped early, at most two ticks late.
+  if (Coarse() - startedAt_ - pausedFor_ >= std::int64_t{limitMs_} * kNsPerMs + CoarseTick()) expired_ = true;
   return expired_;
 }
 
 void ScriptClock::Start() {
   running_ = true;
   expired_ = false;
-  phase_ = Phase::kEntry;
   pausedFor_ = 0;
+  startedAt_ = limitMs_ >= 1 ? Coarse() : 0;
 }
 
 void ScriptClock::Resume() {
   if (running_) return;
   running_ = true;
-  if (phase_ == Phase::kTiming) pausedFor_ += Coarse() - pausedAt_;
+  if (limitMs_ >= 1) pausedFor_ += Coarse() - pausedAt_;
 }
 
 void ScriptClock::Pause() {
   if (!running_) return;
   running_ = false;
-  if (phase_ == Phase::kTiming) pausedAt_ = Coarse();
+  if (limitMs_ >= 1) pausedAt_ = Coarse();
 }
 
 ScriptClock::ScriptRun::ScriptRun(ScriptClock& clock) : clock_(clock), wasRunning_(clock.running_) {

@@ -8,15 +8,12 @@
 // lets the engine unwind through every try/catch/finally of the script
 // without running any of them.
 //
-// The engine asks at its entry, before the script's first instruction, and
-// then every so many instructions (an interrupt interval, a few ms of
-// script). An event's call is over long before the second question, so the
-// budget is counted from that second question on: an event reads no clock
-// at all, and a runaway script is stopped at most one interval later than
-// an exact count would. Once timing, the pauses around host calls are
-// timed on the system's coarse clock, which costs a few nanoseconds to read
-// but moves in ticks of a few ms: a single pause may come out a tick long
-// or short, their sum is right on average as the ticks fall at random.
+// The engine asks every few dozen bytecode instructions (the interrupt
+// interval of our Duktape build), so the question must be cheap: it reads
+// the system's coarse monotonic clock, a few nanoseconds from memory that
+// the kernel updates every tick (a few ms). A stop therefore comes at most
+// a tick plus one interval after the budget is spent. The budget counts
+// from the run's entry.
 #pragma once
 
 #include <cstdint>
@@ -72,14 +69,10 @@ class ScriptClock {
   int depth_ = 0;
   bool running_ = false;
   bool expired_ = false;
-  // Where the outermost run stands: waiting for the engine's question at
-  // entry, then for the one that starts the count, then counting.
-  enum class Phase { kEntry, kWaiting, kTiming };
-  Phase phase_ = Phase::kEntry;
-  // Nanoseconds of the monotonic clock.
-  std::int64_t startedAt_ = 0;  // when the count started, exact
-  std::int64_t pausedAt_ = 0;   // coarse: when the current pause began
-  std::int64_t pausedFor_ = 0;  // coarse: the pauses of this run together
+  // Nanoseconds of the coarse monotonic clock.
+  std::int64_t startedAt_ = 0;  // when the outermost run started
+  std::int64_t pausedAt_ = 0;   // when the current pause began
+  std::int64_t pausedFor_ = 0;  // the pauses of this run together
 };
 
 }  // namespace kx

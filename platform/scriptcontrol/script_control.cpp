@@ -104,18 +104,17 @@ auto ScriptControl::Guarded(Body&& body) -> decltype(body()) {
 ScriptEngine& ScriptControl::RequireEngine() {
   if (!engine_) Fail(E_UNEXPECTED, scriptmsg::kNoLanguage);
   engine_->SetTimeout(timeout_);
+  engine_->SetMemoryLimit(memoryLimit_);
   return *engine_;
 }
+
+std::size_t ScriptControl::MemoryUsed() const { return engine_ ? engine_->MemoryUsed() : 0; }
 
 void ScriptControl::SetLanguage(std::u16string_view name) {
   std::u16string canonical;
   std::unique_ptr<ScriptEngine> engine = Guarded([&] { return CreateScriptEngine(name, canonical); });
-  if (!engine) {
-    ScriptFailure failure{kInvalidPropertyValueCode, {}, WideToUtf8(scriptmsg::kInvalidPropertyValue)};
-    failure.error.Set(scriptmsg::kInvalidPropertyNumber, std::u16string(scriptmsg::kControlSource),
-                      std::u16string(scriptmsg::kInvalidPropertyValue), {}, 0, 0);
-    Raise(failure);
-  }
+  // A failed property set, not a script error: Error() keeps no number.
+  if (!engine) Fail(kInvalidPropertyValueCode, WideToUtf8(scriptmsg::kInvalidPropertyValue));
   // Objects go with the engine that held them.
   procedures_.Assign({});
   objectNames_.clear();

@@ -19,6 +19,7 @@
 // inside AddCode and Run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -142,6 +143,16 @@ class ScriptControl {
   void SetTimeout(std::int32_t ms) { timeout_ = ms; }
   std::int32_t Timeout() const { return timeout_; }
 
+  // The most memory the engine of this control may hold, in bytes (default
+  // 256 MiB). A script that needs more fails with JScript's run-time error
+  // "Out of memory" (7); an engine that cannot even start under the cap
+  // fails the member that needed it with E_OUTOFMEMORY.
+  static constexpr std::size_t kDefaultMemoryLimit = std::size_t{256} << 20;
+  void SetMemoryLimit(std::size_t bytes) { memoryLimit_ = bytes; }
+  std::size_t MemoryLimit() const { return memoryLimit_; }
+  // The memory the engine holds now (0 before it has run any code).
+  std::size_t MemoryUsed() const;
+
   // Makes `object` reachable from scripts under `name`; the control keeps a
   // reference until the engine goes. Calls on it go through its IDispatch.
   // `addMembers` would expose its members as globals too: without type
@@ -180,6 +191,7 @@ class ScriptControl {
   std::u16string language_;
   std::vector<std::u16string> objectNames_;
   std::int32_t timeout_ = kDefaultTimeout;
+  std::size_t memoryLimit_ = kDefaultMemoryLimit;
   ScriptError error_;
   ScriptProcedures procedures_;
 };

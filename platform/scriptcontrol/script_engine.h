@@ -6,6 +6,7 @@
 // failure becomes what callers see.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -31,6 +32,11 @@ class ScriptEngine {
 
   // The longest uninterrupted run of script code in ms; below 1: no limit.
   virtual void SetTimeout(std::int32_t ms) = 0;
+  // The most memory the engine may hold, in bytes; an engine that keeps no
+  // count of its own ignores it.
+  virtual void SetMemoryLimit(std::size_t /*bytes*/) {}
+  // The memory the engine holds now, in bytes (0 when it keeps no count).
+  virtual std::size_t MemoryUsed() const { return 0; }
   // `name` is a valid identifier not added before; `object` is not null.
   virtual void AddObject(std::u16string_view name, IDispatch* object, bool addMembers) = 0;
   virtual void AddCode(std::u16string_view code) = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/scriptcontrol/jscript_engine.h"
 #include "platform/scriptcontrol/script_engine.h"
+#include "platform/scriptcontrol/vbscript/vbs_engine.h"
 #include "platform/text/widecase.h"
 
 namespace kx {
@@ -15,8 +16,9 @@ struct LanguageRow {
   std::unique_ptr<ScriptEngine> (*create)();
 };
 
-constexpr std::array<LanguageRow, 1> kLanguages{{
+constexpr std::array<LanguageRow, 2> kLanguages{{
     {{u"JScript", u"JavaScript", u"ECMAScript"}, CreateJScriptEngine},
+    {{u"VBScript"}, CreateVBScriptEngine},
 }};
 
 

@@ -12,7 +12,6 @@
 namespace kx::scriptmsg {
 
 // --- ScriptError.Source -------------------------------------------------
-inline constexpr std::u16string_view kControlSource = u"ScriptControl";
 inline constexpr std::u16string_view kJScriptCompileSource = u"Microsoft JScript compilation error";
 inline constexpr std::u16string_view kJScriptRuntimeSource = u"Microsoft JScript runtime error";
 
@@ -26,6 +25,9 @@ inline constexpr std::string_view kBadObjectName = "'%s' cannot name an object";
 inline constexpr std::string_view kDuplicateObject = "An object named '%s' has been added already";
 inline constexpr std::string_view kArgsNotArray =
     "The arguments must be a one-dimensional array of Variants";
+
+// A fatal error inside the script engine gave its heap up.
+inline constexpr std::string_view kEngineBroken = "The script engine failed and cannot run this script any more";
 
 // --- the script was stopped --------------------------------------------
 // No JScript number exists for it: we use the low word of E_ABORT.

@@ -4,6 +4,7 @@
 #include "platform/locale/number_text.h"
 #include "platform/text/codepage.h"
 #include "platform/variant/var_errors.h"
+#include "platform/variant/var_fast.h"
 #include "platform/variant/var_internal.h"
 #include "platform/variant/variant.h"
 
@@ -81,8 +82,10 @@ VarCompareResult CompareGeneral(const Variant& a, const Variant& b) {
 }  // namespace
 
 VarCompareResult Compare(const Variant& x, const Variant& y) {
-  if (x.Type() == varInteger && y.Type() == varInteger) return Order(x.AsInteger(), y.AsInteger());
-  if (x.Type() == varDouble && y.Type() == varDouble) return OrderDoubles(x.AsDouble(), y.AsDouble());
+  int order;
+  if (varfast::Compare(x, y, order)) {
+    return order < 0 ? VarCompareResult::Less : order > 0 ? VarCompareResult::Greater : VarCompareResult::Equal;
+  }
   if (x.Type() == varString && y.Type() == varString) return CompareTexts(x, y);
   return CompareGeneral(x.Deref(), y.Deref());
 }

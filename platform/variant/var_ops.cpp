@@ -1,12 +1,13 @@
-// Arithmetic, logical and shift operators of the Variant. The script
-// engine calls these for every operation, so the common cases (two
-// Integers, two Doubles, two Strings) are answered before the general rules.
+// Arithmetic, logical and shift operators of the Variant. The common cases
+// (Integers, Int64s, Doubles: var_fast.h; two Strings) are answered before
+// the general rules.
 #include <cmath>
 #include <limits>
 
 #include "platform/text/codepage.h"
 #include "platform/text/ansi.h"
 #include "platform/variant/var_errors.h"
+#include "platform/variant/var_fast.h"
 #include "platform/variant/var_internal.h"
 #include "platform/variant/variant.h"
 
@@ -20,14 +21,8 @@ enum class Op { Add, Sub, Mul, Div };
 // rank of the two.
 enum class NumClass { Int32, Int64, Double, Currency, Date };
 
-constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-bool FitsInt32(std::int64_t v) { return v >= kInt32Min && v <= kInt32Max; }
-
-Variant IntegerResult(std::int64_t v) {
-  return FitsInt32(v) ? Variant::FromInteger(static_cast<std::int32_t>(v)) : Variant::FromInt64(v);
-}
+using varfast::FitsInt32;
+using varfast::IntegerResult;
 
 // Arrays, interfaces and error codes take part in no operator.
 void CheckOperand(const Variant& v) {
@@ -256,69 +251,44 @@ bool IsBooleanText(const Variant& v) {
   return SameText(text, "True") || SameText(text, "False");
 }
 
-// Integer and Double operands mixed: computed as doubles without the
-// general rules.
-bool IsIntegerOrDouble(const Variant& v) { return v.Type() == varInteger || v.Type() == varDouble; }
-double NumberOf(const Variant& v) { return v.Type() == varInteger ? v.AsInteger() : v.AsDouble(); }
-
 }  // namespace
 
 Variant operator+(const Variant& a, const Variant& b) {
-  if (a.Type() == varInteger && b.Type() == varInteger) {
-    return IntegerResult(static_cast<std::int64_t>(a.AsInteger()) + b.AsInteger());
-  }
-  if (a.Type() == varDouble && b.Type() == varDouble) {
-    const double r = a.AsDouble() + b.AsDouble();
-    if (std::isfinite(r)) return Variant(r);
-  }
-  if (IsIntegerOrDouble(a) && IsIntegerOrDouble(b)) {
-    const double r = NumberOf(a) + NumberOf(b);
-    if (std::isfinite(r)) return Variant(r);
-  }
+  Variant r;
+  if (varfast::Add(a, b, r)) return r;
   if (a.Type() == varString && b.Type() == varString) return ConcatStrings(a, b);
   return Arith(Op::Add, a, b);
 }
 
 Variant operator-(const Variant& a, const Variant& b) {
-  if (a.Type() == varInteger && b.Type() == varInteger) {
-    return IntegerResult(static_cast<std::int64_t>(a.AsInteger()) - b.AsInteger());
-  }
-  if (a.Type() == varDouble && b.Type() == varDouble) {
-    const double r = a.AsDouble() - b.AsDouble();
-    if (std::isfinite(r)) return Variant(r);
-  }
-  if (IsIntegerOrDouble(a) && IsIntegerOrDouble(b)) {
-    const double r = NumberOf(a) - NumberOf(b);
-    if (std::isfinite(r)) return Variant(r);
-  }
+  Variant r;
+  if (varfast::Sub(a, b, r)) return r;
   return Arith(Op::Sub, a, b);
 }
 
 Variant operator*(const Variant& a, const Variant& b) {
-  if (a.Type() == varInteger && b.Type() == varInteger) {
-    return IntegerResult(static_cast<std::int64_t>(a.AsInteger()) * b.AsInteger());
-  }
-  if (a.Type() == varDouble && b.Type() == varDouble) {
-    const double r = a.AsDouble() * b.AsDouble();
-    if (std::isfinite(r)) return Variant(r);
-  }
-  if (IsIntegerOrDouble(a) && IsIntegerOrDouble(b)) {
-    const double r = NumberOf(a) * NumberOf(b);
-    if (std::isfinite(r)) return Variant(r);
-  }
+  Variant r;
+  if (varfast::Mul(a, b, r)) return r;
   return Arith(Op::Mul, a, b);
 }
 
 Variant operator/(const Variant& a, const Variant& b) {
-  if (IsIntegerOrDouble(a) && IsIntegerOrDouble(b) && NumberOf(b) != 0) {
-    const double r = NumberOf(a) / NumberOf(b);
-    if (std::isfinite(r)) return Variant(r);
-  }
+  Variant r;
+  if (varfast::Divide(a, b, r)) return r;
   return Arith(Op::Div, a, b);
 }
 
-Variant IntDiv(const Variant& a, const Variant& b) { return IntegerOp(IntOp::Div, a, b); }
-Variant Mod(const Variant& a, const Variant& b) { return IntegerOp(IntOp::Mod, a, b); }
+Variant IntDiv(const Variant& a, const Variant& b) {
+  Variant r;
+  if (varfast::IntDiv(a, b, r)) return r;
+  return IntegerOp(IntOp::Div, a, b);
+}
+
+Variant Mod(const Variant& a, const Variant& b) {
+  Variant r;
+  if (varfast::Mod(a, b, r)) return r;
+  return IntegerOp(IntOp::Mod, a, b);
+}
 Variant And(const Variant& a, const Variant& b) { return Logic(LogicOp::And, a, b); }
 Variant Or(const Variant& a, const Variant& b) { return Logic(LogicOp::Or, a, b); }
 Variant Xor(const Variant& a, const Variant& b) { return Logic(LogicOp::Xor, a, b); }

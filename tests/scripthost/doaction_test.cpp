@@ -113,6 +113,9 @@ TEST_F(TKXTest, ArgumentsReachTheHostAsTextInScriptOrder) {
       {Variant(), Variant(u""), "", ""},
       {Variant(u"тест"), Variant(u"日本"), "тест", "日本"},
       {Variant::FromInt64(-9000000000LL), Variant("ansi"), "-9000000000", "ansi"},
+      // Numbers in the system's form, as an automation call receives them.
+      {Variant(1e21), Variant(1e-7), "1E+21", "1E-07"},
+      {Variant(0.1f), Variant(123456789012345.0), "0.1", "123456789012345"},
       // UTF-8 keeps every character but a lone surrogate.
       {Variant(u"a\U0001F600b"), Variant(std::u16string_view(u"x\xD800y\xDC00", 4)), "a\xF0\x9F\x98\x80" "b",
        "x\xEF\xBF\xBDy\xEF\xBF\xBD"},

@@ -19,20 +19,24 @@ using test::WriteFile;
 namespace fs = std::filesystem;
 
 struct HostRun {
-  int status = -1;                     // kxhost's exit code
+  int status = -1;                     // kxhost's exit code, -1 when a signal ended it
   std::vector<std::string> doActions;  // stdout lines without "DoAction\t" and GetPluginDir
   std::string stderrText;
 };
 
 class EndToEnd : public ::testing::Test {
  protected:
-  HostRun Host(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment = {}) {
-    return HostIn(dir_.Slashed(), options, environment);
+  // `wrapper` is a command line that runs kxhost, such as a time limit.
+  HostRun Host(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment = {},
+               const std::vector<std::string>& wrapper = {}) {
+    return HostIn(dir_.Slashed(), options, environment, wrapper);
   }
 
   HostRun HostIn(const std::string& pluginDir, const std::vector<std::string>& options,
-                 const std::map<std::string, std::string>& environment = {}) {
-    std::vector<std::string> argv{KX_KXHOST, "--plugin-dir", pluginDir};
+                 const std::map<std::string, std::string>& environment = {},
+                 const std::vector<std::string>& wrapper = {}) {
+    std::vector<std::string> argv = wrapper;
+    argv.insert(argv.end(), {KX_KXHOST, "--plugin-dir", pluginDir});
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(KX_TAMBREL_SO);
     const kx::test::ProcessResult result = kx::test::RunProcess(argv, environment);
@@ -185,6 +189,76 @@ TEST_F(EndToEnd, FilesFollowTheCodePage) {
   const std::string log = ReadFile(File("Tambrel.log"));
   EXPECT_NE(log.find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos) << "Секций: 1 in CP1251";
   EXPECT_NE(ReadFile(File("Tambrel.config")).find("Name=" + name1251 + "\r\n"), std::string::npos);
+}
+
+// The plug-in folder's name is not in the scripts' code page: paths stay
+// in the file system's encoding, so the plug-in still finds its files.
+TEST_F(EndToEnd, NonAsciiFolderWorksUnderAnyCodePage) {
+  const std::string folder = dir_.File("Сценарии") + "/";
+  WriteFile(folder + "s.js", "function EventRaised(t, d) { KX.DoAction(t, d); return 1; }\n");
+  WriteFile(folder + "Tambrel.config", "[x]\nName=S\nLanguage=JScript\nFileName=s.js\n");
+  WriteFile(folder + "Tambrel.log", "0 10\r\n");
+  const HostRun run = HostIn(folder, {"--event", "Tick", "1"}, {{"KX_CODEPAGE", "CP1251"}});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "Tick\t1", "BeforeUnload\tauto"}));
+  EXPECT_NE(ReadFile(folder + "Tambrel.log").find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(folder + "Tambrel.config").find("FileName=($PluginDir)/s.js\r\n"), std::string::npos);
+}
+
+// What a Windows editor saves: CR-only lines, or UTF-16 with a byte-order
+// mark. The scripts run and the list is written back as it was read.
+TEST_F(EndToEnd, ConfigFromAnotherEditorKeepsItsScriptsAndEncoding) {
+  WriteFile(File("s.js"), "function EventRaised(t, d) { KX.DoAction(t, d); return 1; }\n");
+  const std::string keys = "[x]\rName=S\rLanguage=JScript\rFileName=s.js\rLogErr=1\r";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : keys) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  for (const std::string& config : {keys, utf16}) {
+    WriteFile(File("Tambrel.config"), config);
+    const HostRun run = Host({"--event", "Tick", "1"});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "Tick\t1", "BeforeUnload\tauto"}));
+    const std::string written = ReadFile(File("Tambrel.config"));
+    EXPECT_EQ(written.substr(0, 2) == "\xFF\xFE", config == utf16);
+    EXPECT_NE(written.find(config == utf16 ? std::string("L\0o\0g\0E\0r\0r\0=\0" "1", 15) : "LogErr=1\r\n"),
+              std::string::npos);
+  }
+}
+
+// A conversion that fails in the script never reaches the host as data.
+TEST_F(EndToEnd, ArgumentThatCannotBeTextIsTheScriptsErrorNotTheHostsData) {
+  WriteFile(File("s.js"),
+            "function EventRaised(t, d) {\n"
+            "  var o = { toString: function () { throw new Error('no text'); } };\n"
+            "  if (t == 'Tick') KX.DoAction('DeleteFile', o);\n"
+            "  return 1;\n}\n");
+  WriteFile(File("Tambrel.config"), "[x]\nName=S\nLanguage=JScript\nFileName=s.js\nLogErr=1\n");
+  const HostRun run = Host({"--event", "Tick", "1"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_TRUE(run.doActions.empty()) << run.doActions[0];
+  const auto report = CrLfLines(ReadFile(File("s.error.log")));
+  ASSERT_GE(report.size(), 3u);
+  EXPECT_EQ(report[1], "Microsoft JScript runtime error (5022)");
+  EXPECT_EQ(report[2], "no text");
+}
+
+// A host killed while a script runs finds its log on disk up to then: the
+// level window and every entry made.
+TEST_F(EndToEnd, KilledHostLeavesTheLogWrittenSoFar) {
+  WriteFile(File("s.js"), "function EventRaised(t, d) { if (t == 'Spin') for (;;) {} return 1; }\n");
+  WriteFile(File("Tambrel.config"), "[x]\nName=S\nLanguage=JScript\nFileName=s.js\n");
+  WriteFile(File("Tambrel.log"), "0 100\r\n");
+  const HostRun run = Host({"--event", "Tick", "1", "--event", "Spin", "1"}, {}, {"timeout", "-s", "KILL", "2"});
+  // timeout kills its own process group, itself included.
+  EXPECT_EQ(run.status, -1) << "the host ends by the signal";
+  const std::string log = ReadFile(File("Tambrel.log"));
+  EXPECT_EQ(log.rfind("0 100\r\n", 0), 0u) << log;
+  EXPECT_NE(log.find(" 100 Interface EventRaised - Type: Spin, Data: 1\r\n"), std::string::npos) << log;
+  // The next session keeps the window.
+  ASSERT_EQ(Host({}).status, 0);
+  EXPECT_EQ(CrLfLines(ReadFile(File("Tambrel.log")))[0], "0 100");
 }
 
 TEST_F(EndToEnd, MissingPluginFolderIsNoCrash) {

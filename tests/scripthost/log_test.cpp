@@ -52,6 +52,10 @@ TEST(TLog, LevelWindowComesFromTheFirstLineOfTheOldFile) {
       {"99999999999 5", 0, 0, {0}},
       {"", 0, 0, {0}},
       {"-5 -1", -5, -1, {}},
+      // What editors leave: a byte-order mark, or the numbers on two lines.
+      {"\xEF\xBB\xBF" "0 1000", 0, 1000, {0, 1, 10, 50, 100, 150}},
+      {"50\r\n100", 50, 100, {50, 100}},
+      {"\r\n 10 \n 10", 10, 10, {10}},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -74,6 +78,22 @@ TEST(TLog, LevelWindowComesFromTheFirstLineOfTheOldFile) {
     }
     EXPECT_EQ(written, c.written) << (c.firstLine ? c.firstLine : "(no file)");
   }
+}
+
+// A host killed at any moment finds every entry made before on disk: each
+// one is written through as it is made, the level window first.
+TEST(TLog, EveryEntryIsOnDiskWhileTheLogIsOpen) {
+  TempDir dir;
+  const std::string path = dir.File("Tambrel.log");
+  WriteFile(path, "0 100\r\n");
+  TLog log(path);
+  EXPECT_EQ(ReadFile(path), "0 100\r\n");
+  log.Write(0, "first");
+  const std::string afterOne = ReadFile(path);
+  EXPECT_NE(afterOne.find(" 0 first\r\n"), std::string::npos) << afterOne;
+  log.Write(100, "second");
+  EXPECT_EQ(ReadFile(path).substr(0, afterOne.size()), afterOne);
+  EXPECT_NE(ReadFile(path).find(" 100 second\r\n"), std::string::npos);
 }
 
 TEST(TLog, EntryIsLocaleDateTimeLevelAndText) {

@@ -134,14 +134,86 @@ TEST_F(TScriptHostTest, OnChangeReachesScriptsAddedBeforeAndAfter) {
   EXPECT_EQ(registry.Scripts()[0]->Name(), "Added");
 }
 
-TEST_F(TScriptHostTest, FailedWriteKeepsTheOldList) {
+TEST_F(TScriptHostTest, ListThatCannotBeReadIsLoggedAndLeftAlone) {
+  // A folder where the list should be: nothing can be read from it, and
+  // nothing is written over it.
   const std::string blocked = dir_.File("blocked");
   test::fs::create_directories(blocked + "/inside");
   { TScriptHost registry(context_, blocked); }
   EXPECT_TRUE(test::fs::is_directory(blocked + "/inside"));
   const auto entries = EntriesAt(1);
   ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries[0], "Ошибка: Cannot open file \"" + blocked + "\"");
+  for (const auto& entry : test::fs::directory_iterator(dir_.Path()))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(TScriptHostTest, ReadOnlyListIsNotReplaced) {
+  Script("a.js", kEchoScript);
+  const std::string text = "[a]\nName=Mine\nLanguage=JScript\nFileName=a.js\n";
+  WriteFile(Config(), text);
+  test::fs::permissions(Config(), test::fs::perms::owner_read | test::fs::perms::group_read);
+  { TScriptHost registry(context_, Config()); }
+  EXPECT_EQ(ReadFile(Config()), text);
+  const auto entries = EntriesAt(1);
+  ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries[0].rfind("Ошибка: Cannot create file", 0), 0u) << entries[0];
+}
+
+// What an editor on another system saves: the list survives the round trip
+// through the plug-in in the encoding and with the scripts it had.
+TEST_F(TScriptHostTest, ListInAnyLineEndOrUnicodeIsReadAndWrittenBackAsRead) {
+  Script("a.js", kEchoScript);
+  const std::string keys = "[x]|Name=A|Language=JScript|FileName=a.js|LogErr=1|AmountErrorsToStop=3|";
+  auto withEnds = [&](const std::string& end) {
+    std::string out;
+    for (char c : keys) out += c == '|' ? end : std::string(1, c);
+    return out;
+  };
+  auto utf16 = [](const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) {
+      out += bigEndian ? '\0' : c;
+      out += bigEndian ? c : '\0';
+    }
+    return out;
+  };
+  const std::string normal =
+      "[0]\r\nName=A\r\nLanguage=JScript\r\nFileName=($PluginDir)/a.js\r\nLogErr=1\r\nAmountErrorsToStop=3\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string written;
+  } const cases[] = {
+      {"CR", withEnds("\r"), normal},
+      {"LF", withEnds("\n"), normal},
+      {"UTF-8 BOM", "\xEF\xBB\xBF" + withEnds("\r\n"), "\xEF\xBB\xBF" + normal},
+      {"UTF-16 LE", utf16(withEnds("\r\n"), false), utf16(normal, false)},
+      {"UTF-16 BE", utf16(withEnds("\r"), true), utf16(normal, true)},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Config(), c.bytes);
+    {
+      TScriptHost registry(context_, Config());
+      ASSERT_EQ(registry.Scripts().size(), 1u) << c.what;
+      EXPECT_EQ(registry.Scripts()[0]->State(), TScriptState::ssRunning) << c.what;
+      EXPECT_EQ(registry.Scripts()[0]->AmountErrorsToStop(), 3) << c.what;
+    }
+    EXPECT_EQ(ReadFile(Config()), c.written) << c.what;
+  }
+}
+
+TEST_F(TScriptHostTest, LinkedListKeepsItsLinkAndCutHeaderAddsNoScript) {
+  Script("a.js", kEchoScript);
+  test::fs::create_directories(dir_.Path() / "conf");
+  WriteFile(dir_.File("conf/list"), "[a]\nName=A\nLanguage=JScript\nFileName=a.js\n[1");
+  test::fs::create_symlink("conf/list", Config());
+  {
+    TScriptHost registry(context_, Config());
+    EXPECT_EQ(registry.Scripts().size(), 1u);
+  }
+  EXPECT_TRUE(test::fs::is_symlink(Config()));
+  EXPECT_EQ(ReadFile(dir_.File("conf/list")).rfind("[0]\r\nName=A\r\n", 0), 0u);
 }
 
 }  // namespace

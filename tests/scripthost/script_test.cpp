@@ -50,6 +50,48 @@ TEST_F(TScriptTest, FailuresThatTheLoaderRaisesTakeTheLevel10Path) {
   }
 }
 
+// A language the control does not know, or none, fails the load as the
+// loader's own failures do: no script-control number, the level-10 entry.
+TEST_F(TScriptTest, UnknownOrMissingLanguageTakesTheLevel10Path) {
+  Script("a.js", "function EventRaised(t, d) { return 1; }\n");
+  for (const char* keys : {"Name=S\nFileName=a.js\nLanguage=Klingon", "Name=S\nFileName=a.js"}) {
+    auto script = Load(keys);
+    EXPECT_EQ(script->State(), State::ssNotStarted) << keys;
+    ASSERT_EQ(script->Errors().size(), 1u) << keys;
+    EXPECT_EQ(script->Errors()[0]->Number, 0);
+    EXPECT_EQ(WideToUtf8(script->Errors()[0]->Source), "Invalid property value");
+    EXPECT_EQ(EntriesAt(10), (std::vector<std::string>{"Ошибка при разборе скрипта S: Invalid property value"}));
+    EXPECT_TRUE(EntriesAt(150).empty());
+  }
+}
+
+// The entry point may be a global variable holding a function.
+TEST_F(TScriptTest, EventRaisedHeldByAVariableIsTheEntryPoint) {
+  Script("v.js", "var EventRaised = function (t, d) { KX.DoAction(t, d); return 0; };\n");
+  auto script = Load("Name=V\nLanguage=JScript\nFileName=v.js");
+  ASSERT_EQ(script->State(), State::ssRunning);
+  script->EventRaised(u"Tick", u"1");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Tick|1"}));
+}
+
+// A script control whose engine cannot start ends the load in ssNotStarted
+// with the failure recorded; nothing ends the process.
+TEST_F(TScriptTest, ControlThatCannotStartLeavesTheScriptNotStarted) {
+  Script("a.js", "function EventRaised(t, d) { return 1; }\n");
+  const std::size_t saved = TScriptControl::DefaultMemoryLimit();
+  TScriptControl::SetDefaultMemoryLimit(4096);
+  auto script = Load("Name=S\nLanguage=JScript\nFileName=a.js");
+  TScriptControl::SetDefaultMemoryLimit(saved);
+  EXPECT_EQ(script->State(), State::ssNotStarted);
+  ASSERT_EQ(script->Errors().size(), 1u);
+  EXPECT_EQ(script->Errors()[0]->Number, 0);
+  const auto level10 = EntriesAt(10);
+  ASSERT_EQ(level10.size(), 1u);
+  EXPECT_EQ(level10[0].rfind("Ошибка при разборе скрипта S: ", 0), 0u) << level10[0];
+  script->Reload();
+  EXPECT_EQ(script->State(), State::ssRunning) << "a later load under the usual cap works";
+}
+
 TEST_F(TScriptTest, ErrorsTheControlReportsTakeTheLevel150Path) {
   struct Case {
     const char* code;
@@ -62,8 +104,13 @@ TEST_F(TScriptTest, ErrorsTheControlReportsTakeTheLevel150Path) {
        "Microsoft JScript compilation error", 2, "var b = (;"},
       {"var a = 1;\n\nnothingHere.x = 1;\nfunction EventRaised(t, d) { return 1; }\n", "jscript",
        "Microsoft JScript runtime error", 3, ""},
-      {"function EventRaised(t, d) { return 1; }\n", "Klingon", "ScriptControl", 0, ""},
+      // The engine ran out of its memory while the code ran.
+      {"var a = [];\nwhile (true) a.push('x' + a.length);\nfunction EventRaised(t, d) { return 1; }\n", "JScript",
+       "Microsoft JScript runtime error", 2, ""},
   };
+  // A small cap, so the script that runs out of memory does so quickly.
+  const std::size_t savedLimit = TScriptControl::DefaultMemoryLimit();
+  TScriptControl::SetDefaultMemoryLimit(std::size_t{16} << 20);
   for (const Case& c : cases) {
     Script("a.js", c.code);
     auto script = Load(std::string("Name=S\nFileName=a.js\nLanguage=") + c.language);
@@ -81,6 +128,7 @@ TEST_F(TScriptTest, ErrorsTheControlReportsTakeTheLevel150Path) {
     EXPECT_EQ(level150[1], WideToUtf8(error.Description) + " в строке " + c.text);
     EXPECT_EQ(level150[2], "Строка " + std::to_string(c.line) + ", столбец " + std::to_string(error.Column));
   }
+  TScriptControl::SetDefaultMemoryLimit(savedLimit);
   EXPECT_TRUE(EntriesAt(10).empty());
 }
 

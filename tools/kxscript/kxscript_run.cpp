@@ -11,10 +11,11 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/front/fs_iilparser.h"
+#include "engine/compiler/fs_icompile_script.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_ithread.h"
+#include "engine/runtime/lib/fs_iclassesrtti.h"
 #include "engine/runtime/lib/fs_isysrtti.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/exceptions.h"
@@ -45,12 +46,12 @@ void PrintToStandardOutput(std::string_view text) {
 }
 
 bool ReadFile(const std::string& name, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return false;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  try {
+    text = ReadScriptFile(name);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 // Stops the script when the time is up. Destroying it cancels the wait.
@@ -102,20 +103,12 @@ class Watchdog {
   std::thread thread_;
 };
 
-// Parses and compiles; on an error reports it and returns false.
+// Parses and compiles; units are looked for next to the script first, then
+// in the current directory. On an error reports it and returns false.
 bool Compile(TfsScript& script, const std::string& file, const std::string& text) {
-  // Units are looked for next to the script first, then in the current
-  // directory.
-  const std::string folder = std::filesystem::path(file).parent_path().string();
-  if (!folder.empty()) script.IncludePaths.insert(script.IncludePaths.begin(), folder);
-  TfsILParser parser(script);
-  parser.LoadGrammar(kPascalScriptLanguage);
-  if (parser.BuildSyntaxTree(text)) parser.CompileSyntaxTree();
-  if (script.ErrorText.empty() && script.ErrorLocation.empty()) return true;
-  std::string where = script.ErrorUnitName.empty() ? file : script.ErrorUnitName;
-  if (!script.ErrorLocation.empty()) where += ":" + script.ErrorLocation;
-  PrintError(where + ": " + script.ErrorText);
-  return false;
+  const TfsCompileOutcome outcome = CompileScript(script, text, file);
+  if (!outcome.ok) PrintError(outcome.Describe(file));
+  return outcome.ok;
 }
 
 void RunProgram(TfsScript& script, const RunOptions& options) {
@@ -136,6 +129,7 @@ int RunScriptFile(const RunOptions& options) {
   }
   RegisterPascalScript();
   TfsSysFunctions::Register();
+  classes_rtti::TFunctions::Register();
   SetMessageSink(PrintToStandardOutput);
   TfsScript script;
   script.RegisterModules();
@@ -144,13 +138,7 @@ int RunScriptFile(const RunOptions& options) {
                        [](TObject*, const ClassDesc*, const std::string&, Variant&) {
                          return Variant("");
                        });
-  try {
-    if (!Compile(script, options.file, text)) return kExitCompileError;
-  } catch (const std::exception& error) {
-    // A fault of the compiler itself: still a failed compile, never a crash.
-    PrintError(options.file + ": " + error.what());
-    return kExitCompileError;
-  }
+  if (!Compile(script, options.file, text)) return kExitCompileError;
   if (options.checkOnly) return kExitOk;
 
   Watchdog watchdog(script, options);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "engine/compiler/fs_icompile_script.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "platform/classes/stream.h"
@@ -14,18 +15,6 @@ namespace {
 constexpr const char* kToolName = "kxscript";
 constexpr const char* kSyntaxError = "syntax error";
 
-std::string ReadFile(const std::string& file_name) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file_name, error))
-    throw EFOpenError("Cannot open file \"" + file_name + "\". Is a directory");
-  TFileStream file(file_name, fmOpenRead | fmShareDenyWrite);
-  std::string text;
-  char buffer[65536];
-  for (std::int64_t count; (count = file.Read(buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(count));
-  return text;
-}
-
 void ReportSyntaxError(const std::string& file_name, const TfsParserHost& host, std::ostream& err) {
   err << (host.ErrorUnitName.empty() ? file_name : host.ErrorUnitName) << ':';
   if (!host.ErrorLocation.empty()) err << host.ErrorLocation << ':';
@@ -36,7 +25,7 @@ void ReportSyntaxError(const std::string& file_name, const TfsParserHost& host, 
 
 int PrintSyntaxTree(const std::string& file_name, std::ostream& out, std::ostream& err) {
   try {
-    const std::string text = ReadFile(file_name);
+    const std::string text = ReadScriptFile(file_name);
     TfsParserHost host;
     // Units are looked for next to the script first, then in the current
     // directory.

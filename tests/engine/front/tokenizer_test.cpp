@@ -39,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(Tokenizer, NumberTest, ::testing::Values(
     ReadCase{"1.5E+12x", "1.5E+12", 8},
     ReadCase{"1.5e", "1.5", 4},        // incomplete exponent stays behind
     ReadCase{"1.5e+", "1.5", 4},
-    ReadCase{"1e5", "1", 2},           // an exponent needs a fraction
+    ReadCase{"1e5", "1e5", 4},         // the fraction is optional
+    ReadCase{"5E-2;", "5E-2", 5},
+    ReadCase{"1E+5", "1E+5", 5},
+    ReadCase{"1e", "1", 2},            // incomplete exponent stays behind
+    ReadCase{"7e-x", "7", 2},
     ReadCase{"1.", "1", 2},            // a fraction needs a digit
     ReadCase{"1..5", "1", 2},
     ReadCase{"$1F", "$1F", 4},

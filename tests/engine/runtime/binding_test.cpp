@@ -5,6 +5,7 @@
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_idesignator.h"
+#include "engine/runtime/fs_itreecompiler.h"
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
 #include "tests/engine/runtime/runtime_fixture.h"
@@ -12,19 +13,29 @@
 namespace kx {
 namespace {
 
-// The stand-in for the compiler: builds a plain variable path to the item
+// The stand-in for the compiler: binds a plain variable path to the item
 // named by the syntax element's Name, and counts its calls.
-int bindCalls = 0;
-std::unique_ptr<TfsDesignator> BindByName(const TfsXMLItem& syntax, TfsScript& program) {
-  ++bindCalls;
-  TfsCustomVariable* item = program.FindItem(syntax.Name);
-  if (!item) throw Exception("Undeclared identifier: '" + syntax.Name + "'");
-  return testing::Dsgn(program, item);
-}
+class BindByName : public TfsTreeCompiler {
+ public:
+  void CompileSyntaxTree(TfsILParser&, TfsScript&) const override {}
+  std::unique_ptr<TfsDesignator> BindLate(const TfsXMLItem& syntax,
+                                          TfsScript& program) const override {
+    ++calls;
+    TfsCustomVariable* item = program.FindItem(syntax.Name);
+    if (!item) throw Exception("Undeclared identifier: '" + syntax.Name + "'");
+    return testing::Dsgn(program, item);
+  }
+  std::unique_ptr<TfsDesignator> BindLateTail(const TfsXMLItem&, TfsScript&, int,
+                                              TfsDesignator&) const override {
+    throw Exception("not used here");
+  }
+  mutable int calls = 0;
+};
 
 TEST(LateBindingTest, ResolvesOnceAtFirstUseAndTakesOverTheKind) {
-  TfsDesignator::SetLateBinder(&BindByName);
+  BindByName binder;
   TfsScript s;
+  s.SetTreeCompiler(&binder);
   TfsVariable* later = testing::AddVar(s, "Later", fvtInt);
   later->WriteValue(Variant(5));
   TfsDesignator d(&s);
@@ -32,13 +43,12 @@ TEST(LateBindingTest, ResolvesOnceAtFirstUseAndTakesOverTheKind) {
   syntax->Name = "Later";
   d.SetLateBindingSyntax(syntax);
   EXPECT_EQ(d.DirectTarget(), &d);  // unresolved paths are read through themselves
-  bindCalls = 0;
   EXPECT_EQ(d.ReadValue(), Variant(5));
   EXPECT_FALSE(d.IsLateBound());
   EXPECT_EQ(d.Kind(), TfsDesignatorKind::Variable);
   d.WriteValue(Variant(7));
   EXPECT_EQ(later->Value(), Variant(7));
-  EXPECT_EQ(bindCalls, 1);
+  EXPECT_EQ(binder.calls, 1);
 
   TfsDesignator bad(&s);
   auto missing = std::make_shared<TfsXMLItem>();
@@ -46,6 +56,31 @@ TEST(LateBindingTest, ResolvesOnceAtFirstUseAndTakesOverTheKind) {
   bad.SetLateBindingSyntax(missing);
   EXPECT_THROW(bad.ReadValue(), Exception);
   EXPECT_FALSE(bad.IsLateBound());  // the copy is dropped also when building fails
+}
+
+TEST(LateBindingTest, BindsThroughTheScriptsOwnCompilerOnly) {
+  // Two scripts, one with a compiler and one without: nothing is shared.
+  BindByName binder;
+  TfsScript bound;
+  bound.SetTreeCompiler(&binder);
+  testing::AddVar(bound, "Later", fvtInt)->WriteValue(Variant(3));
+  TfsScript unbound;
+  testing::AddVar(unbound, "Later", fvtInt)->WriteValue(Variant(4));
+  auto syntax = std::make_shared<TfsXMLItem>();
+  syntax->Name = "Later";
+
+  TfsDesignator withCompiler(&bound);
+  withCompiler.SetLateBindingSyntax(syntax);
+  TfsDesignator without(&unbound);
+  without.SetLateBindingSyntax(syntax);
+  try {
+    without.ReadValue();
+    ADD_FAILURE() << "bound without a compiler";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Late binding is not available");
+  }
+  EXPECT_EQ(withCompiler.ReadValue(), Variant(3));
+  EXPECT_EQ(binder.calls, 1);
 }
 
 TEST(HandleTableTest, HandlesNameLiveObjectsOnly) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "engine/front/fs_xml.h"
 #include "platform/classes/stream.h"
 #include "tests/engine/runtime/script_runner.h"
@@ -69,6 +70,7 @@ TEST(BrokenTreeTest, AnyElementCutOutCompilesOrFailsCleanly) {
 
     std::string out;
     TfsScript s;
+    s.SetTreeCompiler(&SyntaxTreeCompiler());
     testing::DeclareTestVocabulary(s, out);
     if (!s.LoadSyntaxTree(tree)) continue;
     ++compiled;

@@ -80,6 +80,40 @@ TEST(DeclareComponentTest, DesignedModuleShowsItsOwnedComponentsAsMembers) {
   EXPECT_EQ(r.output, "Header 2\nSecond\n");
 }
 
+TEST(DeclareComponentTest, ASecondModuleOfADeclaredClassShowsItsOwnComponents) {
+  TReportModule report;
+  report.SetName("Report");
+  AddOwned(report, {"Header"});
+  TReportModule second;
+  second.SetName("Second");
+  AddOwned(second, {"Other", "Last"});
+
+  testing::ScriptResult r = testing::RunScript(
+      "begin\n"
+      "  Print(Second.Other.Name + ' ' + IntToStr(Second.Last.Tag));\n"
+      "  Second.Last.Tag := 9;\n"
+      "  Print(Second.Last.Tag);\n"
+      "end.",
+      [&](TfsScript& s) {
+        s.DeclareClass(TComponent::StaticClass(), "TObject");
+        s.DeclareComponent(report);
+        s.DeclareComponent(second);
+      });
+  ASSERT_TRUE(r.compiled) << r.error;
+  EXPECT_EQ(r.runError, "");
+  EXPECT_EQ(r.output, "Other 2\n9\n");
+  EXPECT_EQ(second.FindComponent("Last")->Tag(), 9);
+
+  // A name that neither the class nor the object has stays undeclared.
+  testing::ScriptResult missing = testing::RunScript(
+      "begin\n  Print(Second.Nowhere.Name);\nend.", [&](TfsScript& s) {
+        s.DeclareClass(TComponent::StaticClass(), "TObject");
+        s.DeclareComponent(report);
+        s.DeclareComponent(second);
+      });
+  EXPECT_EQ(missing.error, "2:23: Undeclared identifier: 'Nowhere'");
+}
+
 TEST(DeclareComponentTest, AncestorFollowsTheKindOfDesignedComponent) {
   TMainForm form;
   form.SetName("MainForm");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/compiler/fs_icompile_script.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iclasses.h"
@@ -88,17 +89,9 @@ inline ScriptResult RunScript(const std::string& text,
   TfsScript script;
   DeclareTestVocabulary(script, r.output);
   if (prepare) prepare(script);
-  {
-    TfsILParser parser(script);
-    parser.LoadGrammar("PascalScript");
-    if (!parser.BuildSyntaxTree(text)) {
-      r.error = script.ErrorLocation + ": " + script.ErrorText;
-      return r;
-    }
-    parser.CompileSyntaxTree();
-  }
-  if (!script.ErrorText.empty()) {
-    r.error = script.ErrorLocation + ": " + script.ErrorText;
+  const TfsCompileOutcome compiled = CompileScript(script, text);
+  if (!compiled.ok) {
+    r.error = compiled.Describe();
     return r;
   }
   r.compiled = true;

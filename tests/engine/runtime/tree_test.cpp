@@ -2,6 +2,7 @@
 // from Lines on one script object, compiled from the stream alone.
 #include <gtest/gtest.h>
 
+#include "engine/compiler/fs_ilcompiler.h"
 #include "platform/classes/stream.h"
 #include "tests/engine/runtime/script_runner.h"
 
@@ -23,6 +24,7 @@ TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
 
   std::string out;
   TfsScript runner;
+  runner.SetTreeCompiler(&SyntaxTreeCompiler());
   testing::DeclareTestVocabulary(runner, out);
   stream.SetPosition(0);
   ASSERT_TRUE(runner.LoadSyntaxTree(stream)) << runner.ErrorText;
@@ -34,6 +36,25 @@ TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
   stream.SetPosition(0);
   EXPECT_FALSE(runner.LoadSyntaxTree(stream));
   EXPECT_EQ(runner.ErrorText, "Identifier redeclared: 'k'");
+}
+
+TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
+  RegisterPascalScript();
+  TfsScript producer;
+  for (const char* line : {"var k: Integer;", "begin", "  case k of", "    0:",
+                           "      Print(0);", "    1, 2:", "      Print(1);", "  end;", "end."}) {
+    producer.Lines.Add(line);
+  }
+  TMemoryStream stream;
+  ASSERT_TRUE(producer.SaveSyntaxTree(stream)) << producer.ErrorText;
+  std::string out;
+  TfsScript s;
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
+  testing::DeclareTestVocabulary(s, out);
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
+  stream.SetPosition(0);
+  ASSERT_TRUE(s.LoadSyntaxTree(stream)) << s.ErrorText;
+  EXPECT_EQ(s.ExecutableLines(""), "5,4,7,6,3,");  // in the order compiled
 }
 
 TEST(SyntaxTreeTest, ErrorsAreReportedNotThrown) {
@@ -57,9 +78,17 @@ TEST(SyntaxTreeTest, ErrorsAreReportedNotThrown) {
     EXPECT_EQ(stream.Size(), 0);
   }
   TfsScript s;
+  s.SetTreeCompiler(&SyntaxTreeCompiler());
   TMemoryStream garbage(std::string_view("<program><not closed"));
   EXPECT_FALSE(s.LoadSyntaxTree(garbage));
   EXPECT_NE(s.ErrorText, "");
+}
+
+TEST(SyntaxTreeTest, ATreeNeedsACompilerToLoad) {
+  TfsScript s;
+  TMemoryStream tree(std::string_view("<program/>"));
+  EXPECT_FALSE(s.LoadSyntaxTree(tree));
+  EXPECT_EQ(s.ErrorText, "No compiler is set for this script");
 }
 
 }  // namespace

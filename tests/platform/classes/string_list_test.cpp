@@ -107,15 +107,40 @@ TEST(StringListTest, CaseSensitivityChangesComparisonAndResorts) {
   EXPECT_EQ(LinesOf(list), (Lines{"A", "a", "B", "b"}));
 }
 
-TEST(StringListTest, SortOrderIsAnsiCompareTextOrder) {
+// Case is ignored by folding to lower case: "[" and "_" sort before the
+// letters (as fpc's string lists and the locale comparison order them),
+// equal lines keep their order, and accented letters fold too.
+TEST(StringListTest, SortOrderFoldsToLowerCase) {
   const Lines lines = {"b", "\xC3\xA9t\xC3\xA9", "A", "_x", "[", "Zeta", "\xC3\x89T\xC3\x89z", "a", "1", "~", "\xC3\xA9"};
   TStringList list;
   Fill(list, lines);
   list.Sort();
-  Lines expected = lines;
-  std::stable_sort(expected.begin(), expected.end(),
-                   [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
-  EXPECT_EQ(LinesOf(list), expected);
+  EXPECT_EQ(LinesOf(list), (Lines{"1", "[", "_x", "A", "a", "b", "Zeta", "~", "\xC3\xA9",
+                                  "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89z"}));
+}
+
+// Lines that agree in their first eight bytes, differ only in case, hold
+// NUL bytes or are prefixes of each other are ordered as a plain
+// comparison of the whole texts orders them, with and without case.
+TEST(StringListTest, SortOrdersWholeTextsBeyondTheirFirstBytes) {
+  const Lines lines = {"abcdefghZ", "ABCDEFGHa", "abcdefgh", "abcdefg", std::string("a\0b", 3),
+                       "a", "", "ABCDEFGHIJ", "abcdefghij", "b", "B", std::string("a\0", 2)};
+  for (const bool caseSensitive : {false, true}) {
+    SCOPED_TRACE(caseSensitive ? "case-sensitive" : "ignoring case");
+    TStringList list;
+    list.SetCaseSensitive(caseSensitive);
+    Fill(list, lines);
+    list.Sort();
+    Lines expected = lines;
+    std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+      if (caseSensitive) return CompareStr(a, b) < 0;
+      std::string la = a, lb = b;
+      for (char& c : la) c = AsciiLowerChar(c);
+      for (char& c : lb) c = AsciiLowerChar(c);
+      return la < lb;
+    });
+    EXPECT_EQ(LinesOf(list), expected);
+  }
 }
 
 TEST(StringListTest, SortedListRefusesPlacingLinesWithoutLosingAny) {

@@ -50,6 +50,34 @@ TEST(NumberText, FloatToStrGeneralFormat) {
   EXPECT_EQ(FloatToStr(0.001, comma), "0,001");
 }
 
+// The automation layer's text of a Double, next to the Pascal library's.
+TEST(NumberText, VariantFloatToStrIsTheSystemsForm) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case table[] = {
+      {1e21, "1E+21"},
+      {1e15, "1E+15"},
+      {1e14, "100000000000000"},
+      {1234567890123456.0, "1.23456789012346E+15"},
+      {0.000001, "0.000001"},
+      {1e-7, "1E-07"},
+      {-2.5e-10, "-2.5E-10"},
+      {1e100, "1E+100"},
+      {0.1 + 0.2, "0.3"},
+      {-1.5, "-1.5"},
+      {0, "0"},
+  };
+  const FormatSettings english = FormatSettings::English();
+  for (const Case& c : table) EXPECT_EQ(VariantFloatToStr(c.value, english), c.expected) << c.expected;
+  EXPECT_EQ(FloatToStr(1e21, english), "1E21") << "the Pascal library's form stays";
+  FormatSettings comma = english;
+  comma.DecimalSeparator = ',';
+  EXPECT_EQ(VariantFloatToStr(1.5e300, comma), "1,5E+300");
+  EXPECT_EQ(VariantFloatToStr(static_cast<double>(0.1f), english, 7), "0.1");
+}
+
 TEST(NumberText, SingleAndCurrency) {
   const FormatSettings english = FormatSettings::English();
   const std::pair<float, const char*> singles[] = {  // all confirmed by fpc

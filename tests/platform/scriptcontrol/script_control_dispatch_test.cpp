@@ -49,6 +49,44 @@ TEST(ScriptControlDispatch, MethodCallsLookUpTheNameAsWrittenAndInvokeWithRevers
   }
 }
 
+// An argument whose conversion to text fails fails the call in the script:
+// the object is never asked, and the script can catch what was thrown.
+TEST(ScriptControlDispatch, ArgumentWhoseConversionThrowsFailsTheCallBeforeTheObject) {
+  Fixture f;
+  const Variant caught = f.Eval(
+      u"var o = { toString: function () { throw new Error('no text'); } };\n"
+      u"try { KX.DoAction('DeleteFile', o); return 'called'; } catch (e) { return e.message; }");
+  EXPECT_EQ(caught.ToOleStr(), u"no text");
+  EXPECT_TRUE(f.object->calls.empty());
+  // Uncaught, it is the script's run-time error at the call's line.
+  f.control.AddCode(u"function u() {\n  var o = { toString: function () { throw new Error('no text'); } };\n"
+                    u"  KX.DoAction('DeleteFile', o);\n}");
+  EXPECT_THROW(f.control.Run(u"u", Variant()), EScriptControlError);
+  EXPECT_EQ(f.control.Error().Number(), 5022);
+  EXPECT_EQ(f.control.Error().Description(), u"no text");
+  EXPECT_EQ(f.control.Error().Line(), 2);
+  EXPECT_TRUE(f.object->calls.empty());
+  // An object whose toString works reaches the object as its text.
+  EXPECT_EQ(f.Eval(u"return KX.DoAction({ toString: function () { return 'fine'; } }, [1, 2]);").ToOleStr(),
+            u"answer");
+  ASSERT_EQ(f.object->calls.size(), 1u);
+  EXPECT_EQ(f.object->calls[0].args[1].AsOleStr(), u"fine");
+  EXPECT_EQ(f.object->calls[0].args[0].AsOleStr(), u"1,2");
+}
+
+// The timeout running out inside toString stops the script: it does not
+// reach the object as data.
+TEST(ScriptControlDispatch, TimeoutInsideAnArgumentsConversionStopsTheScript) {
+  Fixture f;
+  f.control.SetTimeout(100);
+  f.control.AddCode(u"function t() {\n"
+                    u"  var o = { toString: function () { for (;;) {} } };\n"
+                    u"  KX.DoAction('x', o);\n}");
+  EXPECT_THROW(f.control.Run(u"t", Variant()), EScriptControlError);
+  EXPECT_EQ(f.control.Error().Number(), 0x4004);
+  EXPECT_TRUE(f.object->calls.empty());
+}
+
 // A method keeps the member id of its first successful lookup; a name the
 // object rejects is asked again, and fails again, at every call.
 TEST(ScriptControlDispatch, NamesAreLookedUpOnceEachWhileUnknownNamesFailEveryTime) {

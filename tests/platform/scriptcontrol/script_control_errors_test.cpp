@@ -49,7 +49,26 @@ TEST(ScriptControlErrors, SyntaxErrorsFillNumberTextAndLine) {
       {u"\r\r/* open", {1016, u"Unterminated comment", u"/* open", 3}},
       {u"\n\nreturn 5;", {1018, u"'return' statement outside of function", u"return 5;", 3}},
       {u"var q = @;", {1014, u"Invalid character", u"var q = @;", 1}},
-      {u"if (a {}", {1002, u"Syntax error", u"if (a {}", 1}},
+      // One row per number that Duktape's messages let us tell apart.
+      {u"var x = (1 + 2;", {1006, u"Expected ')'", u"var x = (1 + 2;", 1}},
+      {u"if (a {}", {1006, u"Expected ')'", u"if (a {}", 1}},
+      {u"f(1, 2", {1006, u"Expected ')'", u"f(1, 2", 1}},
+      {u"if a) {}", {1005, u"Expected '('", u"if a) {}", 1}},
+      {u"var a = [1, 2;", {1007, u"Expected ']'", u"var a = [1, 2;", 1}},
+      {u"x = a[1;", {1007, u"Expected ']'", u"x = a[1;", 1}},
+      {u"function f() {\n  if (1) { return 1; }\n", {1009, u"Expected '}'", u"", 3}},
+      {u"try x = 1;", {1008, u"Expected '{'", u"try x = 1;", 1}},
+      {u"var c = 1 ? 2 3;", {1003, u"Expected ':'", u"var c = 1 ? 2 3;", 1}},
+      {u"for (var i = 0; i < 3 i++) {}", {1004, u"Expected ';'", u"for (var i = 0; i < 3 i++) {}", 1}},
+      {u"do { } until (x);", {1024, u"Expected 'while'", u"do { } until (x);", 1}},
+      {u"x = {a: 1,,};", {1028, u"Expected identifier, string or number", u"x = {a: 1,,};", 1}},
+      {u"var s = \"abc;", {1015, u"Unterminated string constant", u"var s = \"abc;", 1}},
+      {u"function f() {\n  break;\n}", {1019, u"Can't have 'break' outside of loop", u"  break;", 2}},
+      {u"continue;", {1020, u"Can't have 'continue' outside of loop", u"continue;", 1}},
+      {u"while (1) { break nowhere; }", {1026, u"Label not found", u"while (1) { break nowhere; }", 1}},
+      {u"a: a: x = 1;", {1025, u"Label redefined", u"a: a: x = 1;", 1}},
+      // A brace in a string or comment does not count as an open block.
+      {u"var s = '{'; // {\nvar t =", {1002, u"Syntax error", u"var t =", 2}},
       // No JScript equivalent: Duktape's own words, still a syntax error.
       {u"x = (1 + ;", {1002, u"empty expression not allowed", u"x = (1 + ;", 1}},
   };
@@ -84,10 +103,17 @@ TEST(ScriptControlErrors, RuntimeErrorsInTopLevelCodeFillNumberAndLine) {
       {u"function r() { r(); }\nr();", {28, u"Out of stack space", u"", 1}},
       {u"\n\n throw new Error('boom');", {5022, u"boom", u"", 3}},
       {u"var e = new Error('mine');\ne.number = 0x800A0005;\nthrow e;", {5, u"mine", u"", 1}},
-      // A thrown value that is no Error still gets the line of its throw.
-      {u"var x = 1;\n throw 'plain text';", {5022, u"plain text", u"", 2}},
-      {u"\n\n\nthrow 42;", {5022, u"42", u"", 4}},
-      {u"function f() {\n  throw { toString: function () { return 'object'; } };\n}\nf();", {5022, u"object", u"", 2}},
+      // A thrown value that is no Error: JScript's words, the line of its throw.
+      {u"var x = 1;\n throw 'plain text';", {5022, u"Exception thrown and not caught", u"", 2}},
+      {u"\n\n\nthrow 42;", {5022, u"Exception thrown and not caught", u"", 4}},
+      {u"function f() {\n  throw { toString: function () { return 'object'; } };\n}\nf();",
+       {5022, u"Exception thrown and not caught", u"", 2}},
+      // A missing method, at the line of its call.
+      {u"var o = {};\nvar y = 2;\no.foo(y);", {438, u"Object doesn't support this property or method", u"", 3}},
+      {u"var o = {};\nfunction f() {\n  var x = 1;\n  o.foo();\n}\nf();",
+       {438, u"Object doesn't support this property or method", u"", 4}},
+      // JScript has no tail calls: this recursion runs out of stack.
+      {u"function f() {\n  return arguments.callee();\n}\nf();", {28, u"Out of stack space", u"", 2}},
       {u"try { foo(); } catch (e) {\n  throw e;\n}", {5009, u"'foo' is undefined", u"", 1}},
   };
   for (const Case& c : cases) {

@@ -18,10 +18,19 @@ TEST(ScriptControlLanguage, KnownNamesIgnoreCaseAndReportTheRegisteredSpelling) 
     control.AddCode(u"function f() { return 41 + 1; }");
     EXPECT_EQ(control.Run(u"f", Variant()).ToInteger(), 42);
   }
+  for (std::u16string_view name : {u"VBScript", u"vbscript", u"VBSCRIPT"}) {
+    ScriptControl control;
+    control.SetLanguage(name);
+    EXPECT_EQ(control.Language(), u"VBScript");
+    control.AddCode(u"Function F()\r\n F = 41 + 1\r\nEnd Function");
+    EXPECT_EQ(control.Run(u"f", Variant()).ToInteger(), 42);
+  }
 }
 
-TEST(ScriptControlLanguage, UnknownNameFailsWith380AndKeepsThePreviousEngine) {
-  for (std::u16string_view name : {u"VBScript", u"", u"Python", u"JScript ", u"J"}) {
+// The property set fails with the code of "Invalid property value" (380);
+// no script error is recorded, so Error() carries no number.
+TEST(ScriptControlLanguage, UnknownNameFailsAsAPropertySetAndKeepsThePreviousEngine) {
+  for (std::u16string_view name : {u"VBScript 5", u"", u"Python", u"JScript ", u"J"}) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
     control.AddCode(u"var kept = 'still here'; function read() { return kept; }");
@@ -32,9 +41,9 @@ TEST(ScriptControlLanguage, UnknownNameFailsWith380AndKeepsThePreviousEngine) {
       EXPECT_EQ(e.Code(), kInvalidPropertyValue);
       EXPECT_STREQ(e.what(), "Invalid property value");
     }
-    EXPECT_EQ(control.Error().Number(), 380);
+    EXPECT_EQ(control.Error().Number(), 0);
     EXPECT_EQ(control.Error().Description(), u"Invalid property value");
-    EXPECT_EQ(control.Error().Source(), u"ScriptControl");
+    EXPECT_EQ(control.Error().Source(), u"");
     EXPECT_EQ(control.Language(), u"JScript");
     EXPECT_EQ(control.Run(u"read", Variant()).ToOleStr(), u"still here");
   }

@@ -28,8 +28,12 @@ TEST(ScriptControlProcedures, ListsTopLevelFunctionsInDefinitionOrder) {
     std::u16string_view name;
     std::int32_t args;
   };
-  // A redefinition keeps its place and takes the new parameters.
-  const Row expected[] = {{u"EventRaised", 2}, {u"helper", 4}, {u"eventraised", 3}, {u"later", 1}};
+  // Every global holding a script function is listed, variables too, in
+  // the order the engine made them (declared functions before variables);
+  // a redefinition keeps its place and takes the new parameters, and an
+  // alias keeps the function it was given.
+  const Row expected[] = {{u"EventRaised", 2}, {u"helper", 4}, {u"eventraised", 3},
+                          {u"anonymous", 1},   {u"alias", 0},  {u"later", 1}};
   const ScriptProcedures& list = control.Procedures();
   ASSERT_EQ(list.Count(), static_cast<std::int32_t>(std::size(expected)));
   for (std::int32_t i = 1; i <= list.Count(); ++i) {

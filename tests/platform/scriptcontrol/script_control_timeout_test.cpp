@@ -110,6 +110,31 @@ TEST(ScriptControlTimeout, StopsARunawayThatCallsTheHostAllTheTime) {
   EXPECT_GT(object->calls.size(), 10u);
 }
 
+// Loops whose time goes into built-in calls rather than bytecode are
+// stopped within a second of their timeout as long as each call is short.
+TEST(ScriptControlTimeout, StopsLoopsOfSlowBuiltInCalls) {
+  struct Case {
+    const char* what;
+    std::u16string_view code;
+    std::int32_t line;
+  } const cases[] = {
+      {"indexOf on a long string",
+       u"var s = 'x';\nwhile (s.length < (1 << 22)) s += s;\nfor (;;) s.indexOf('y');", 3},
+      {"sort with a comparator",
+       u"var a = [];\nfor (var i = 0; i < 200000; i++) a.push((i * 7919) % 200000);\n"
+       u"for (;;) a.sort(function (x, y) { return x - y; });",
+       3},
+      {"string building", u"var t = '';\nfor (;;) { t = t.concat('ab').slice(-1000); }", 2},
+  };
+  for (const Case& c : cases) {
+    ScriptControl control;
+    control.SetLanguage(u"JScript");
+    control.SetTimeout(kLimitMs);
+    milliseconds took = ExpectStopped(control, [&] { control.AddCode(c.code); }, c.line);
+    EXPECT_LT(took, milliseconds(kLimitMs + 1000)) << c.what;
+  }
+}
+
 TEST(ScriptControlTimeout, NoLimitBelowOneMillisecond) {
   for (std::int32_t limit : {0, -1}) {
     ScriptControl control;

@@ -1,5 +1,6 @@
 // The message-box service: messages reach the installed sink whole, and an
-// empty sink brings back the default, which writes to standard error.
+// empty sink brings back the default, which writes to standard error, each
+// line marked.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +22,9 @@ TEST(MessageBox, SinkReceivesMessagesAndCanBeReplaced) {
   SetMessageSink({});
   ::testing::internal::CaptureStderr();
   ShowMessage("to stderr");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "to stderr\n");
+  ShowMessage("two\nlines");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[message box] to stderr\n[message box] two\n[message box] lines\n");
   EXPECT_EQ(seen, "[one][][two\nlines]");
   SetMessageSink(previous);
 }

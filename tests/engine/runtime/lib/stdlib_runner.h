@@ -2,8 +2,10 @@
 // collects what ShowMessage showed, one line per message.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "engine/compiler/fs_icompile_script.h"
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/fs_iinterpreter.h"
@@ -37,19 +39,18 @@ class CaptureMessages {
   MessageSink previous_;
 };
 
-inline StdlibRun RunWithStdlib(const std::string& text) {
+// `afterRun` is called once the main block has run, while the script
+// object still lives.
+inline StdlibRun RunWithStdlib(const std::string& text,
+                               const std::function<void()>& afterRun = {}) {
   RegisterPascalScript();
   TfsSysFunctions::Register();
   StdlibRun r;
   TfsScript script;
   script.RegisterModules();
-  {
-    TfsILParser parser(script);
-    parser.LoadGrammar("PascalScript");
-    if (parser.BuildSyntaxTree(text)) parser.CompileSyntaxTree();
-  }
-  if (!script.ErrorText.empty()) {
-    r.compileError = script.ErrorLocation + ": " + script.ErrorText;
+  const TfsCompileOutcome compiled = CompileScript(script, text);
+  if (!compiled.ok) {
+    r.compileError = compiled.Describe();
     return r;
   }
   CaptureMessages capture(r.output);
@@ -59,6 +60,7 @@ inline StdlibRun RunWithStdlib(const std::string& text) {
     r.runError = e.what();
     r.runErrorClass = e.ClassName();
   }
+  if (afterRun) afterRun();
   return r;
 }
 

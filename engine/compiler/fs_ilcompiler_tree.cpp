@@ -1,4 +1,4 @@
-#include "engine/front/fs_ilcompiler_tree.h"
+#include "engine/compiler/fs_ilcompiler_tree.h"
 
 #include <cstring>
 

@@ -1,11 +1,12 @@
 // The syntax-tree compiler: the program, its units, declarations of
 // variables, constants and routines.
-#include "engine/front/fs_ilcompiler.h"
+#include "engine/compiler/fs_ilcompiler.h"
 
-#include "engine/front/fs_ilcompiler_messages.h"
+#include "engine/compiler/fs_ilcompiler_messages.h"
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_iproc.h"
+#include "engine/runtime/fs_ithread.h"
 #include "engine/runtime/fs_itools.h"
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
@@ -41,24 +42,44 @@ std::string Quoted(std::string_view name) {
   return text;
 }
 
+}  // namespace
 
-// Builds a designator again from its kept syntax when a late-bound path
-// is first used.
-std::unique_ptr<TfsDesignator> LateBind(const TfsXMLItem& syntax, TfsScript& program) {
+void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) {
+  // A compile runs script code (constants, array bounds, parameter
+  // defaults may call routines): it gets the stack and the armed limit
+  // that the main block gets, whatever thread asked for it.
+  RunOnScriptStack([&] {
+    TfsStackLimitScope stack(script);
+    TfsCompiler(parser, script).CompileSyntaxTree();
+  });
+}
+
+void TfsSyntaxTreeCompiler::CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const {
+  kx::CompileSyntaxTree(parser, script);
+}
+
+// A compiler of its own, in a parser that holds nothing, as a compile of
+// the tree alone would have.
+std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLate(const TfsXMLItem& syntax,
+                                                               TfsScript& program) const {
   TfsILParser parser(program.Root());
   TfsCompiler compiler(parser, program.Root());
+  compiler.SetBindingLate();
   return compiler.BuildDesignator(syntax, program, 0);
 }
 
-}  // namespace
+std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLateTail(const TfsXMLItem& syntax,
+                                                                   TfsScript& program, int from,
+                                                                   TfsDesignator& head) const {
+  TfsILParser parser(program.Root());
+  TfsCompiler compiler(parser, program.Root());
+  compiler.SetBindingLate();
+  return compiler.BuildLateTail(syntax, program, from, head);
+}
 
-void TfsILParser::CompileSyntaxTree() {
-  TfsScript* script = host_.Script();
-  if (!script) return;
-  auto compiler = std::make_unique<TfsCompiler>(*this, *script);
-  TfsCompiler* raw = compiler.get();
-  compiler_ = std::move(compiler);
-  raw->CompileSyntaxTree();
+const TfsTreeCompiler& SyntaxTreeCompiler() {
+  static const TfsSyntaxTreeCompiler compiler;
+  return compiler;
 }
 
 TfsCompiler::TfsCompiler(TfsILParser& parser, TfsScript& script)
@@ -80,7 +101,9 @@ TfsPosText TfsCompiler::SetErrorPosAndText(const TfsXMLItem& e, std::string& tex
 
 // program: the tree's root element
 void TfsCompiler::CompileSyntaxTree() {
-  TfsDesignator::SetLateBinder(&LateBind);
+  // The late-bound paths of this program are completed by this compiler,
+  // unless the host gave the script another.
+  if (!script_.TreeCompiler()) script_.SetTreeCompiler(&SyntaxTreeCompiler());
   withList_.clear();
   script_.ErrorUnitName.clear();
   unitName_.clear();
@@ -252,7 +275,8 @@ std::unique_ptr<TfsCustomVariable> TfsCompiler::DeclareScriptVariable(
   std::unique_ptr<TfsCustomVariable> item;
   if (isParam) {
     item = std::make_unique<TfsParamItem>(name, byRef, init != nullptr, typeName, type);
-  } else if (type == fvtChar || type == fvtString) {
+  } else if ((type == fvtChar || type == fvtString) && !array) {
+    // An array of strings is an array variable: its value is the array.
     item = std::make_unique<TfsStringVariable>(name, type, typeName);
   } else {
     item = std::make_unique<TfsVariable>(name, type, typeName);

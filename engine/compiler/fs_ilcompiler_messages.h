@@ -18,4 +18,9 @@ inline constexpr const char* kNotEnoughParams = "Not enough actual parameters";
 inline constexpr const char* kTooManyParams = "Too many actual parameters";
 inline constexpr const char* kVariableRequired = "Variable required";
 
+// Raised while the script runs, when a late-bound path meets a value with
+// no members: the second slot is "Null", "nil" or "Empty".
+inline constexpr const char* kMemberOfNothing = "Cannot access member '%s': the value is %s";
+inline constexpr const char* kIndexOfNothing = "Cannot index: the value is %s";
+
 }  // namespace kx::fs_compile_msg

@@ -12,17 +12,36 @@
 #include <vector>
 
 #include "engine/front/fs_iilparser.h"
-#include "engine/front/fs_ilcompiler_tree.h"
+#include "engine/compiler/fs_ilcompiler_tree.h"
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "platform/text/ansi.h"
 #include "engine/runtime/fs_istatements.h"
+#include "engine/runtime/fs_itreecompiler.h"
 
 namespace kx {
 
-class TfsCompiler : public TfsILParser::CompilerState {
+// Compiles the parser's syntax tree into `script` (the global scope); the
+// outcome is in the script's error fields.
+void CompileSyntaxTree(TfsILParser& parser, TfsScript& script);
+
+// The compiler as the script object sees it (TfsScript::SetTreeCompiler).
+class TfsSyntaxTreeCompiler final : public TfsTreeCompiler {
+ public:
+  void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const override;
+  std::unique_ptr<TfsDesignator> BindLate(const TfsXMLItem& syntax,
+                                          TfsScript& program) const override;
+  std::unique_ptr<TfsDesignator> BindLateTail(const TfsXMLItem& syntax, TfsScript& program,
+                                              int from, TfsDesignator& head) const override;
+};
+// One instance for every script; it holds no state.
+const TfsTreeCompiler& SyntaxTreeCompiler();
+
+// The state of one compile: the with list, the error position, the program
+// being compiled. Late binding makes a short-lived one of its own.
+class TfsCompiler {
  public:
   TfsCompiler(TfsILParser& parser, TfsScript& script);
 
@@ -31,6 +50,13 @@ class TfsCompiler : public TfsILParser::CompilerState {
   std::unique_ptr<TfsSetExpression> CompileSet(const TfsXMLItem& set, TfsScript& scope);
   std::unique_ptr<TfsDesignator> BuildDesignator(const TfsXMLItem& dsgn, TfsScript& scope,
                                                  int mode = 0);
+  // Late binding, while the script runs: the rest of a path after `head`
+  // (whose stored value is fresh), from syntax child `from` on.
+  std::unique_ptr<TfsDesignator> BuildLateTail(const TfsXMLItem& dsgn, TfsScript& scope, int from,
+                                               TfsDesignator& head);
+  // Marks this compiler as one that binds late: a path that still meets
+  // Null, nil or Empty is then a run-time error instead of being deferred.
+  void SetBindingLate() { bindingLate_ = true; }
 
  private:
   // ---- program and declarations (fs_ilcompiler.cpp) ----
@@ -70,6 +96,14 @@ class TfsCompiler : public TfsILParser::CompilerState {
                    TfsScript& scope, bool& lateBound);
   void BuildAutomationParts(TfsDesignator& d, const TfsXMLItem& dsgn, int from, TfsScript& scope);
   void CheckParts(TfsDesignator& d, TfsScript& scope);
+  std::unique_ptr<TfsDesignator> BuildPath(const TfsXMLItem& dsgn, TfsScript& scope,
+                                           std::unique_ptr<TfsDesignator> d, int from);
+  std::unique_ptr<TfsDesignator> DeferTail(std::unique_ptr<TfsDesignator> d,
+                                           const TfsXMLItem& dsgn, int from, TfsScript& scope);
+  bool HasValueNow(const TfsCustomVariable& item) const;
+  [[noreturn]] void FailOnNothing(const Variant& value, std::string_view member) const;
+  TfsCustomVariable* OwnedComponent(TfsCustomVariable& owner, std::string_view name,
+                                    TfsScript& scope);
 
  public:
   // ---- lookups and checks, also used by late binding ----
@@ -99,6 +133,8 @@ class TfsCompiler : public TfsILParser::CompilerState {
   };
   std::vector<WithEntry> withList_;
   bool needDeclare_;
+  bool bindingLate_ = false;
+  const TfsDesignator* lateHead_ = nullptr;  // not owned; see BuildLateTail
 };
 
 }  // namespace kx

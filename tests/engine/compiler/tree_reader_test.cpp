@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/front/fs_ilcompiler_tree.h"
+#include "engine/compiler/fs_ilcompiler_tree.h"
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_itools.h"
 

@@ -1,10 +1,11 @@
 // The syntax-tree compiler: expressions, sets and designators.
-#include "engine/front/fs_ilcompiler.h"
-#include "engine/front/fs_ilcompiler_messages.h"
+#include "engine/compiler/fs_ilcompiler.h"
+#include "engine/compiler/fs_ilcompiler_messages.h"
 #include "engine/front/fs_xml.h"
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_idisp.h"
 #include "engine/runtime/fs_itools.h"
+#include "platform/classes/component.h"
 #include "platform/objects/handles.h"
 #include "platform/text/ansi.h"
 #include "platform/text/message_format.h"
@@ -91,9 +92,79 @@ std::unique_ptr<TfsSetExpression> TfsCompiler::CompileSet(const TfsXMLItem& set,
 // dsgn: [addr] node {node | node "[" {expr} | expr}
 std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& dsgn,
                                                             TfsScript& scope, int) {
+  return BuildPath(dsgn, scope, std::make_unique<TfsDesignator>(&scope), 0);
+}
+
+std::unique_ptr<TfsDesignator> TfsCompiler::BuildLateTail(const TfsXMLItem& dsgn,
+                                                          TfsScript& scope, int from,
+                                                          TfsDesignator& head) {
   auto d = std::make_unique<TfsDesignator>(&scope);
+  auto part = std::make_unique<TfsDesignatorItem>();
+  part->target = &head;
+  d->AddPart(std::move(part));
+  lateHead_ = &head;
+  return BuildPath(dsgn, scope, std::move(d), from);
+}
+
+// Items whose value can be read while compiling: variables and constants,
+// parameters (their defaults), components, and the head of a late tail.
+// Everything else (elements, calls, properties, methods) has a value only
+// while the path is evaluated, and reading it would run it.
+bool TfsCompiler::HasValueNow(const TfsCustomVariable& item) const {
+  return &item == lateHead_ || ObjectCast<const TfsVariable>(&item) ||
+         ObjectCast<const TfsParamItem>(&item) || ObjectCast<const TfsComponentHelper>(&item);
+}
+
+// The path built so far becomes the nested head of a designator whose
+// rest is bound when the head has a value.
+std::unique_ptr<TfsDesignator> TfsCompiler::DeferTail(std::unique_ptr<TfsDesignator> d,
+                                                      const TfsXMLItem& dsgn, int from,
+                                                      TfsScript& scope) {
+  d->ResolveKind();
+  std::unique_ptr<TfsDesignator> head = TfsDesignator::Specialise(std::move(d));
+  CheckParts(*head, scope);
+  auto late = std::make_unique<TfsDesignator>(&scope);
+  auto part = std::make_unique<TfsDesignatorItem>();
+  part->target = head.get();
+  part->sourcePos = errorPos_;
+  scope.AddItem("", std::move(head));
+  late->AddPart(std::move(part));
+  late->SetType(fvtVariant);
+  late->SetTypeName("");
+  late->SetReadOnly(false);
+  auto syntax = std::make_shared<TfsXMLItem>();
+  syntax->CopyFrom(dsgn);
+  late->SetLateTail(std::move(syntax), from);
+  return late;
+}
+
+void TfsCompiler::FailOnNothing(const Variant& value, std::string_view member) const {
+  const char* kind = value.IsNull() ? "Null" : (value.IsEmpty() ? "Empty" : "nil");
+  if (member == "[") Fail(FormatMessage(msg::kIndexOfNothing, {kind}));
+  Fail(FormatMessage(msg::kMemberOfNothing, {member, kind}));
+}
+
+// A component that `owner`'s value names and that owns a component of
+// that name: the owned one, as an anonymous class item; else null.
+TfsCustomVariable* TfsCompiler::OwnedComponent(TfsCustomVariable& owner, std::string_view name,
+                                               TfsScript& scope) {
+  const Variant value = owner.ReadValue();
+  if (!value.IsOrdinal()) return nullptr;
+  auto* component = dynamic_cast<TComponent*>(ObjectOf(value.ToInteger()));
+  TComponent* owned = component ? component->FindComponent(name) : nullptr;
+  if (!owned) return nullptr;
+  auto item = std::make_unique<TfsVariable>("", fvtClass, owned->ClassName());
+  item->WriteValue(Variant(HandleOf(owned)));
+  TfsCustomVariable* raw = item.get();
+  scope.AddItem("", std::move(item));
+  return raw;
+}
+
+std::unique_ptr<TfsDesignator> TfsCompiler::BuildPath(const TfsXMLItem& dsgn, TfsScript& scope,
+                                                      std::unique_ptr<TfsDesignator> d,
+                                                      int from) {
   std::string scratch;
-  for (int i = 0; i < dsgn.Count(); ++i) {
+  for (int i = from; i < dsgn.Count(); ++i) {
     const TfsXMLItem& child = *dsgn.Items(i);
     const std::string_view text = SetErrorPosAndText(child, scratch).text;
     const TfsElement kind = ElementOf(child);
@@ -140,9 +211,14 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
     auto part = std::make_unique<TfsDesignatorItem>();
     part->sourcePos = errorPos_;
     if (k == fvtVariant) {
-      // A Variant's content decides now what the rest of the path means.
-      Variant v = t->ReadValue();
-      if (v.IsNull()) {
+      // A Variant's content decides what the rest of the path means: now,
+      // when the item holds its value already, else once the path up to
+      // here has been evaluated.
+      if (!HasValueNow(*t)) return DeferTail(std::move(d), dsgn, i, scope);
+      Variant v = t == lateHead_ ? t->Value() : t->ReadValue();
+      const bool nothing = v.IsNull() || v.IsEmpty() || (bindingLate_ && v.IsOrdinal() && !v.IsBoolean() && v.ToInteger() == 0);
+      if (nothing && bindingLate_) FailOnNothing(v, text);
+      if (nothing) {
         d->ResolveKind();
         auto syntax = std::make_shared<TfsXMLItem>();
         syntax->CopyFrom(dsgn);
@@ -173,6 +249,10 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
       TfsClassVariable* cls = FindClass(t->TypeName());
       if (text != "[") {
         part->target = cls->FindMember(text);
+        // The parts of a designed form or module that its class does not
+        // list (a second instance of a declared class) are found on the
+        // object itself.
+        if (!part->target && HasValueNow(*t)) part->target = OwnedComponent(*t, text, scope);
         if (!part->target) Fail(msg::kUndeclaredIdentifier + ("'" + std::string(text) + "'"));
       } else {
         part->bracket = true;

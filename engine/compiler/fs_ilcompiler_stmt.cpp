@@ -1,6 +1,6 @@
 // The syntax-tree compiler: statements.
-#include "engine/front/fs_ilcompiler.h"
-#include "engine/front/fs_ilcompiler_messages.h"
+#include "engine/compiler/fs_ilcompiler.h"
+#include "engine/compiler/fs_ilcompiler_messages.h"
 #include "engine/front/fs_xml.h"
 #include "platform/text/ansi.h"
 
@@ -73,6 +73,7 @@ void TfsCompiler::CompileCase(const TfsXMLItem& e, TfsScript& scope, TfsStatemen
     if (child.Count() > 0) selector->setExpression = CompileSet(*child.Items(0), scope);
     if (!selector->setExpression) selector->setExpression = std::make_unique<TfsSetExpression>();
     for (int k = 1; k < child.Count(); ++k) CompileStatement(*child.Items(k), scope, *selector);
+    script_.RecordExecutableLine(unitName_, selector->SourcePos());
     s->Add(std::move(selector));
   }
   Finish(std::move(s), list);
@@ -85,7 +86,8 @@ void TfsCompiler::CompileFor(const TfsXMLItem& e, TfsScript& scope, TfsStatement
   auto s = std::make_unique<TfsForStmt>(&scope, PosOf(e, scratch), unitName_);
   SetErrorPos(*e.Items(0));
   TfsCustomVariable* v = FindVariable(scope, AttrOf(*e.Items(0), "text", scratch));
-  if (!ObjectCast<TfsVariable>(v) ||
+  // Constants are variables too, but a loop must not change them.
+  if (!ObjectCast<TfsVariable>(v) || v->IsReadOnly() ||
       !(v->Type() == fvtInt || v->Type() == fvtFloat || v->Type() == fvtVariant)) {
     Fail(msg::kForLoopVariable);
   }

@@ -1,0 +1,35 @@
+// Large memory for the engine's pools and per-text tables (syntax-tree
+// elements, program objects, the parser's output and position tables). A
+// structure that fills megabytes would otherwise take one page fault per
+// 4 KiB on first touch; memory of at least kLargeBlockSize, aligned to that
+// size, is offered to the system as large pages instead, so a big script
+// costs a few faults while a small one never asks for such memory.
+#pragma once
+
+#include <cstddef>
+
+namespace kx {
+
+inline constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
+
+// `bytes` of memory, not zeroed, large-page backed when at least
+// kLargeBlockSize; raises std::bad_alloc. Freed with the same size.
+void* AllocateLarge(std::size_t bytes);
+void FreeLarge(void* memory, std::size_t bytes) noexcept;
+
+inline char* AllocateLargeBlock() { return static_cast<char*>(AllocateLarge(kLargeBlockSize)); }
+inline void FreeLargeBlock(char* block) noexcept { FreeLarge(block, kLargeBlockSize); }
+
+// For containers that may grow to megabytes.
+template <class T>
+struct TfsLargeAllocator {
+  using value_type = T;
+  TfsLargeAllocator() noexcept = default;
+  template <class U>
+  TfsLargeAllocator(const TfsLargeAllocator<U>&) noexcept {}  // NOLINT: rebinding is implicit
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
+  void deallocate(T* memory, std::size_t n) noexcept { FreeLarge(memory, n * sizeof(T)); }
+  friend bool operator==(const TfsLargeAllocator&, const TfsLargeAllocator&) noexcept { return true; }
+};
+
+}  // namespace kx

@@ -1,0 +1,29 @@
+// How morvane shows a failure: one of its four message-box texts, and on a
+// second line the reason when the engine knows it (an error position and
+// text, or an exception's message).
+#pragma once
+
+#include <string>
+
+namespace kx {
+class TfsParserHost;
+}
+
+namespace kx::morvane {
+
+// "UNIT:LINE:COL: TEXT" from the script object's error fields (the script
+// file stands for the main unit); empty when they are empty.
+std::string CompileErrorReason(const TfsParserHost& errors);
+
+// Shows `title` (UTF-8, one of msg::k...Error) with the reason (8-bit, in
+// the active code page) through the message-box service.
+void ShowFailure(const char* title, const std::string& reason);
+
+// Runs `body`, showing any failure that leaves it under `title`; never
+// throws.
+template <class Body>
+void Guarded(const char* title, Body&& body) noexcept;
+
+}  // namespace kx::morvane
+
+#include "pascalplugin/Failures_impl.h"

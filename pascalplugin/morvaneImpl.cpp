@@ -1,0 +1,131 @@
+#include "pascalplugin/morvaneImpl.h"
+
+#include <cstdlib>
+
+#include "engine/compiler/fs_ilcompiler.h"
+#include "engine/front/fs_ipascal.h"
+#include "engine/runtime/lib/fs_iclassesrtti.h"
+#include "engine/runtime/lib/fs_isysrtti.h"
+#include "pascalplugin/Failures.h"
+#include "pascalplugin/morvaneMessages.h"
+#include "platform/exceptions.h"
+#include "platform/text/codepage.h"
+
+namespace kx::morvane {
+namespace {
+
+void StoreText(BSTR* result, const char* utf8) {
+  if (result) StoreBstr(result, Utf8ToWide(utf8));
+}
+
+bool IsRussianLanguage(std::u16string_view language) {
+  return language == u"russian" || language == u"ukrainian" || language == u"belarusian";
+}
+
+// The unload time limit: the environment's setting when it is a number of
+// seconds (0 or more), else the default.
+std::chrono::duration<double> UnloadTimeout() {
+  if (const char* text = std::getenv(msg::kUnloadTimeoutVariable)) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (end != text && *end == '\0' && seconds >= 0) return std::chrono::duration<double>(seconds);
+  }
+  return std::chrono::duration<double>(msg::kDefaultUnloadTimeoutSeconds);
+}
+
+}  // namespace
+
+TKXTestPlugIn::~TKXTestPlugIn() {
+  Guarded(msg::kBeforeUnloadError, [this] { Shutdown(); });
+}
+
+void* TKXTestPlugIn::FindInterface(REFIID iid) {
+  return iid == IID_IKXPlugIn ? static_cast<IKXPlugIn*>(this) : nullptr;
+}
+
+void TKXTestPlugIn::GetID(BSTR* result) { StoreText(result, msg::kPluginId); }
+void TKXTestPlugIn::GetName(BSTR* result) { StoreText(result, msg::kPluginName); }
+void TKXTestPlugIn::GetVersion(BSTR* result) { StoreText(result, msg::kPluginVersion); }
+void TKXTestPlugIn::GetEmail(BSTR* result) { StoreText(result, msg::kEmail); }
+void TKXTestPlugIn::GetHomepage(BSTR* result) { StoreText(result, msg::kHomepage); }
+void TKXTestPlugIn::GetLegalNotice(BSTR* result) { StoreText(result, msg::kLegalNotice); }
+void TKXTestPlugIn::GetMinHostVersion(BSTR* result) { StoreText(result, msg::kMinHostVersion); }
+
+void TKXTestPlugIn::GetDescription(BSTR language, BSTR* result) {
+  StoreText(result, IsRussianLanguage(BstrView(language)) ? msg::kDescriptionRussian
+                                                           : msg::kDescriptionEnglish);
+}
+
+void TKXTestPlugIn::PluginInit(IKXInterface* host) {
+  Guarded(msg::kPluginInitError, [&] {
+    if (worker_) return;  // a second PluginInit changes nothing
+    host_ = ComPtr<IKXInterface>(host);
+    std::string failure;
+    Guarded(msg::kPluginInitError, [&] { LoadScript(failure); });
+    worker_ = std::make_unique<TScriptWorker>(script_.get(), tree_.get(), failure);
+  });
+}
+
+void TKXTestPlugIn::LoadScript(std::string& failure) {
+  // The engine's process-wide registrations; each is made once.
+  RegisterPascalScript();
+  TfsSysFunctions::Register();
+  classes_rtti::TFunctions::Register();
+
+  auto script = std::make_unique<TfsScript>();
+  script->SetTreeCompiler(&SyntaxTreeCompiler());
+  script->ClearProgram();
+  script->RegisterModules();
+  script->Lines.LoadFromFile(msg::kScriptFile);
+  script->SyntaxType = msg::kSyntaxType;
+  // Units named in a uses clause are found beside the script.
+  script->IncludePaths.insert(script->IncludePaths.begin(), msg::kScriptFolder);
+  auto tree = std::make_unique<TMemoryStream>();
+  script->DeclareMethod(msg::kDoActionDeclaration, "", "",
+                        [this](TObject*, const ClassDesc*, const std::string& name, Variant& args) {
+                          return DoAction(name, args);
+                        });
+  if (!script->SaveSyntaxTree(*tree)) {
+    failure = CompileErrorReason(*script);
+    return;  // no script object: the worker shows the failure
+  }
+  script_ = std::move(script);
+  tree_ = std::move(tree);
+}
+
+Variant TKXTestPlugIn::DoAction(const std::string& methodName, Variant& args) {
+  if (methodName != msg::kDoActionName) return Variant::Null();
+  const BStr action = AnsiToBstr(VarToStr(args.GetElement({0})));
+  const BStr parameters = AnsiToBstr(VarToStr(args.GetElement({1})));
+  BStr answer;
+  // The host reference lives until the worker has ended (Shutdown).
+  if (host_) host_->DoAction(action.Get(), parameters.Get(), answer.Out());
+  return Variant(WideToAnsi(answer.Get()));
+}
+
+void TKXTestPlugIn::PluginConfigure(BSTR) {}
+
+void TKXTestPlugIn::EventRaised(BSTR eventType, BSTR eventData, BSTR*) {
+  Guarded(msg::kEventThreadError, [&] {
+    if (worker_) worker_->Post(WideToAnsi(eventType), WideToAnsi(eventData));
+  });
+}
+
+void TKXTestPlugIn::BeforeUnload() {
+  Guarded(msg::kBeforeUnloadError, [this] { Shutdown(); });
+  host_.Reset();
+}
+
+void TKXTestPlugIn::Shutdown() {
+  if (worker_) worker_->Finish(UnloadTimeout());
+  worker_.reset();
+  script_.reset();
+  tree_.reset();
+}
+
+}  // namespace kx::morvane
+
+KX_PLUGIN_EXPORT void RegisterPlugIn(kx::IKXPlugIn** plugin) {
+  kx::RegisterPlugInWith(plugin,
+                         [] { return kx::ComPtr<kx::IKXPlugIn>(new kx::morvane::TKXTestPlugIn); });
+}
