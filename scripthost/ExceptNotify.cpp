@@ -14,7 +14,6 @@ namespace kx::tambrel {
 namespace {
 
 constexpr int kMaxFrames = 64;
-constexpr int kLevel = 1;
 
 TLog* exceptionLog = nullptr;
 
@@ -48,13 +47,13 @@ std::vector<std::string> CaptureStack() {
 void SetExceptionLog(TLog* log) { exceptionLog = log; }
 TLog* ExceptionLog() { return exceptionLog; }
 
-bool ExceptNotifyWanted() { return exceptionLog && exceptionLog->IsOpen() && exceptionLog->Admits(kLevel); }
+bool ExceptNotifyWanted() { return exceptionLog && exceptionLog->IsOpen() && exceptionLog->Admits(kLevelException); }
 
 void ExceptNotify(const std::exception& error, const std::vector<std::string>& stack) {
   if (!exceptionLog) return;
-  exceptionLog->WriteFmt(kLevel, Ansi(msg::kLogException), {error.what()});
-  for (const std::string& line : stack) exceptionLog->Write(kLevel, line);
-  exceptionLog->Write(kLevel, "");
+  exceptionLog->WriteFmt(kLevelException, Ansi(msg::kLogException), {error.what()});
+  for (const std::string& line : stack) exceptionLog->Write(kLevelException, line);
+  exceptionLog->Write(kLevelException, "");
 }
 
 }  // namespace kx::tambrel
