@@ -84,14 +84,10 @@ std::string EscapeXmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    switch (c) {
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      case '"': out += "&#34;"; break;
-      case '&': out += "&#38;"; break;
-      case '<': out += "&#60;"; break;
-      case '>': out += "&#62;"; break;
-      default: out += c;
+    if (const char* reference = XmlEscapeOf(c)) {
+      out.append(reference, kXmlEscapeWidth);
+    } else {
+      out += c;
     }
   }
   return out;
