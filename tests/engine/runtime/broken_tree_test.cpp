@@ -43,7 +43,6 @@ void Collect(TfsXMLItem* e, std::vector<TfsXMLItem*>& out) {
 }
 
 TEST(BrokenTreeTest, AnyElementCutOutCompilesOrFailsCleanly) {
-  RegisterPascalScript();
   TfsScript producer;
   std::string producedOut;
   testing::DeclareTestVocabulary(producer, producedOut);

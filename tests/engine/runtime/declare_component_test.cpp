@@ -122,7 +122,6 @@ TEST(DeclareComponentTest, AncestorFollowsTheKindOfDesignedComponent) {
   plain.SetName("Plain");
   AddOwned(plain, {"Inner"});
 
-  RegisterPascalScript();
   TfsScript s;
   s.DeclareComponent(form);
   s.DeclareComponent(plain);

@@ -10,7 +10,6 @@ namespace kx {
 namespace {
 
 TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
-  RegisterPascalScript();
   TfsScript producer;
   // The host's list is copied: changing it afterwards leaves the script's text.
   TStringList source;
@@ -39,7 +38,6 @@ TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
 }
 
 TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
-  RegisterPascalScript();
   TfsScript producer;
   for (const char* line : {"var k: Integer;", "begin", "  case k of", "    0:",
                            "      Print(0);", "    1, 2:", "      Print(1);", "  end;", "end."}) {
@@ -58,7 +56,6 @@ TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
 }
 
 TEST(SyntaxTreeTest, ErrorsAreReportedNotThrown) {
-  RegisterPascalScript();
   struct Case {
     std::vector<std::string> lines;
     std::string language;
