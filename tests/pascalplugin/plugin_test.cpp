@@ -17,6 +17,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/text/codepage.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sanitizer.h"
 
 namespace kx::morvane {
 namespace {
@@ -114,6 +115,7 @@ TEST_F(PluginObject, EventRaisedReturnsBeforeTheScriptHasRun) {
 }
 
 TEST_F(PluginObject, ABurstOfEventsIsServedByTheOneWorker) {
+  KX_SKIP_UNDER_THREAD_SANITIZER("counts the threads of the process");
   WriteScript(
       "var N: Integer;\nfunction EventRaised(T, D: String): String;\nbegin\n  N := N + 1;\n"
       "  if T = 'Last' then DoAction('count', IntToStr(N));\nend;\nbegin N := 0 end.");
