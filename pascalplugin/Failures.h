@@ -5,15 +5,7 @@
 
 #include <string>
 
-namespace kx {
-class TfsParserHost;
-}
-
 namespace kx::morvane {
-
-// "UNIT:LINE:COL: TEXT" from the script object's error fields (the script
-// file stands for the main unit); empty when they are empty.
-std::string CompileErrorReason(const TfsParserHost& errors);
 
 // Shows `title` (UTF-8, one of msg::k...Error) with the reason (8-bit, in
 // the active code page) through the message-box service.

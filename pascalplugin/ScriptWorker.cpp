@@ -1,13 +1,18 @@
 #include "pascalplugin/ScriptWorker.h"
 
+#include "engine/compiler/fs_icompile_script.h"
 #include "engine/runtime/fs_ithread.h"
 #include "pascalplugin/Failures.h"
 #include "pascalplugin/morvaneMessages.h"
 
 namespace kx::morvane {
 
-TScriptWorker::TScriptWorker(TfsScript* script, TMemoryStream* tree, std::string failure)
-    : script_(script), tree_(tree), failure_(std::move(failure)) {
+TScriptWorker::TScriptWorker(TfsScript* script, std::string text, std::string fileName,
+                             std::string failure)
+    : script_(script),
+      text_(std::move(text)),
+      fileName_(std::move(fileName)),
+      failure_(std::move(failure)) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -55,14 +60,15 @@ void TScriptWorker::Run() {
 bool TScriptWorker::RunMainBlock() {
   bool compiled = false;
   Guarded(msg::kScriptThreadError, [&] {
-    if (!script_ || !tree_) {
+    if (!script_) {
       ShowFailure(msg::kScriptThreadError, failure_);
       return;
     }
-    tree_->SetPosition(0);
-    if (!script_->LoadSyntaxTree(*tree_)) {
+    const TfsCompileOutcome outcome = CompileScript(*script_, text_, fileName_);
+    text_.clear();
+    if (!outcome.ok) {
       // A half-built program is never run.
-      ShowFailure(msg::kScriptThreadError, CompileErrorReason(*script_));
+      ShowFailure(msg::kScriptThreadError, outcome.Describe(fileName_));
       return;
     }
     compiled = true;

@@ -1,5 +1,5 @@
-// TScriptWorker: the one thread on which morvane's script runs. It compiles
-// the syntax tree, runs the main block, and then delivers the host's events
+// TScriptWorker: the one thread on which morvane's script runs. It parses
+// and compiles the script's text, runs the main block, and then delivers the host's events
 // to the script's EventRaised one at a time, in the order they arrived, so
 // no two threads are ever inside the script object. Posting an event never
 // waits for the script.
@@ -21,15 +21,15 @@
 #include <utility>
 
 #include "engine/runtime/fs_iinterpreter.h"
-#include "platform/classes/stream.h"
 
 namespace kx::morvane {
 
 class TScriptWorker {
  public:
-  // `script` is null when PluginInit could not make one; `failure` then
-  // says why (empty when nothing is known). The worker owns neither.
-  TScriptWorker(TfsScript* script, TMemoryStream* tree, std::string failure);
+  // `script` (not owned) is null when PluginInit could not make one;
+  // `failure` then says why (empty when nothing is known). `text` is the
+  // script's text, `fileName` the name its errors are told under.
+  TScriptWorker(TfsScript* script, std::string text, std::string fileName, std::string failure);
   ~TScriptWorker();
   TScriptWorker(const TScriptWorker&) = delete;
   TScriptWorker& operator=(const TScriptWorker&) = delete;
@@ -45,14 +45,15 @@ class TScriptWorker {
   using Event = std::pair<std::string, std::string>;
 
   void Run();
-  // True when the main block may be followed by events (the tree compiled).
+  // True when the main block may be followed by events (the script compiled).
   bool RunMainBlock();
   void Deliver(const Event& event, bool compiled);
   // The next event, or false once the worker is to end.
   bool NextEvent(Event& event);
 
-  TfsScript* script_;    // not owned
-  TMemoryStream* tree_;  // not owned
+  TfsScript* script_;  // not owned
+  std::string text_;
+  std::string fileName_;
   std::string failure_;
 
   std::mutex lock_;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/compiler/fs_ilcompiler.h"
+#include "engine/compiler/fs_icompile_script.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/runtime/lib/fs_iclassesrtti.h"
 #include "engine/runtime/lib/fs_isysrtti.h"
@@ -60,36 +60,34 @@ void TKXTestPlugIn::PluginInit(IKXInterface* host) {
   Guarded(msg::kPluginInitError, [&] {
     if (worker_) return;  // a second PluginInit changes nothing
     host_ = ComPtr<IKXInterface>(host);
-    std::string failure;
-    Guarded(msg::kPluginInitError, [&] { LoadScript(failure); });
-    worker_ = std::make_unique<TScriptWorker>(script_.get(), tree_.get(), failure);
+    std::string text, failure;
+    Guarded(msg::kPluginInitError, [&] { LoadScript(text, failure); });
+    worker_ = std::make_unique<TScriptWorker>(script_.get(), std::move(text), msg::kScriptFile,
+                                              std::move(failure));
   });
 }
 
-void TKXTestPlugIn::LoadScript(std::string& failure) {
+void TKXTestPlugIn::LoadScript(std::string& text, std::string& failure) {
   // The engine's process-wide registrations; each is made once.
   TfsSysFunctions::Register();
   classes_rtti::TFunctions::Register();
 
   auto script = std::make_unique<TfsScript>();
-  script->SetTreeCompiler(&SyntaxTreeCompiler());
   script->ClearProgram();
   script->RegisterModules();
-  script->Lines.LoadFromFile(msg::kScriptFile);
   script->SyntaxType = msg::kSyntaxType;
-  // Units named in a uses clause are found beside the script.
-  script->IncludePaths.insert(script->IncludePaths.begin(), msg::kScriptFolder);
-  auto tree = std::make_unique<TMemoryStream>();
   script->DeclareMethod(msg::kDoActionDeclaration, "", "",
                         [this](TObject*, const ClassDesc*, const std::string& name, Variant& args) {
                           return DoAction(name, args);
                         });
-  if (!script->SaveSyntaxTree(*tree)) {
-    failure = CompileErrorReason(*script);
-    return;  // no script object: the worker shows the failure
+  try {
+    text = ReadScriptFile(msg::kScriptFile);
+  } catch (const std::exception& error) {
+    // Shown here, and again by the worker, which has no script to run.
+    failure = error.what();
+    throw;
   }
   script_ = std::move(script);
-  tree_ = std::move(tree);
 }
 
 Variant TKXTestPlugIn::DoAction(const std::string& methodName, Variant& args) {
@@ -119,7 +117,6 @@ void TKXTestPlugIn::Shutdown() {
   if (worker_) worker_->Finish(UnloadTimeout());
   worker_.reset();
   script_.reset();
-  tree_.reset();
 }
 
 }  // namespace kx::morvane

@@ -1,6 +1,6 @@
-// TKXTestPlugIn: what the host sees of morvane. PluginInit loads and
-// parses Plugins/script.txt and starts the script worker, which compiles
-// and runs it; EventRaised queues each host event for the script's
+// TKXTestPlugIn: what the host sees of morvane. PluginInit reads
+// Plugins/script.txt into a new script object and starts the script
+// worker, which parses, compiles and runs it; EventRaised queues each host event for the script's
 // EventRaised; BeforeUnload lets the worker finish (within a time limit,
 // then stops the script) and only then frees the script object. The
 // script reaches the host through its registered function DoAction.
@@ -12,7 +12,6 @@
 #include "contract/KXPluginIntf.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "pascalplugin/ScriptWorker.h"
-#include "platform/classes/stream.h"
 #include "platform/com/object_base.h"
 
 namespace kx::morvane {
@@ -37,9 +36,9 @@ class TKXTestPlugIn final : public ComObject<IKXPlugIn> {
 
  private:
   void* FindInterface(REFIID iid) override;
-  // Builds the script object and its syntax tree; leaves them null (with
-  // the reason in `failure`) when the script cannot be read or parsed.
-  void LoadScript(std::string& failure);
+  // Builds the script object and reads the script's text; leaves the
+  // object null (with the reason in `failure`) when that fails.
+  void LoadScript(std::string& text, std::string& failure);
   // The script's DoAction: the call-back of the registered function.
   Variant DoAction(const std::string& methodName, Variant& args);
   // Ends the worker and frees the script object (BeforeUnload, and the
@@ -47,9 +46,8 @@ class TKXTestPlugIn final : public ComObject<IKXPlugIn> {
   void Shutdown();
 
   ComPtr<IKXInterface> host_;  // from PluginInit to BeforeUnload
-  // Declared before the worker, which uses them: the worker goes first.
+  // Declared before the worker, which uses it: the worker goes first.
   std::unique_ptr<TfsScript> script_;
-  std::unique_ptr<TMemoryStream> tree_;
   std::unique_ptr<TScriptWorker> worker_;
 };
 

@@ -80,7 +80,11 @@ std::string TScript::StoredFileName() const {
   return PathToAnsi(fileName_);
 }
 
-std::string TScript::ErrorLogFileName() const { return ChangeFileExt(fileName_, msg::kErrorLogExtension); }
+std::string TScript::OwnErrorLogFileName() const { return ChangeFileExt(fileName_, msg::kErrorLogExtension); }
+
+std::string TScript::ErrorLogFileName() const {
+  return errorLogNamer_ ? errorLogNamer_(*this) : OwnErrorLogFileName();
+}
 
 void TScript::Load() {
   CloseErrorLog();

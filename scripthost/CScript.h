@@ -49,6 +49,9 @@ std::string StateText(TScriptState state);
 class TScript;
 // Called after every state change and every recorded error; may be empty.
 using TScriptNotify = std::function<void(TScript& sender)>;
+// Names a script's per-script error log; the registry gives one that keeps
+// the logs of scripts with the same file stem apart. May be empty.
+using TErrorLogNamer = std::function<std::string(const TScript& script)>;
 
 class TScript {
  public:
@@ -67,8 +70,13 @@ class TScript {
   void SetFileName(std::string_view text);
   // FileName with the plug-in folder written as "($PluginDir)/".
   std::string StoredFileName() const;
-  // FileName with its extension replaced by ".error.log".
+  // FileName with its extension replaced by ".error.log", unless the
+  // registry's namer gives another name because an earlier script of the
+  // list uses that one (x.js and x.vbs in one folder, or one file twice).
   std::string ErrorLogFileName() const;
+  // The name before any registry decides: FileName with ".error.log".
+  std::string OwnErrorLogFileName() const;
+  void SetErrorLogNamer(TErrorLogNamer namer) { errorLogNamer_ = std::move(namer); }
 
   // (Re)loads the script into a fresh script control; failures are
   // recorded, never thrown.
@@ -124,6 +132,7 @@ class TScript {
   std::int32_t amountErrorsToStop_ = kDefaultAmountErrorsToStop;
   std::vector<std::unique_ptr<TError>> errors_;
   TScriptNotify onChange_;
+  TErrorLogNamer errorLogNamer_;
   // The last Load went through all its steps.
   bool loaded_ = false;
 };

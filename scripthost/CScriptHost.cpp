@@ -1,6 +1,7 @@
 #include "scripthost/CScriptHost.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "platform/ini/ini_file.h"
 #include "platform/variant/variant.h"
@@ -40,9 +41,10 @@ void TScriptHost::ReadList() {
   for (std::size_t i = 0; i < file.SectionCount(); ++i) {
     const IniSection& section = file.Section(i);
     if (log) log->WriteFmt(kLevelLoading, Ansi(msg::kLogSectionStart), {section.Name()});
-    auto script = std::make_unique<TScript>(context_);
-    script->LoadSettings(section);
-    AddScript(std::move(script));
+    // In the list before it loads, so a load error already goes to the
+    // error log the registry names for it.
+    AddScript(std::make_unique<TScript>(context_));
+    scripts_.back()->LoadSettings(section);
     if (log) log->WriteFmt(kLevelLoading, Ansi(msg::kLogSectionDone), {section.Name()});
   }
 }
@@ -67,8 +69,32 @@ void TScriptHost::SaveList() const {
   }
 }
 
+namespace {
+
+// The first name for `script` that no earlier script has taken.
+std::string FreeErrorLogName(const TScript& script, const std::unordered_set<std::string>& taken) {
+  std::string name = script.OwnErrorLogFileName();
+  if (!taken.contains(name)) return name;
+  name = script.FileName() + msg::kErrorLogExtension;
+  for (int n = 2; taken.contains(name); ++n)
+    name = ChangeFileExt(script.FileName(), "." + std::to_string(n) + msg::kErrorLogExtension);
+  return name;
+}
+
+}  // namespace
+
+std::string TScriptHost::ErrorLogFileNameOf(const TScript& script) const {
+  std::unordered_set<std::string> taken;
+  for (const auto& earlier : scripts_) {
+    if (earlier.get() == &script) return FreeErrorLogName(script, taken);
+    taken.insert(FreeErrorLogName(*earlier, taken));
+  }
+  return script.OwnErrorLogFileName();
+}
+
 void TScriptHost::AddScript(std::unique_ptr<TScript> script) {
   script->SetOnChange(onChange_);
+  script->SetErrorLogNamer([this](const TScript& named) { return ErrorLogFileNameOf(named); });
   scripts_.push_back(std::move(script));
 }
 

@@ -31,7 +31,14 @@ class TScriptHost {
   TScriptHost(const TScriptHost&) = delete;
   TScriptHost& operator=(const TScriptHost&) = delete;
 
-  // Gives the script the current OnChange and appends it.
+  // The per-script error log of `script`: its own name unless an earlier
+  // script of the list has taken that, then the file name with
+  // ".error.log" appended, then ".2.error.log", ".3.error.log", ... in
+  // place of the extension.
+  std::string ErrorLogFileNameOf(const TScript& script) const;
+
+  // Gives the script the current OnChange and the error-log namer, and
+  // appends it.
   void AddScript(std::unique_ptr<TScript> script);
   // Removes and frees the script at `index` (no event is sent).
   void DeleteScript(std::size_t index);

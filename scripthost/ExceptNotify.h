@@ -21,11 +21,15 @@ namespace kx::tambrel {
 
 class TLog;
 
-// The stack of the calling thread, one text line per frame: the frame's
-// offset inside its module and, where the module exports it, the function
-// with the offset from its start ("+0x1f2a3 Name+0x4c"). Module names and
-// absolute addresses are left out. The frames of this function itself are
-// skipped.
+// The stack of the calling thread, one text line per frame, innermost
+// first: the module, the demangled function with the offset from its start
+// and, where debug information exists, the source file and line
+//
+//   libtambrel.so!kx::tambrel::TScript::LoadSteps()+0x1a3 /src/scripthost/CScript.cpp:107
+//
+// (a frame without a symbol gives "module!+offset-in-module"). The frames
+// of this function itself are skipped, and so are the host's frames below
+// the plug-in's entry: the stack ends at the last frame of our own module.
 std::vector<std::string> CaptureStack();
 
 // The log that ExceptNotify writes to; null (the default) until the plug-in

@@ -17,9 +17,10 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DKX_SANITIZE=ON -DKX_BUILD_FUZZERS=ON -DKX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j8 --target fuzz_xml_reader fuzz_syntax_tree
+cmake --build "$build" -j8 --target fuzz_xml_reader fuzz_syntax_tree fuzz_vbscript_parser
 
-mkdir -p "$build/fuzz/corpus_xml" "$build/fuzz/corpus_tree"
+mkdir -p "$build/fuzz/corpus_xml" "$build/fuzz/corpus_tree" "$build/fuzz/corpus_vbs"
+cp "$root"/tests/platform/scriptcontrol/vbscript/golden/*.vbs "$build/fuzz/corpus_vbs/" 2>/dev/null || true
 cp "$root"/engine/front/grammar/*.xml "$build/fuzz/corpus_xml/" 2>/dev/null || true
 cp "$root"/tests/engine/front/data/parser/golden/*.xml "$build/fuzz/corpus_xml/" 2>/dev/null || true
 cp "$root"/tests/engine/front/data/parser/golden/*.pas "$build/fuzz/corpus_tree/" 2>/dev/null || true
@@ -27,9 +28,10 @@ cp "$root"/tests/engine/front/data/parser/fuzz/* "$build/fuzz/corpus_tree/" 2>/d
 
 status=0
 cd "$build/fuzz"
-for target in fuzz_xml_reader fuzz_syntax_tree; do
+for target in fuzz_xml_reader fuzz_syntax_tree fuzz_vbscript_parser; do
   corpus=corpus_xml
   [ "$target" = fuzz_syntax_tree ] && corpus=corpus_tree
+  [ "$target" = fuzz_vbscript_parser ] && corpus=corpus_vbs
   echo "== $target for ${seconds}s"
   find "$build" -name "$target" -type f -perm -u+x | head -n 1 > target_path
   "$(cat target_path)" -max_total_time="$seconds" -fork="$jobs" \

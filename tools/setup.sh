@@ -8,9 +8,11 @@ PACKAGES="
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   duktape-dev
+  libdw-dev
   clang libclang-rt-14-dev
   valgrind
   lua5.4
+  fp-compiler fp-units-fcl python3
 "
 
 missing=""

@@ -9,7 +9,9 @@
 # KXSCRIPT defaults to build/tools/kxscript/kxscript, RUNS to 5. The
 # programs are taken from BENCH_DIR (default: ../shared/bench next to the
 # repository). "parse" times compiling the generated 20,000-line script
-# (kxscript --check against luac5.4 -p); "parse-run" runs it whole.
+# (kxscript --check against luac5.4 -p); "parse-run" runs it whole. The
+# array programs (element writes, a fill, growth by SetLength) are in
+# bench/engine/arrays/. ONLY="name ..." measures just the programs named.
 set -eu
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -83,12 +85,25 @@ report() {
     printf "%-10s %10.4f %9.1f %10.4f %9.1f %8s  %s\n", n, ks, km / 1024, ls, lm / 1024, r, same }'
 }
 
+# wanted NAME: whether ONLY (when set) names the program
+wanted() { [ -z "${ONLY:-}" ] || case " $ONLY " in *" $1 "*) true ;; *) false ;; esac; }
+
 for name in fib loop strings sieve; do
+  wanted "$name" || continue
   measure "$name" "$bench/$name.pas" -- "$lua" "$bench/$name.lua"
   report "$name"
 done
+for name in array_writes array_fill array_growth; do
+  wanted "$name" || continue
+  measure "$name" "$here/bench/engine/arrays/$name.pas" -- "$lua" "$here/bench/engine/arrays/$name.lua"
+  report "$name"
+done
 # Compile only: no output line to compare, so both print nothing.
-measure parse --check "$work/gen/parse.pas" -- "$luac" -p "$work/gen/parse.lua"
-report parse
-measure parse-run "$work/gen/parse.pas" -- "$lua" "$work/gen/parse.lua"
-report parse-run
+if wanted parse; then
+  measure parse --check "$work/gen/parse.pas" -- "$luac" -p "$work/gen/parse.lua"
+  report parse
+fi
+if wanted parse-run; then
+  measure parse-run "$work/gen/parse.pas" -- "$lua" "$work/gen/parse.lua"
+  report parse-run
+fi

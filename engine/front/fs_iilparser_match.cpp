@@ -243,10 +243,18 @@ bool TfsILParser::Run::MatchOptional(const TfsGrammarElement& e, int start) {
 // an optional separator character. A loop that ran more than once forgives
 // the failure of its last iteration; the error that iteration recorded
 // stays unless it was marked term or the loop is marked skip.
+//
+// Except in a loop marked skip, an iteration that fails after it took its
+// separator, or after its first child (an operator) matched, fails the
+// loop: 1 + 2 + ; and f(1,) are typos, not shorter programs. The error is
+// the one the iteration recorded, else the loop's own err at the point of
+// failure.
 bool TfsILParser::Run::MatchLoop(const TfsGrammarElement& e, int start) {
   const std::size_t mark = out_.size();
   int iterations = 0;
   bool body_matched = true;
+  bool took_separator = false;
+  bool committed = false;  // the failing iteration had taken a separator or an operator
   int after_body = start;
   for (;;) {
     ++iterations;
@@ -255,6 +263,10 @@ bool TfsILParser::Run::MatchLoop(const TfsGrammarElement& e, int start) {
     for (const TfsGrammarElement* child : e.children) {
       if (!Match(*child)) {
         body_matched = false;
+        // Taken: a token read by the children that matched.
+        const bool took_operator = tokenizer_.Position() > FirstTokenStart(iteration_start);
+        committed = !e.loop_forgives && (took_separator || took_operator);
+        if (committed) RecordLoopError(e, tokenizer_.Position());
         break;
       }
     }
@@ -265,8 +277,14 @@ bool TfsILParser::Run::MatchLoop(const TfsGrammarElement& e, int start) {
         tokenizer_.SetPosition(after_body);
         break;
       }
+      took_separator = true;
     }
     if (!body_matched || tokenizer_.Position() == iteration_start) break;
+  }
+  if (committed) {
+    tokenizer_.SetPosition(start);
+    out_.resize(mark);
+    return false;
   }
   bool result = body_matched;
   if (iterations >= 2) {
@@ -358,6 +376,21 @@ void TfsILParser::Run::RecordTooDeep() {
   too_deep_ = true;
   message_ = std::string(fs_messages::kNestingTooDeep);
   position_ = FirstTokenPosition(tokenizer_.Position());
+  error_unit_.clear();
+  term_ = false;
+}
+
+// The failure of a committed loop iteration: what it recorded stands,
+// whatever a term mark says; without a recorded message, the loop's err at
+// `position`.
+void TfsILParser::Run::RecordLoopError(const TfsGrammarElement& e, int position) {
+  if (!message_.empty() || too_deep_) {
+    term_ = false;
+    return;
+  }
+  if (e.error.empty()) return;
+  message_ = e.error;
+  position_ = FirstTokenPosition(position);
   error_unit_.clear();
   term_ = false;
 }

@@ -137,6 +137,7 @@ class TfsILParser::Run {
   [[gnu::noinline]] void RecordSyntaxError(const TfsGrammarElement& e, int start);
   [[gnu::noinline]] void RecordTooDeep();
   void ForgiveError();
+  void RecordLoopError(const TfsGrammarElement& e, int position);
   std::string FirstTokenPosition(int start);
   int FirstTokenStart(int start);  // where the first token at or behind start begins
 

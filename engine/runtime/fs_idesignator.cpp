@@ -85,6 +85,69 @@ class ArgBuffer {
   Variant* data_;
 };
 
+// The var arguments of a native routine that are plain variables: once
+// copied into the parameters, the variables let go of their values until
+// the results are copied back, so an array or string the routine resizes
+// in place (SetLength) has one holder and is not copied. Native code
+// cannot see the variables meanwhile. When the call fails, each variable
+// takes back what its parameter holds.
+class HandedOverArguments {
+ public:
+  HandedOverArguments() = default;
+  HandedOverArguments(const HandedOverArguments&) = delete;
+  HandedOverArguments& operator=(const HandedOverArguments&) = delete;
+  ~HandedOverArguments() {
+    for (std::size_t k = 0; k < count_; ++k) {
+      if (slots_[k].variable->Value().IsEmpty()) slots_[k].variable->Value() = slots_[k].param->Value();
+    }
+  }
+
+  void Take(TfsDesignatorItem& part, TfsCustomVariable& routine, std::size_t n) {
+    for (std::size_t k = 0; k < n && count_ < kMax; ++k) {
+      TfsParamItem* param = routine.Param(k);
+      if (!param || !param->IsVarParam()) continue;
+      TfsCustomVariable* variable = PlainVariable(part.Arg(k));
+      if (!variable || !variable->Value().SharesBodyWith(param->Value())) continue;
+      variable->Value().Clear();
+      slots_[count_++] = {variable, param};
+    }
+  }
+  // The results are back in the variables.
+  void Done() { count_ = 0; }
+
+ private:
+  // The variable a plain variable path stands for, when reading it is
+  // reading its stored value.
+  static TfsCustomVariable* PlainVariable(TfsCustomVariable* arg) {
+    TfsCustomVariable* variable = nullptr;
+    if (auto* expression = ObjectCast<TfsExpression>(arg)) {
+      variable = expression->DirectSource();
+    } else if (auto* path = ObjectCast<TfsDesignator>(arg)) {
+      variable = path->DirectTarget();
+    }
+    if (!variable || typeid(*variable) != typeid(TfsVariable)) return nullptr;
+    if (variable->HasGetVarValueHook() || variable->IsReadOnly()) return nullptr;
+    return variable;
+  }
+
+  struct Slot {
+    TfsCustomVariable* variable;
+    TfsParamItem* param;
+  };
+  static constexpr std::size_t kMax = 4;
+  Slot slots_[kMax];
+  std::size_t count_ = 0;
+};
+
+// A native routine keeps no argument after its call: a value it was given
+// would otherwise stay shared, and the next element write of that array
+// would copy it.
+void ReleaseArguments(TfsCustomVariable& routine, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (TfsParamItem* param = routine.Param(k)) param->Value().Clear();
+  }
+}
+
 }  // namespace
 
 void TfsDesignatorItem::Classify() {
@@ -99,6 +162,8 @@ void TfsDesignatorItem::Classify() {
     hasVarParams_ = hasVarParams_ || (p && p->IsVarParam());
   }
   simpleCall_ = proc_ && !nested_ && !helper_ && !macro_ && !hasVarParams_;
+  native_ = ObjectCast<TfsMethodHelper>(target) != nullptr;
+  bindsValue_ = helper_ && helper_->UsesParentValue();
   // TfsParamItem stores what it is given (TfsCustomVariable::WriteValue);
   // a call writes it directly.
   TfsItemList* first = target->Count() > 0 ? target->Entry(0) : nullptr;
@@ -193,7 +258,12 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       }
       for (std::size_t k = 0; k < n; ++k) target->Item(k)->WriteValue(args[k]);
     }
-    if (part.helper_) part.helper_->Bind(previous, running, program_);
+    HandedOverArguments handedOver;
+    if (part.native_ && part.hasVarParams_) handedOver.Take(part, *target, n);
+    if (part.helper_) {
+      if (!part.bindsValue_) running.Clear();  // the parent item is used in place
+      part.helper_->Bind(previous, part.bindsValue_ ? running : Variant::Null(), program_);
+    }
     previous = target;
     if (assign && last) {
       target->WriteValue(value);
@@ -213,6 +283,8 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
         if (p && p->IsVarParam()) part.Arg(k)->WriteValue(results[k]);
       }
     }
+    handedOver.Done();
+    if (part.native_) ReleaseArguments(*target, n);
   }
   if (assign && writeBack_) Part(0)->target->WriteValue(Part(0)->target->Value());
   return running;
@@ -397,9 +469,25 @@ bool TfsArrayDesignator::Indices(std::int32_t (&index)[3], std::size_t& dims) {
   return true;
 }
 
+// The index when it is a stored integer (a constant or a plain variable):
+// reading it runs nothing, so it may be read before the array's shape is
+// known to fit.
+inline const Variant* TfsArrayDesignator::StoredIndex() const {
+  const Variant* v = indexExpr_[0]->Root()->StoredValue();
+  return v && v->Type() == varInteger ? v : nullptr;
+}
+
 // The indices may run code that changes the array; GetElement and
 // SetElement then raise the error its new shape calls for.
 bool TfsArrayDesignator::ReadOne(Variant& out) {
+  if (const Variant* index = StoredIndex()) {
+    // One-dimensional Variant arrays straight away; any other shape goes
+    // the checked way below.
+    if (const Variant* element = RefItem()->Value().FindElement(index->AsInteger())) {
+      out = *element;
+      return true;
+    }
+  }
   const Variant& array = RefItem()->Value();
   if (array.DimCount() != 1) return false;
   const std::int32_t index = Index(0);
@@ -413,6 +501,9 @@ bool TfsArrayDesignator::ReadOne(Variant& out) {
 }
 
 bool TfsArrayDesignator::WriteOne(const Variant& value) {
+  if (const Variant* index = StoredIndex()) {
+    if (RefItem()->Value().StoreElement(index->AsInteger(), value)) return true;
+  }
   if (RefItem()->Value().DimCount() != 1) return false;
   const std::int32_t index = Index(0);
   Variant& array = RefItem()->Value();

@@ -38,6 +38,8 @@ class TfsDesignatorItem : public TfsItemList {
   bool hasVarParams_ = false;
   bool macro_ = false;
   bool simpleCall_ = false;          // a script routine with value parameters only
+  bool native_ = false;              // a registered native routine (TfsMethodHelper)
+  bool bindsValue_ = false;          // a helper that is given the parent's value
   TfsProcVariable* proc_ = nullptr;
   TfsCustomHelper* helper_ = nullptr;
   TfsExpression* arg0_ = nullptr;    // the first argument, when an expression
@@ -146,6 +148,7 @@ class TfsArrayDesignator final : public TfsDesignator {
   // it is.
   std::int32_t Index(std::size_t k);
   // The fast way for one index: true when it applied.
+  const Variant* StoredIndex() const;
   bool ReadOne(Variant& out);
   bool WriteOne(const Variant& value);
   bool Prepared() {

@@ -133,7 +133,9 @@ Variant TfsMethodHelper::ReadValue() {
     Variant result = CallNative([&] { return onCall(instance, classRef, CallName(".GET"), args_); });
     for (std::size_t i = 0; i < Count(); ++i) {
       TfsParamItem* p = Param(i);
-      if (p && p->IsVarParam()) p->Value() = args_.GetElement({static_cast<std::int32_t>(i)});
+      Variant& arg = args_.ElementRef({static_cast<std::int32_t>(i)});
+      if (p && p->IsVarParam()) p->Value() = arg;
+      arg.Clear();  // kept, it would leave the caller's array shared
     }
     return result;
   }

@@ -42,6 +42,10 @@ class TfsCustomHelper : public TfsCustomVariable {
     prog_ = prog;
   }
   void SetProg(TfsScript* prog) { prog_ = prog; }
+  // False for helpers that work on the parent item itself (ParentRef),
+  // never on a copy of its value: a path then binds them without one, so
+  // an array element written through them finds the array unshared.
+  virtual bool UsesParentValue() const { return true; }
 
  protected:
   // The object the parent value names: null for Null, Empty and 0; raises
@@ -82,6 +86,9 @@ class TfsMethodHelper : public TfsCustomHelper {
   // value being assigned.
   Variant GetArgument(std::size_t index) const;
   void SetArgument(std::size_t index, const Variant& value);
+  // A var argument's stored value, to change in place: an array or string
+  // its caller's variable handed over unshared stays unshared.
+  Variant& ArgumentRef(std::size_t index) { return Item(index)->Value(); }
 
   std::string category;
   const ClassDesc* classRef = nullptr;
@@ -135,6 +142,7 @@ class TfsArrayHelper : public TfsCustomHelper {
   using TfsCustomHelper::TfsCustomHelper;
   Variant ReadValue() override;
   void WriteValue(const Variant& value) override;
+  bool UsesParentValue() const override { return false; }
 
  private:
   // The element the index parameters name, or null for arrays of more

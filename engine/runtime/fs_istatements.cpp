@@ -7,6 +7,7 @@
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iexpression_ops.h"
 #include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_inative.h"
 #include "platform/exceptions.h"
 
 namespace kx {
@@ -174,7 +175,7 @@ void TfsIfStmt::Perform() {
   if (IsTrue(condition->Evaluate())) {
     PerformList();
   } else {
-    elseStmt->Perform();
+    elseStmt->TfsStatement::Perform();  // always a plain list
   }
 }
 
@@ -212,8 +213,10 @@ void TfsRepeatStmt::Perform() {
   while (true) {
     p.CheckStop();
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
     bool value = IsTrue(condition->Evaluate());
     if (inverse ? !value : value) break;
   }
@@ -228,8 +231,10 @@ void TfsWhileStmt::Perform() {
   while (IsTrue(condition->Evaluate())) {
     p.CheckStop();
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
   }
   p.SetBreakFlag(false);
 }
@@ -249,8 +254,10 @@ void TfsForStmt::Perform() {
     p.CheckStop();
     variable->Value() = Variant(static_cast<std::int32_t>(value));
     PerformList();
-    if (p.BreakFlag() || p.ExitFlag()) break;
-    p.SetContinueFlag(false);
+    if (p.AnyControlFlag()) [[unlikely]] {
+      if (p.BreakFlag() || p.ExitFlag()) break;
+      p.SetContinueFlag(false);
+    }
   }
   p.SetBreakFlag(false);
 }
@@ -274,7 +281,7 @@ void TfsTryStmt::Perform() {
 
 void TfsTryStmt::PerformExcept() {
   try {
-    PerformList();
+    WithOutOfMemoryAsException([this] { PerformList(); });
   } catch (const Exception& e) {
     program_->SetVariableValue("ExceptionClassName", Variant(e.ClassName()));
     program_->SetVariableValue("ExceptionMessage", Variant(e.what()));

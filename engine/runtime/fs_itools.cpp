@@ -230,9 +230,11 @@ std::vector<TfsArgRecord> VariantToArgRecords(const Variant& array) {
         r.kind = TfsArgRecord::vtInt64;
         r.integer = v.AsInt64();
         break;
-      default:
+      case varVariant:
         r.kind = TfsArgRecord::vtVariant;
         r.variant = v;
+        break;
+      default:  // Null, Empty, objects, arrays: the integer 0
         break;
     }
     records.push_back(std::move(r));

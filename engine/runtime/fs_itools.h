@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/fs_iitems.h"
+#include "platform/format/arg_record.h"
 #include "platform/objects/object.h"
 
 namespace kx {
@@ -41,33 +42,15 @@ TfsSourcePos ParseSourcePos(std::string_view text);
 TfsVarType TypeOfName(std::string_view typeName, const TfsScript& script);
 
 // One argument of a native open-array call (the standard Format routine
-// passes its arguments through these).
-struct TfsArgRecord {
-  enum Kind : std::uint8_t {
-    vtInteger,
-    vtBoolean,
-    vtChar,
-    vtExtended,
-    vtString,  // short string, at most 255 characters
-    vtPointer,
-    vtObject,
-    vtAnsiString,
-    vtCurrency,
-    vtVariant,
-    vtInt64,
-  };
-  Kind kind = vtInteger;
-  std::int64_t integer = 0;  // vtInteger, vtInt64, vtCurrency (scaled)
-  bool boolean = false;
-  char character = 0;
-  long double extended = 0;
-  std::string text;          // vtString, vtAnsiString
-  TObject* object = nullptr;  // vtObject
-  Variant variant;           // vtVariant
-};
+// passes its arguments through these): the platform's record.
+using TfsArgRecord = TVarRec;
 
 Variant ArgRecordToVariant(const TfsArgRecord& record);
-// One record per element of a one-dimensional Variant array.
+// One record per element of a one-dimensional Variant array, by the
+// element's type: small, 32-bit and unsigned integers an integer record;
+// single, double, currency and date an extended one; strings a short
+// string (the first 255 characters); Boolean; Variant; 64-bit integers a
+// 64-bit record; any other type the integer 0.
 std::vector<TfsArgRecord> VariantToArgRecords(const Variant& array);
 // Records own their storage; kept for the callers that release explicitly.
 void FreeArgRecords(std::vector<TfsArgRecord>& records);

@@ -22,16 +22,23 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
 }
 
 std::size_t RunLength(std::string_view text, std::size_t pos) {
-  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
+  const char c = AsciiLowerChar(text[pos]);
   std::size_t n = 0;
-  while (pos + n < text.size() && std::tolower(static_cast<unsigned char>(text[pos + n])) == c) ++n;
+  while (pos + n < text.size() && AsciiLowerChar(text[pos + n]) == c) ++n;
   return n;
 }
 
+// Date parts are small and never negative: digits without a temporary.
 void AppendNumber(std::string& out, int value, int minDigits) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < minDigits) out.append(minDigits - digits.size(), '0');
-  out += digits;
+  char digits[12];
+  int n = 0;
+  unsigned v = static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0 && n < 12);
+  if (n < minDigits) out.append(static_cast<std::size_t>(minDigits - n), '0');
+  while (n > 0) out += digits[--n];
 }
 
 bool HasAmPm(std::string_view pattern) {
@@ -40,8 +47,9 @@ bool HasAmPm(std::string_view pattern) {
       const auto close = pattern.find(pattern[i], i + 1);
       if (close == std::string_view::npos) return false;
       i = close;
-    } else if (StartsWithNoCase(pattern, i, "am/pm") || StartsWithNoCase(pattern, i, "a/p") ||
-               StartsWithNoCase(pattern, i, "ampm")) {
+    } else if (AsciiLowerChar(pattern[i]) == 'a' &&
+               (StartsWithNoCase(pattern, i, "am/pm") || StartsWithNoCase(pattern, i, "a/p") ||
+                StartsWithNoCase(pattern, i, "ampm"))) {
       return true;
     }
   }
@@ -59,7 +67,7 @@ class DateFormatter {
     std::size_t i = 0;
     while (i < pattern.size()) {
       const char c = pattern[i];
-      const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const char lower = AsciiLowerChar(c);
       if (c == '"' || c == '\'') {
         const auto close = pattern.find(c, i + 1);
         const auto end = close == std::string_view::npos ? pattern.size() : close;
@@ -88,6 +96,15 @@ class DateFormatter {
         case 'z': AppendNumber(out, time_.millisecond, n >= 3 ? 3 : 1); break;
         case 't':
           if (depth < 2) Format(n >= 2 ? settings_.LongTimeFormat : settings_.ShortTimeFormat, out, depth + 1);
+          break;
+        case 'c':
+          if (depth < 2) {
+            Format(settings_.ShortDateFormat, out, depth + 1);
+            if (time_.hour || time_.minute || time_.second || time_.millisecond) {
+              out += ' ';
+              Format(settings_.LongTimeFormat, out, depth + 1);
+            }
+          }
           break;
         case '/': out += settings_.DateSeparator; break;
         case ':': out += settings_.TimeSeparator; break;
@@ -161,7 +178,7 @@ std::string Render(std::string_view pattern, double value, const FormatSettings&
     throw EConvertError(FormatMessage(datemsg::kInvalidValue, {FloatToStr(value, settings)}));
   }
   std::string out;
-  DateFormatter(d, t, value, settings).Format(pattern, out);
+  DateFormatter(d, t, value, settings).Format(pattern.empty() ? std::string_view("c") : pattern, out);
   return out;
 }
 
@@ -283,9 +300,9 @@ bool ScanTime(Scanner& in, double& out, const FormatSettings& settings) {
     if (!in.Number(minute, digits)) return false;
     if (in.Take(settings.TimeSeparator)) {
       if (!in.Number(second, digits)) return false;
-      if (in.Take('.') || in.Take(settings.DecimalSeparator)) {
+      if (in.Take(settings.DecimalSeparator)) {
+        // The digits count as milliseconds as written: ".5" is 5 ms.
         if (!in.Number(ms, digits) || digits > 3) return false;
-        for (; digits < 3; ++digits) ms *= 10;
       }
     }
   }
@@ -318,9 +335,13 @@ std::string DateTimeToStr(double value, const FormatSettings& settings) {
   if (!TryDecodeDateTime(value, d, t)) return Render("", value, settings);  // raises
   // Milliseconds do not count: the long time shows none.
   const bool midnight = t.hour == 0 && t.minute == 0 && t.second == 0;
-  if (std::trunc(value) == 0) return Render(settings.LongTimeFormat, value, settings);
   if (midnight) return Render(settings.ShortDateFormat, value, settings);
   return Render(settings.ShortDateFormat, value, settings) + " " + Render(settings.LongTimeFormat, value, settings);
+}
+
+std::string VariantDateToStr(double value, const FormatSettings& settings) {
+  if (std::trunc(value) == 0) return TimeToStr(value, settings);
+  return DateTimeToStr(value, settings);
 }
 
 bool TryStrToDate(std::string_view text, double& out, const FormatSettings& settings) {

@@ -23,6 +23,12 @@ struct FormatSettings {
   char DecimalSeparator = '.';
   char ThousandSeparator = ',';
   std::string CurrencyString;
+  // Where CurrencyString stands: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $".
+  int CurrencyFormat = 0;
+  // The same for negative amounts, 0 "($1)" to 15 "(1 $)" in the
+  // platform's order; see platform/format/float_text.cpp.
+  int NegCurrFormat = 0;
+  int CurrencyDecimals = 2;
   std::array<std::string, 12> ShortMonthNames;
   std::array<std::string, 12> LongMonthNames;
   std::array<std::string, 7> ShortDayNames;  // Sunday first

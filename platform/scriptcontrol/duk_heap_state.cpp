@@ -8,6 +8,8 @@ DukHeapState& HeapState(duk_context* ctx) {
   return *static_cast<DukHeapState*>(funcs.udata);
 }
 
+void ThrowDukFatal(void*, const char* message) { throw DukFatal{message ? message : ""}; }
+
 }  // namespace kx
 
 // The engine's interrupt hook (DUK_USE_EXEC_TIMEOUT_CHECK in our copy of

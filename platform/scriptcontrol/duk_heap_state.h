@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "duktape.h"
 #include "platform/com/unknown.h"
@@ -39,5 +40,17 @@ struct DukHeapState {
 };
 
 DukHeapState& HeapState(duk_context* ctx);
+
+// Duktape's fatal error: an error raised outside every protected call, or
+// a broken internal assumption. Every use of a heap goes through a
+// protected call, so it is unreachable by design; should it be reached,
+// it must not end the host's process (Duktape aborts when the handler
+// returns). The handler throws DukFatal instead, through Duktape's C
+// frames (built with -fexceptions), to the engine member that entered the
+// heap, which gives the heap up.
+struct DukFatal {
+  std::string message;
+};
+[[noreturn]] void ThrowDukFatal(void* udata, const char* message);
 
 }  // namespace kx

@@ -26,19 +26,6 @@ constexpr const char* kCodeName = "code";
 // In the global stash: the last procedure name that Run looked up.
 #define KX_PROC_NAME_KEY DUK_HIDDEN_SYMBOL("procedureName")
 
-// Duktape's fatal error: an error raised outside every protected call, or
-// a broken internal assumption. Every use of the heap goes through a
-// protected call, so this is unreachable by design; should it be reached,
-// it must not end the host's process (Duktape would abort if the handler
-// returned). It throws instead, through Duktape's C frames (built with
-// -fexceptions), to the engine member that entered the heap, which gives
-// the heap up.
-struct DukFatal {
-  std::string message;
-};
-
-[[noreturn]] void FatalError(void*, const char* message) { throw DukFatal{message ? message : ""}; }
-
 // A heap after a fatal error is in no state to be destroyed: it is left.
 struct HeapDeleter {
   bool* broken;
@@ -309,7 +296,7 @@ class JScriptEngine final : public ScriptEngine {
     state_.memory.refused = false;
     duk_context* ctx = nullptr;
     try {
-      ctx = duk_create_heap(DukAlloc, DukRealloc, DukFree, &state_, FatalError);
+      ctx = duk_create_heap(DukAlloc, DukRealloc, DukFree, &state_, ThrowDukFatal);
     } catch (const DukFatal&) {
       ctx = nullptr;  // a heap cut short by the cap cannot be used or freed
     }

@@ -40,7 +40,6 @@ constexpr std::array<ErrorRule, 24> kCompileRules{{
     // A list of arguments cut short: JScript wants its ')'.
     {"SyntaxError", u"expected token 57", Where::kWhole, 1006, u"Expected ')'"},
     {"SyntaxError", u"expected token 85", Where::kWhole, 1003, u"Expected ':'"},
-    {"SyntaxError", u"expected token 86", Where::kWhole, 1011, u"Expected '='"},
     {"SyntaxError", u"invalid array literal", Where::kStart, 1007, u"Expected ']'"},
     {"SyntaxError", u"invalid object literal", Where::kStart, 1028, u"Expected identifier, string or number"},
     {"SyntaxError", u"unterminated statement", Where::kStart, 1004, u"Expected ';'"},
@@ -49,6 +48,7 @@ constexpr std::array<ErrorRule, 24> kCompileRules{{
     {"SyntaxError", u"invalid token", Where::kStart, 1014, u"Invalid character"},
     {"SyntaxError", u"unterminated string", Where::kStart, 1015, u"Unterminated string constant"},
     {"SyntaxError", u"unterminated comment", Where::kStart, 1016, u"Unterminated comment"},
+    {"SyntaxError", u"unterminated regexp", Where::kStart, 1012, u"Expected '/'"},
     {"SyntaxError", u"invalid return", Where::kStart, 1018, u"'return' statement outside of function"},
     {"SyntaxError", u"duplicate label", Where::kStart, 1025, u"Label redefined"},
     {"SyntaxError", u"invalid break/continue label", Where::kStart, 1026, u"Label not found"},

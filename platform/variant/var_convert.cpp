@@ -229,7 +229,7 @@ std::string Variant::ToString() const {
     case varSingle: return SingleToStr(p.f32, fs);
     case varDouble: return FloatToStr(p.f64, fs);
     case varCurrency: return CurrToStr(p.i64, fs);
-    case varDate: return DateTimeToStr(p.f64, fs);
+    case varDate: return VariantDateToStr(p.f64, fs);
     default: break;
   }
   if (v.IsOrdinal()) return IntToStr(IntegralValue(v, varInt64));

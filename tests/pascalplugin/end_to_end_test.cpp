@@ -121,7 +121,9 @@ TEST_F(MorvaneEndToEnd, FailuresShowTheirBoxWithTheReason) {
         "Ошибка в TEventThread.Execute", "Ошибка в TEventThread.Execute"}},
       {"no script file", nullptr, {},
        {"Ошибка в PluginInit", "Cannot open file \"Plugins/script.txt\". No such file or directory",
-        "Ошибка в TScriptThread.Execute", "Ошибка в TEventThread.Execute",
+        "Ошибка в TScriptThread.Execute",
+        "Cannot open file \"Plugins/script.txt\". No such file or directory",
+        "Ошибка в TEventThread.Execute",
         "Ошибка в TEventThread.Execute"}},
       {"run-time errors: events still come",
        "function EventRaised(T, D: String): String;\nbegin\n  if T = 'bad' then RaiseException('event ' + D);\n"
@@ -201,6 +203,20 @@ TEST_F(MorvaneEndToEnd, UnitsAreFoundBesideTheScript) {
   HostRun run = Host({});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.doActions, Strings{"twice\t42"});
+}
+
+TEST_F(MorvaneEndToEnd, TheExampleFolderRuns) {
+  const fs::path examples = KX_EXAMPLES_DIR;
+  fs::copy_file(examples / "morvane" / "Plugins" / "script.txt", dir_ / "Plugins" / "script.txt");
+  HostRun run = Host({"--answer", "GetVersion=demo", "--events", (examples / "events.txt").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.doActions,
+            (Strings{"GetPluginDir\t", "GetVersion\t",
+                     "Log\tKX Script started in " + (dir_ / "pd").string() + "/ on demo",
+                     "Log\tAdded #1: https://example.org/files/report.pdf",
+                     "Log\tEvent DownloadProgress: report.pdf\\t50%",
+                     "ShowNotification\tFinished: /home/user/Downloads/report.pdf"}));
+  EXPECT_EQ(run.boxes, Strings{});
 }
 
 TEST_F(MorvaneEndToEnd, IdentityAsTheHostAsksForIt) {

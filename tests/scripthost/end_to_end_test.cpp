@@ -3,6 +3,7 @@
 // plug-in left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -130,6 +131,14 @@ TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
   EXPECT_EQ(details[4], "150 EventType: DownloadProgress");
   EXPECT_EQ(details[5], "150 EventData: a.zip\t50%");
   EXPECT_EQ(WithPrefix(entries, "1 Ошибка: ").size(), 1u);
+  // The notice's stack names the plug-in's frames and stops at its entry:
+  // no frame of kxhost follows.
+  const auto notice = WithPrefix(entries, "1 ");
+  ASSERT_GE(notice.size(), 3u);
+  EXPECT_EQ(notice.back(), "1 ");
+  for (std::size_t i = 1; i + 1 < notice.size(); ++i)
+    EXPECT_EQ(notice[i].rfind("1 libtambrel.so!", 0), 0u) << notice[i];
+  EXPECT_NE(notice[notice.size() - 2].find("kx::tambrel::"), std::string::npos) << notice[notice.size() - 2];
 
   const auto report = CrLfLines(ReadFile(File("progress.error.log")));
   ASSERT_EQ(report.size(), 7u);
@@ -259,6 +268,42 @@ TEST_F(EndToEnd, KilledHostLeavesTheLogWrittenSoFar) {
   // The next session keeps the window.
   ASSERT_EQ(Host({}).status, 0);
   EXPECT_EQ(CrLfLines(ReadFile(File("Tambrel.log")))[0], "0 100");
+}
+
+// Scripts that recurse without end, eat memory, throw what is no Error or
+// call what does not exist: each fails as its own script error, and the
+// host runs to the end.
+TEST_F(EndToEnd, HostileScriptsNeitherHangNorKillTheHost) {
+  const std::pair<const char*, const char*> scripts[] = {
+      {"recurse.js", "function EventRaised(t, d) { return arguments.callee(t, d); }\n"},
+      {"memory.js", "function EventRaised(t, d) {\n  for (;;) t += t;\n}\n"},
+      {"throw.js", "function EventRaised(t, d) { throw 42; }\n"},
+      {"method.js", "var o = {};\nfunction EventRaised(t, d) {\n  o.foo();\n  return 1;\n}\n"},
+      {"syntax.js", "function EventRaised(t, d) {\n  if (t == 'x' {\n}\n"},
+      {"text.js", "function EventRaised(t, d) {\n  return KX.DoAction({ toString: function () { throw 1; } }, d);\n}\n"},
+  };
+  std::string config;
+  for (const auto& [file, code] : scripts) {
+    WriteFile(File(file), code);
+    config += std::string("[s]\nName=") + file + "\nLanguage=JScript\nFileName=" + file + "\n";
+  }
+  WriteFile(File("Tambrel.config"), config + "[cut");
+  WriteFile(File("Tambrel.log"), "150 150\r\n");
+  const HostRun run = Host({"--event", "Tick", "1"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_TRUE(run.doActions.empty());
+  const auto sources = WithPrefix(LogEntries(), "150 Microsoft JScript");
+  const std::vector<std::string> expected = {
+      // PluginInit, Tick, BeforeUnload for each running script; one load error.
+      "runtime error (28)", "runtime error (7)", "runtime error (5022)", "runtime error (438)",
+      "compilation error (1006)", "runtime error (5022)"};
+  for (const std::string& e : expected)
+    EXPECT_NE(std::find_if(sources.begin(), sources.end(),
+                           [&](const std::string& s) { return s.find(e) != std::string::npos; }),
+              sources.end())
+        << e;
+  const std::string written = ReadFile(File("Tambrel.config"));
+  EXPECT_EQ(std::count(written.begin(), written.end(), '['), 6) << "no script for the cut header";
 }
 
 TEST_F(EndToEnd, MissingPluginFolderIsNoCrash) {

@@ -12,8 +12,8 @@
 //
 // The log expectations name the entries a script causes; the lifecycle
 // entries between them are not repeated, but every entry of level 1 (an
-// exception) must be expected, except the stack lines that follow it
-// ("+OFFSET ..."), which change with every build. VBScript files use ' in
+// exception) must be expected; the stack lines that follow it change
+// with every build and are not compared. VBScript files use ' in
 // place of //.
 #include <gtest/gtest.h>
 
@@ -140,12 +140,18 @@ TEST_P(GoldenScript, RunsAsItsCommentsSay) {
     }
     ++next;
   }
+  // An exception notice is its message, its stack lines and an empty
+  // entry; only the message is compared.
+  bool inNotice = false;
   for (const std::string& entry : log) {
-    const bool stackLine = entry == "1 " || entry.starts_with("1 +");
-    if (entry.starts_with("1 ") && !stackLine) {
-      EXPECT_NE(std::find(expect.log.begin(), expect.log.end(), entry), expect.log.end())
-          << "unexpected exception entry: " << entry;
+    if (!entry.starts_with("1 ")) continue;
+    if (inNotice) {
+      inNotice = entry != "1 ";
+      continue;
     }
+    inNotice = true;
+    EXPECT_NE(std::find(expect.log.begin(), expect.log.end(), entry), expect.log.end())
+        << "unexpected exception entry: " << entry;
   }
   if (HasFailure()) {
     std::string all;

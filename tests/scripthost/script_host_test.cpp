@@ -148,6 +148,31 @@ TEST_F(TScriptHostTest, ListThatCannotBeReadIsLoggedAndLeftAlone) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// Scripts whose error logs would share a name (x.js and x.vbs in one
+// folder, one file listed twice) each keep a log of their own.
+TEST_F(TScriptHostTest, ScriptsWithOneStemKeepTheirOwnErrorLogs) {
+  const char* failing = "function EventRaised(t, d) { return missing(); }\n";
+  Script("x.js", failing);
+  Script("x.vbs", failing);
+  Script("a/x.js", failing);
+  std::string config;
+  for (const char* file : {"x.js", "x.vbs", "x.js", "($PluginDir)/a/x.js", "x.js"})
+    config += std::string("[s]\nName=") + file + "\nLanguage=JScript\nLogErr=1\nFileName=" + file + "\n";
+  WriteFile(Config(), config);
+  TScriptHost registry(context_, Config());
+  ASSERT_EQ(registry.Scripts().size(), 5u);
+  const std::vector<std::string> expected = {dir_.File("x.error.log"), dir_.File("x.vbs.error.log"),
+                                             dir_.File("x.js.error.log"), dir_.File("a/x.error.log"),
+                                             dir_.File("x.2.error.log")};
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(registry.Scripts()[i]->ErrorLogFileName(), expected[i]) << i;
+  registry.EventRaised(u"Tick", u"1");
+  for (const std::string& log : expected) {
+    const auto lines = test::CrLfLines(ReadFile(log));
+    EXPECT_EQ(lines.size(), 7u) << log << ": one report each";
+  }
+}
+
 TEST_F(TScriptHostTest, ReadOnlyListIsNotReplaced) {
   Script("a.js", kEchoScript);
   const std::string text = "[a]\nName=Mine\nLanguage=JScript\nFileName=a.js\n";

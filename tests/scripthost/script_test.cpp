@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "tests/scripthost/script_fixture.h"
 #include "scripthost/CScriptControl.h"
@@ -229,7 +230,15 @@ TEST_F(TScriptTest, RunErrorIsLoggedAfterTheExceptionNotice) {
   const std::size_t blank = std::find(entries.begin(), entries.end(), "1 ") - entries.begin();
   ASSERT_LT(blank, entries.size());
   EXPECT_GT(blank, 1u) << "stack lines come between the message and the empty entry";
-  for (std::size_t i = 1; i < blank; ++i) EXPECT_EQ(entries[i].rfind("1 +0x", 0), 0u) << entries[i];
+  // Each frame: module!function+offset, and the source line where known.
+  const std::regex frame(R"(1 [^ !]+!.*\+0x[0-9a-f]+( \S+:\d+)?)");
+  bool named = false;
+  for (std::size_t i = 1; i < blank; ++i) {
+    EXPECT_TRUE(std::regex_match(entries[i], frame)) << entries[i];
+    named = named || (entries[i].find("kx::tambrel::TScript::EventRaised(") != std::string::npos &&
+                      entries[i].find("CScript.cpp:") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << "the script runner's frame, demangled, with its source line";
   const TError& error = *script->Errors().at(0);
   const std::vector<std::string> details(entries.begin() + static_cast<std::ptrdiff_t>(blank) + 1, entries.end());
   EXPECT_EQ(details, (std::vector<std::string>{

@@ -28,12 +28,14 @@ struct ParseOutcome {
   std::string tree;      // TreeText of the syntax tree (after success)
 };
 
-// Parses text as PascalScript for host (a fresh one when none is given).
-inline ParseOutcome Parse(std::string_view text, TfsParserHost* host = nullptr) {
+// Parses text in `language` (PascalScript unless named) for host (a fresh
+// one when none is given).
+inline ParseOutcome Parse(std::string_view text, TfsParserHost* host = nullptr,
+                          std::string_view language = kPascalScriptLanguage) {
   TfsParserHost ownHost;
   TfsParserHost& used = host != nullptr ? *host : ownHost;
   TfsILParser parser(used);
-  parser.LoadGrammar(kPascalScriptLanguage);
+  parser.LoadGrammar(language);
   ParseOutcome outcome;
   outcome.ok = parser.BuildSyntaxTree(text);
   outcome.error = used.ErrorText;

@@ -7,6 +7,11 @@
 // Objects a script makes with a constructor are the script's: the module
 // remembers them and, when the script object goes, frees those the script
 // forgot (a component with an owner is left to its owner).
+//
+// Streams: positions, sizes and CopyFrom counts are 64-bit. Read takes a
+// negative count as 0; Write writes at most as many bytes as its text
+// holds (a larger or negative count is clipped to 0 .. Length(Buffer)).
+// A Seek origin other than the three soFrom... values is an error.
 #pragma once
 
 #include <memory>

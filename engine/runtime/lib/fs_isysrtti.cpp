@@ -60,15 +60,41 @@ TfsMethodCallbackEx Bind() {
   return Fn;
 }
 
-// In registration order. The date and formatting groups, and the text
-// conversions of dates and floats, join with the run-time formatting
-// layer; they take their places between these entries.
+// In registration order.
 const Routine kRoutines[] = {
     {"function IntToStr(i: Integer): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
     {"function FloatToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
+    {"function DateToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
+    {"function TimeToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
+    {"function DateTimeToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
     {"function VarToStr(v: Variant): String", Cat::Conv, Bind<sysrtti::CallOther>},
     {"function StrToInt(s: String): Integer", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
     {"function StrToInt64(s: String): Integer", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
+    {"function StrToFloat(s: String): Extended", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
+    {"function StrToDate(s: String): Extended", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
+    {"function StrToTime(s: String): Extended", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
+    {"function StrToDateTime(s: String): Extended", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
+
+    {"function Format(Fmt: String; Args: array): String", Cat::Format, Bind<sysrtti::CallFormatting>},
+    {"function FormatFloat(Fmt: String; Value: Extended): String", Cat::Format,
+     Bind<sysrtti::CallFormatting>},
+    {"function FormatDateTime(Fmt: String; DateTime: TDateTime): String", Cat::Format,
+     Bind<sysrtti::CallFormatting>},
+    {"function FormatMaskText(EditMask: string; Value: string): string", Cat::Format,
+     Bind<sysrtti::CallFormatting>},
+
+    {"function EncodeDate(Year, Month, Day: Word): TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
+    {"procedure DecodeDate(Date: TDateTime; var Year, Month, Day: Word)", Cat::Date,
+     Bind<sysrtti::CallDates>},
+    {"function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
+    {"procedure DecodeTime(Time: TDateTime; var Hour, Min, Sec, MSec: Word)", Cat::Date,
+     Bind<sysrtti::CallDates>},
+    {"function Date: TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
+    {"function Time: TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
+    {"function Now: TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
+    {"function DayOfWeek(aDate: TDateTime): Integer", Cat::Date, Bind<sysrtti::CallDates>},
+    {"function IsLeapYear(Year: Word): Boolean", Cat::Date, Bind<sysrtti::CallDates>},
+    {"function DaysInMonth(nYear, nMonth: Integer): Integer", Cat::Date, Bind<sysrtti::CallDates>},
 
     {"function Length(s: Variant): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
     {"function Copy(s: String; from, count: Integer): String", Cat::Str,

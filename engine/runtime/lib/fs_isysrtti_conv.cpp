@@ -5,6 +5,8 @@
 #include "engine/runtime/lib/fs_isysrtti_groups.h"
 #include "engine/runtime/lib/fs_isysrtti_messages.h"
 #include "platform/exceptions.h"
+#include "platform/format/text_to_value.h"
+#include "platform/locale/date_text.h"
 #include "platform/locale/number_text.h"
 #include "platform/text/ansi.h"
 #include "platform/text/message_format.h"
@@ -57,19 +59,29 @@ std::int64_t StrToInt64(const std::string& text) {
   return value;
 }
 
-// IntToStr, FloatToStr (DateToStr, TimeToStr and DateTimeToStr join here).
+// IntToStr, FloatToStr, DateToStr, TimeToStr, DateTimeToStr.
 Variant CallNumberToText(TObject*, const ClassDesc*, const std::string& name,
                          TfsMethodHelper& m) {
   if (name == "INTTOSTR") return Variant(IntToStr(m.GetArgument(0).ToInt64()));
-  if (name == "FLOATTOSTR") return Variant(FloatToStr(m.GetArgument(0).ToDouble()));
+  const FormatSettings& settings = DefaultFormatSettings();
+  if (name == "FLOATTOSTR") return Variant(FloatToStr(m.GetArgument(0).ToDouble(), settings));
+  if (name == "DATETOSTR") return Variant(DateToStr(m.GetArgument(0).ToDouble(), settings));
+  if (name == "TIMETOSTR") return Variant(TimeToStr(m.GetArgument(0).ToDouble(), settings));
+  if (name == "DATETIMETOSTR") return Variant(DateTimeToStr(m.GetArgument(0).ToDouble(), settings));
   return {};
 }
 
-// StrToInt, StrToInt64 (StrToFloat and the date readers join here).
+// StrToInt, StrToInt64, StrToFloat, StrToDate, StrToTime, StrToDateTime.
 Variant CallTextToNumber(TObject*, const ClassDesc*, const std::string& name,
                          TfsMethodHelper& m) {
   if (name == "STRTOINT") return Variant::FromInteger(StrToInt(m.GetArgument(0).ToString()));
   if (name == "STRTOINT64") return Variant::FromInt64(StrToInt64(m.GetArgument(0).ToString()));
+  const FormatSettings& settings = DefaultFormatSettings();
+  if (name == "STRTOFLOAT") return Variant::FromDouble(StrToFloat(m.GetArgument(0).ToString(), settings));
+  if (name == "STRTODATE") return Variant::FromDate(StrToDate(m.GetArgument(0).ToString(), settings));
+  if (name == "STRTOTIME") return Variant::FromDate(StrToTime(m.GetArgument(0).ToString(), settings));
+  if (name == "STRTODATETIME")
+    return Variant::FromDate(StrToDateTime(m.GetArgument(0).ToString(), settings));
   return {};
 }
 

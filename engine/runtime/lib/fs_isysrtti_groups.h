@@ -11,6 +11,8 @@ namespace kx::sysrtti {
 
 Variant CallNumberToText(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m);
 Variant CallTextToNumber(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m);
+Variant CallFormatting(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m);
+Variant CallDates(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m);
 Variant CallStrings(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m);
 Variant CallMath(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m);
 Variant CallOther(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m);

@@ -14,7 +14,7 @@ namespace {
 
 // SetLength refuses longer strings rather than let one call of a script
 // take all the memory of the process.
-constexpr std::int64_t kMaxStringLength = std::int64_t{1} << 30;
+constexpr auto kMaxStringLength = static_cast<std::int64_t>(kMaxTextLength);
 
 std::string Text(const TfsMethodHelper& m, std::size_t i) { return m.GetArgument(i).ToString(); }
 std::int64_t Int(const TfsMethodHelper& m, std::size_t i) { return m.GetArgument(i).ToInteger(); }
@@ -66,19 +66,20 @@ std::string NameCase(const std::string& s) {
 }
 
 // A string is resized, keeping its characters (new ones are blanks); any
-// other value is taken as an array whose last dimension ends at L - 1.
-Variant SetLength(const Variant& s, std::int64_t length) {
+// other value is taken as an array whose last dimension ends at L - 1,
+// resized in place (an array no one else holds is not copied, and its
+// growth is amortised). A failure leaves `s` as it was.
+void SetLength(Variant& s, std::int64_t length) {
   if (length < 0) length = 0;
-  const Variant& value = s.Deref();
+  Variant& value = s.Deref();
   if (value.IsString()) {
     if (length > kMaxStringLength) throw EOutOfMemory(sys_msg::kOutOfMemory);
     std::string text = value.ToString();
     text.resize(static_cast<std::size_t>(length), ' ');
-    return Variant(text);
+    value = Variant(text);
+    return;
   }
-  Variant array = value;
-  array.Redim(static_cast<std::int32_t>(std::min<std::int64_t>(length, INT32_MAX) - 1));
-  return array;
+  value.Redim(static_cast<std::int32_t>(std::min<std::int64_t>(length, INT32_MAX) - 1));
 }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
@@ -109,7 +110,7 @@ Variant CallStrings(TObject*, const ClassDesc*, const std::string& name, TfsMeth
     return Variant::FromByte(s.empty() ? 0 : static_cast<std::uint8_t>(s[0]));
   }
   if (name == "SETLENGTH") {
-    m.SetArgument(0, SetLength(m.GetArgument(0), Int(m, 1)));
+    SetLength(m.ArgumentRef(0), Int(m, 1));
     return {};
   }
   return {};

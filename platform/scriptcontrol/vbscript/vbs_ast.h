@@ -37,6 +37,9 @@ struct Expr {
   // The variable itself, for ByRef arguments and in-place updates; null for
   // anything that is not a plain variable.
   virtual Variant* Ref(Frame&) { return nullptr; }
+  // The array element itself for `a(i)` on an array variable, else null:
+  // host objects get array elements by reference, as variables.
+  virtual Variant* ElementRef(Frame&) { return nullptr; }
   // `target = value` (Let) or `Set target = value`.
   virtual void Assign(Frame& f, const Variant& value, bool isSet);
   // The expression as a statement: a call whose result is dropped.
@@ -113,11 +116,13 @@ struct MemberExpr final : Expr {
 struct CallExpr final : Expr {
   CallExpr(Position p, ExprPtr t, ExprList a) : Expr(p), target(std::move(t)), args(std::move(a)) {}
   Variant Eval(Frame& f) override;
+  Variant* ElementRef(Frame& f) override;
   void Assign(Frame& f, const Variant& value, bool isSet) override;
   void Exec(Frame& f) override;
 
   ExprPtr target;
   ExprList args;
+  enum class TargetKind : std::uint8_t { kUnknown, kName, kMember, kOther } targetKind = TargetKind::kUnknown;
 };
 
 // `(x)`: the value of x, never the variable itself (so a ByRef
@@ -142,11 +147,17 @@ struct UnaryExpr final : Expr {
   ExprPtr operand;
 };
 
+// Long chains (`a & b & c & ...`, generated sums) nest to the left; they
+// are evaluated and destroyed along that spine without recursion, so their
+// length is bounded by memory, not by the stack.
 struct BinaryExpr final : Expr {
-  BinaryExpr(Position p, BinOp o, ExprPtr l, ExprPtr r) : Expr(p), op(o), left(std::move(l)), right(std::move(r)) {}
+  BinaryExpr(Position p, BinOp o, ExprPtr l, ExprPtr r);
+  ~BinaryExpr() override;
   Variant Eval(Frame& f) override;
+  Variant Apply(Frame& f, Variant a, Variant b);
   BinOp op;
   ExprPtr left, right;
+  BinaryExpr* leftBinary = nullptr;  // `left` when it is a BinaryExpr too
 };
 
 // --- statements --------------------------------------------------------------
@@ -244,6 +255,10 @@ struct ForEachStmt final : Stmt {
   Flow Exec(Frame& f) override;
   ExprPtr element, group;
   Block body;
+
+ private:
+  // Sets `entered` once the body runs: later errors are the body's.
+  Flow Iterate(Frame& f, bool& entered);
 };
 
 struct DoStmt final : Stmt {

@@ -64,6 +64,8 @@ Variant FnRight(Frame&, Args a) {
   return Text(std::u16string_view(s).substr(s.size() - n));
 }
 Variant FnMid(Frame&, Args a) {
+  if (!Given(a, 0) || !Given(a, 1)) Throw(err::kInvalidCall);
+  if (IsNull(a, 1) || IsNull(a, 2)) Throw(err::kInvalidNull);
   if (IsNull(a, 0)) return Variant::Null();
   std::int32_t start = LongArg(a, 1);
   if (start < 1) Throw(err::kInvalidCall);
@@ -170,13 +172,14 @@ Variant FnSplit(Frame&, Args a) {
 
 Variant FnJoin(Frame&, Args a) {
   const Variant& array = A(a, 0);
+  if (array.IsNull()) Throw(err::kInvalidNull);
+  if (array.Type() == varDispatch) Throw(err::kNoSuchMember);
   if (!array.IsArray() || array.DimCount() != 1) Throw(err::kTypeMismatch);
   std::u16string sep = Given(a, 1) ? ToText(A(a, 1)) : u" ";
   std::u16string out;
   for (std::int32_t i = array.LowBound(1); i <= array.HighBound(1); ++i) {
     if (i > array.LowBound(1)) out += sep;
-    const Variant& e = *array.FindElement(i);
-    if (!e.IsNull()) out += ToText(e);
+    out += ToText(*array.FindElement(i));
   }
   return Text(out);
 }
@@ -300,6 +303,7 @@ Variant FnCBool(Frame&, Args a) {
 }
 Variant FnCByte(Frame&, Args a) {
   if (IsNull(a, 0)) Throw(err::kInvalidNull);
+  if (A(a, 0).Type() == varBoolean) return Variant::FromByte(A(a, 0).AsBoolean() ? 255 : 0);
   double d = RoundHalfEven(ToDouble(A(a, 0)));
   if (d < 0 || d > 255) Throw(err::kOverflow);
   return Variant::FromByte(static_cast<std::uint8_t>(d));
@@ -332,7 +336,14 @@ Variant FnHex(Frame&, Args a) { return Radix(a, 4); }
 Variant FnOct(Frame&, Args a) { return Radix(a, 3); }
 
 Variant FnIsNumeric(Frame&, Args a) {
-  const Variant& v = A(a, 0);
+  Variant v = A(a, 0);
+  if (v.Type() == varDispatch) {
+    try {
+      v = ValueOf(v);
+    } catch (const VbsError&) {
+      return Variant(false);
+    }
+  }
   if (v.Type() == varOleStr) {
     double d;
     return Variant(ParseNumber(v.AsOleStr(), d));
@@ -460,7 +471,7 @@ Variant FnRound(Frame&, Args a) {
   double scale = std::pow(10.0, places);
   double r = places == 0 ? RoundHalfEven(d) : RoundHalfEven(d * scale) / scale;
   if (v.Type() == varOleStr || v.Type() == varDate) return Variant::FromDouble(r);
-  if (v.Type() == varBoolean) return Int16(static_cast<std::int64_t>(r));
+  if (v.Type() == varBoolean) return v;
   return Same(v, r);
 }
 Variant FnSgn(Frame&, Args a) {
@@ -554,9 +565,9 @@ int WeekdayOf(double date, int firstDay) {
   return (d - firstDay + 7) % 7 + 1;
 }
 Variant FnWeekday(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
   int first = Given(a, 1) ? LongArg(a, 1) : 1;
   if (first < 0 || first > 7) Throw(err::kInvalidCall);
+  if (IsNull(a, 0)) return Variant::Null();
   return Int16(WeekdayOf(ToDateValue(A(a, 0)), first));
 }
 
@@ -620,8 +631,10 @@ Interval IntervalOf(const Variant& v) {
 }
 
 Variant FnDateAdd(Frame&, Args a) {
+  if (IsNull(a, 0)) Throw(err::kInvalidNull);
   Interval what = IntervalOf(A(a, 0));
   double n = std::trunc(NumberArg(a, 1));
+  if (IsNull(a, 2)) return Variant::Null();
   double date = ToDateValue(A(a, 2));
   switch (what) {
     case Interval::kYear: case Interval::kQuarter: case Interval::kMonth: {
@@ -751,6 +764,16 @@ Variant FnFormatPercent(Frame&, Args a) {
   return Text(FormatFixed(ToDouble(A(a, 0)) * 100, a, 2) + u"%");
 }
 
+Variant FnRGB(Frame&, Args a) {
+  std::int32_t out = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::int32_t c = LongArg(a, i);
+    if (c < 0) Throw(err::kInvalidCall);
+    out |= std::min(c, 255) << (8 * i);
+  }
+  return Variant::FromInteger(out);
+}
+
 // --- the engine ----------------------------------------------------------------------------------
 
 Variant FnEval(Frame& f, Args a) { return f.interp->EvalText(f, ToText(A(a, 0))); }
@@ -818,16 +841,19 @@ KX_VBS_CONST(ObjectError, Variant::FromInteger(static_cast<std::int32_t>(0x80040
 
 template <std::int16_t N>
 Variant IntConst(Frame&, Args) { return Variant::FromSmallint(N); }
+template <std::int32_t N>
+Variant LongConst(Frame&, Args) { return Variant::FromInteger(N); }
 
 #define FN(name, min, max, fn) Builtin{u##name, min, max, fn, false}
 #define CONST(name, fn) Builtin{u##name, 0, 0, fn, true}
+#define CONV(name, fn) Builtin{u##name, 1, 1, fn, false, true}
 
 const auto kBuiltins = std::to_array<Builtin>({
     FN("abs", 1, 1, FnAbs), FN("array", 0, -1, FnArray), FN("asc", 1, 1, FnAsc), FN("ascb", 1, 1, FnAsc),
-    FN("ascw", 1, 1, FnAscW), FN("atn", 1, 1, FnAtn), FN("cbool", 1, 1, FnCBool), FN("cbyte", 1, 1, FnCByte),
-    FN("ccur", 1, 1, FnCCur), FN("cdate", 1, 1, FnCDate), FN("cdbl", 1, 1, FnCDbl), FN("chr", 1, 1, FnChr),
-    FN("chrb", 1, 1, FnChr), FN("chrw", 1, 1, FnChrW), FN("cint", 1, 1, FnCInt), FN("clng", 1, 1, FnCLng),
-    FN("cos", 1, 1, FnCos), FN("createobject", 1, 2, FnCreateObject), FN("csng", 1, 1, FnCSng),
+    FN("ascw", 1, 1, FnAscW), FN("atn", 1, 1, FnAtn), FN("cbool", 1, 1, FnCBool), CONV("cbyte", FnCByte),
+    CONV("ccur", FnCCur), CONV("cdate", FnCDate), CONV("cdbl", FnCDbl), FN("chr", 1, 1, FnChr),
+    FN("chrb", 1, 1, FnChr), FN("chrw", 1, 1, FnChrW), CONV("cint", FnCInt), CONV("clng", FnCLng),
+    FN("cos", 1, 1, FnCos), FN("createobject", 1, 2, FnCreateObject), CONV("csng", FnCSng),
     FN("cstr", 1, 1, FnCStr), FN("date", 0, 0, FnDate), FN("dateadd", 3, 3, FnDateAdd),
     FN("datediff", 3, 5, FnDateDiff), FN("datepart", 2, 4, FnDatePart), FN("dateserial", 3, 3, FnDateSerial),
     FN("datevalue", 1, 1, FnDateValue), FN("day", 1, 1, FnDay), FN("err", 0, 0, FnErr), FN("eval", 1, 1, FnEval),
@@ -844,7 +870,7 @@ const auto kBuiltins = std::to_array<Builtin>({
     FN("mid", 2, 3, FnMid), FN("midb", 2, 3, FnMid), FN("minute", 1, 1, FnMinute), FN("month", 1, 1, FnMonth),
     FN("monthname", 1, 2, FnMonthName), FN("now", 0, 0, FnNow), FN("oct", 1, 1, FnOct),
     FN("randomize", 0, 1, FnRandomize), FN("replace", 3, 6, FnReplace), FN("right", 2, 2, FnRight),
-    FN("rightb", 2, 2, FnRight), FN("rnd", 0, 1, FnRnd), FN("round", 1, 2, FnRound), FN("rtrim", 1, 1, FnRTrim),
+    FN("rightb", 2, 2, FnRight), FN("rgb", 3, 3, FnRGB), FN("rnd", 0, 1, FnRnd), FN("round", 1, 2, FnRound), FN("rtrim", 1, 1, FnRTrim),
     FN("scriptengine", 0, 0, FnScriptEngine), FN("scriptenginebuildversion", 0, 0, FnBuild),
     FN("scriptenginemajorversion", 0, 0, FnMajor), FN("scriptengineminorversion", 0, 0, FnMinor),
     FN("second", 1, 1, FnSecond), FN("sgn", 1, 1, FnSgn), FN("sin", 1, 1, FnSin), FN("space", 1, 1, FnSpace),
@@ -875,11 +901,19 @@ const auto kBuiltins = std::to_array<Builtin>({
     CONST("vbretrycancel", IntConst<5>), CONST("vbcritical", IntConst<16>), CONST("vbquestion", IntConst<32>),
     CONST("vbexclamation", IntConst<48>), CONST("vbinformation", IntConst<64>), CONST("vbok", IntConst<1>),
     CONST("vbcancel", IntConst<2>), CONST("vbabort", IntConst<3>), CONST("vbretry", IntConst<4>),
-    CONST("vbignore", IntConst<5>), CONST("vbyes", IntConst<6>), CONST("vbno", IntConst<7>),
+    CONST("vbignore", IntConst<5>), CONST("vbdefaultbutton1", IntConst<0>), CONST("vbdefaultbutton2", IntConst<256>),
+    CONST("vbdefaultbutton3", IntConst<512>), CONST("vbdefaultbutton4", IntConst<768>),
+    CONST("vbapplicationmodal", IntConst<0>), CONST("vbsystemmodal", IntConst<4096>),
+    CONST("vbmsgboxhelpbutton", LongConst<16384>), CONST("vbmsgboxsetforeground", LongConst<0x10000>),
+    CONST("vbmsgboxright", LongConst<0x80000>), CONST("vbmsgboxrtlreading", LongConst<0x100000>),
+    CONST("vbblack", LongConst<0>), CONST("vbred", LongConst<0xFF>), CONST("vbgreen", LongConst<0xFF00>),
+    CONST("vbblue", LongConst<0xFF0000>), CONST("vbcyan", LongConst<0xFFFF00>), CONST("vbmagenta", LongConst<0xFF00FF>),
+    CONST("vbwhite", LongConst<0xFFFFFF>), CONST("vbyellow", LongConst<0xFFFF>), CONST("vbyes", IntConst<6>), CONST("vbno", IntConst<7>),
 });
 
 #undef FN
 #undef CONST
+#undef CONV
 
 }  // namespace
 

@@ -107,6 +107,13 @@ int Procedure::AddSlot(const std::u16string& name) {
   return slot;
 }
 
+int Procedure::Declare(const std::u16string& name) {
+  int slot = AddSlot(name);
+  if (declared.size() <= static_cast<std::size_t>(slot)) declared.resize(static_cast<std::size_t>(slot) + 1, false);
+  declared[static_cast<std::size_t>(slot)] = true;
+  return slot;
+}
+
 // --- blocks ---------------------------------------------------------------------
 
 Flow ExecBlock(const Block& block, Frame& f) {
@@ -136,9 +143,8 @@ void Expr::Assign(Frame&, const Variant&, bool) { Throw(err::kIllegalAssign); }
 Variant MissingExpr::Eval(Frame&) { return Variant::FromError(DISP_E_PARAMNOTFOUND); }
 
 Variant MeExpr::Eval(Frame& f) {
-  if (f.me) return Variant::FromDispatch(f.me);
-  if (Variant* self = f.interp->FindGlobal(u"me") ? &f.interp->FindGlobal(u"me")->value : nullptr) return *self;
-  Throw(err::kObjectRequired);
+  // Outside a class there is no script object to stand for: Nothing.
+  return Variant::FromDispatch(f.me);
 }
 
 Variant WithObjectExpr::Eval(Frame& f) {
@@ -156,7 +162,7 @@ void Bind(NameExpr& n, Frame& f) {
   Interpreter& interp = *f.interp;
   if (f.proc) {
     auto found = f.proc->slotOf.find(n.key);
-    if (found != f.proc->slotOf.end() && found->second < f.proc->declaredSlots &&
+    if (found != f.proc->slotOf.end() && f.proc->IsDeclared(found->second) &&
         (found->second > 0 || f.proc->IsFunctionLike())) {
       b.kind = NameBinding::kLocal;
       b.slot = found->second;
@@ -197,11 +203,11 @@ void Bind(NameExpr& n, Frame& f) {
 
 const ClassMember& MemberOf(Frame& f, const NameExpr& n) { return f.me->Class().members.at(n.key); }
 
-Variant CallBuiltin(Frame& f, const Builtin& builtin, ExprList* args, const std::u16string& name) {
+Variant CallBuiltin(Frame& f, const Builtin& builtin, ExprList* args) {
   const std::size_t count = args ? args->size() : 0;
   if (builtin.isConstant && count > 0) Throw(err::kTypeMismatch);
   if (static_cast<int>(count) < builtin.minArgs || (builtin.maxArgs >= 0 && static_cast<int>(count) > builtin.maxArgs))
-    ThrowNamed(err::kWrongArgs, name);
+    Throw(err::kWrongArgs);
   Variant values[8];
   std::vector<Variant> many;
   std::span<Variant> span;
@@ -242,7 +248,7 @@ Variant NameExpr::Eval(Frame& f) {
       if (m.get) return f.interp->CallProcedure(f, *m.get, f.me, none);
       Throw(err::kNoSuchMember);
     }
-    case NameBinding::kBuiltin: return CallBuiltin(f, *binding.builtin, nullptr, name);
+    case NameBinding::kBuiltin: return CallBuiltin(f, *binding.builtin, nullptr);
     default:
       if (f.optionExplicit) ThrowNamed(err::kUndefined, name);
       return Variant();
@@ -334,7 +340,13 @@ void MemberExpr::Assign(Frame& f, const Variant& value, bool isSet) {
 void MemberExpr::Exec(Frame& f) { Eval(f); }
 
 Variant CallExpr::Eval(Frame& f) {
-  if (auto* n = dynamic_cast<NameExpr*>(target.get())) {
+  if (targetKind == TargetKind::kUnknown) {
+    targetKind = dynamic_cast<NameExpr*>(target.get())     ? TargetKind::kName
+                 : dynamic_cast<MemberExpr*>(target.get()) ? TargetKind::kMember
+                                                           : TargetKind::kOther;
+  }
+  if (targetKind == TargetKind::kName) {
+    auto* n = static_cast<NameExpr*>(target.get());
     Bind(*n, f);
     switch (n->binding.kind) {
       case NameBinding::kLocal:
@@ -355,13 +367,14 @@ Variant CallExpr::Eval(Frame& f) {
         if (m.get) return f.interp->CallProcedure(f, *m.get, f.me, args);
         Throw(err::kNoSuchMember);
       }
-      case NameBinding::kBuiltin: return CallBuiltin(f, *n->binding.builtin, &args, n->name);
+      case NameBinding::kBuiltin: return CallBuiltin(f, *n->binding.builtin, &args);
       default:
         if (f.optionExplicit) ThrowNamed(err::kUndefined, n->name);
         ThrowNamed(err::kTypeMismatch, n->name);
     }
   }
-  if (auto* m = dynamic_cast<MemberExpr*>(target.get())) {
+  if (targetKind == TargetKind::kMember) {
+    auto* m = static_cast<MemberExpr*>(target.get());
     Variant object = m->object->Eval(f);
     return f.interp->CallMember(f, object, m->name, &args, &m->cachedId, &m->cachedObject);
   }
@@ -369,7 +382,43 @@ Variant CallExpr::Eval(Frame& f) {
   return IndexOrDefault(f, value, args);
 }
 
-void CallExpr::Exec(Frame& f) { Eval(f); }
+void CallExpr::Exec(Frame& f) {
+  Eval(f);
+  if (targetKind == TargetKind::kName) {
+    const NameBinding& b = static_cast<NameExpr*>(target.get())->binding;
+    if (b.kind == NameBinding::kBuiltin && b.builtin->refusesStatementCall) Throw(458);
+  }
+}
+
+Variant* CallExpr::ElementRef(Frame& f) {
+  if (targetKind != TargetKind::kName) {
+    if (targetKind != TargetKind::kUnknown || !dynamic_cast<NameExpr*>(target.get())) return nullptr;
+    targetKind = TargetKind::kName;
+  }
+  auto* n = static_cast<NameExpr*>(target.get());
+  Bind(*n, f);
+  Variant* variable = nullptr;
+  switch (n->binding.kind) {
+    case NameBinding::kLocal: case NameBinding::kImplicitLocal:
+      if (n->binding.slot == 0 && !args.empty()) return nullptr;
+      variable = &f.slots[n->binding.slot].Deref();
+      break;
+    case NameBinding::kField: variable = &f.me->Field(n->binding.slot); break;
+    case NameBinding::kGlobal:
+      if (n->binding.global->procedure || n->binding.global->classDef) return nullptr;
+      variable = &n->binding.global->value;
+      break;
+    default: return nullptr;
+  }
+  if (!variable->IsArray()) return nullptr;
+  std::vector<std::int32_t> idx = Indices(f, args);
+  try {
+    if (static_cast<int>(idx.size()) != variable->DimCount()) Throw(err::kSubscript);
+    return &variable->ElementRef(idx);
+  } catch (const Exception&) {
+    Throw(err::kSubscript);
+  }
+}
 
 void CallExpr::Assign(Frame& f, const Variant& value, bool isSet) {
   if (isSet) CheckSetValue(value);
@@ -431,7 +480,7 @@ Variant UnaryExpr::Eval(Frame& f) {
   switch (op) {
     case Op::kNeg: return vbs::Negate(v);
     case Op::kNot: return vbs::Not(v);
-    default: return ValueOf(v);
+    default: return v.Deref();  // unary plus changes nothing, not even objects
   }
 }
 
@@ -457,17 +506,48 @@ bool SameObject(const Variant& x, const Variant& y) {
 
 }  // namespace
 
+BinaryExpr::BinaryExpr(Position p, BinOp o, ExprPtr l, ExprPtr r)
+    : Expr(p), op(o), left(std::move(l)), right(std::move(r)), leftBinary(dynamic_cast<BinaryExpr*>(left.get())) {}
+
+BinaryExpr::~BinaryExpr() {
+  // Unlinks the left spine first, so that each node dies with no left
+  // chain of its own.
+  std::vector<ExprPtr> spine;
+  ExprPtr next = std::move(left);
+  while (next) {
+    auto* binary = dynamic_cast<BinaryExpr*>(next.get());
+    ExprPtr deeper = binary ? std::move(binary->left) : nullptr;
+    spine.push_back(std::move(next));
+    next = std::move(deeper);
+  }
+  while (!spine.empty()) spine.pop_back();
+}
+
 Variant BinaryExpr::Eval(Frame& f) {
   f.interp->CheckStack();
-  Variant a = left->Eval(f);
-  Variant b = right->Eval(f);
-  // Integer fast lane: the common loop arithmetic never leaves Long.
-  if (a.Type() == varInteger && b.Type() == varInteger) {
-    const std::int64_t x = a.AsInteger(), y = b.AsInteger();
+  if (!leftBinary) {
+    Variant a = left->Eval(f);
+    return Apply(f, std::move(a), right->Eval(f));
+  }
+  std::vector<BinaryExpr*> spine{this};
+  while (spine.back()->leftBinary) spine.push_back(spine.back()->leftBinary);
+  Variant acc = spine.back()->left->Eval(f);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) acc = (*it)->Apply(f, std::move(acc), (*it)->right->Eval(f));
+  return acc;
+}
+
+Variant BinaryExpr::Apply(Frame&, Variant a, Variant b) {
+  // Integer fast lane: Integer and Long operands, the common arithmetic of
+  // loops and counters, computed exactly and widened as VBScript does.
+  const VarType ta = a.Type(), tb = b.Type();
+  if ((ta == varInteger || ta == varSmallint) && (tb == varInteger || tb == varSmallint)) {
+    const std::int64_t x = ta == varInteger ? a.AsInteger() : a.AsSmallint();
+    const std::int64_t y = tb == varInteger ? b.AsInteger() : b.AsSmallint();
+    const VarType kind = (ta == varInteger || tb == varInteger) ? varInteger : varSmallint;
     switch (op) {
-      case BinOp::kAdd: return IntegerResult(x + y, varInteger);
-      case BinOp::kSub: return IntegerResult(x - y, varInteger);
-      case BinOp::kMul: return IntegerResult(x * y, varInteger);
+      case BinOp::kAdd: return IntegerResult(x + y, kind);
+      case BinOp::kSub: return IntegerResult(x - y, kind);
+      case BinOp::kMul: return IntegerResult(x * y, kind);
       case BinOp::kLt: return Variant(x < y);
       case BinOp::kLe: return Variant(x <= y);
       case BinOp::kGt: return Variant(x > y);
@@ -538,6 +618,16 @@ Flow DimArrayStmt::Exec(Frame& f) {
 
 Flow ReDimStmt::Exec(Frame& f) {
   Variant* slot = target->Ref(f);
+  auto* name = static_cast<NameExpr*>(target.get());
+  if (!slot && f.proc && name->binding.kind == NameBinding::kUnbound) {
+    // ReDim declares the name, even under Option Explicit.
+    auto found = f.proc->slotOf.find(name->key);
+    if (found != f.proc->slotOf.end()) {
+      name->binding.kind = NameBinding::kImplicitLocal;
+      name->binding.slot = found->second;
+      slot = &f.slots[found->second].Deref();
+    }
+  }
   if (!slot) Throw(err::kIllegalAssign);
   std::vector<std::int32_t> highs = Indices(f, bounds);
   if (!preserve || !slot->IsArray()) {
@@ -582,19 +672,22 @@ Flow EraseStmt::Exec(Frame& f) {
 
 namespace {
 
-// A condition; under On Error Resume Next a failing one counts as True,
-// as VBScript goes on with the next statement, the branch's first.
-bool Condition(Frame& f, Expr& e) {
+// A condition; under On Error Resume Next a failing one gives `onError`:
+// VBScript goes on with the next statement, which is the first of an If's
+// branch or a loop's body, or the one after a loop tested at its end.
+bool Condition(Frame& f, Expr& e, bool onError = true) {
   try {
     try {
-      return Truth(e.Eval(f));
+      Variant v = e.Eval(f);
+      if (v.Type() == varBoolean) return v.AsBoolean();
+      return Truth(v);
     } catch (const Exception& ex) {
       Translate(ex);
     }
   } catch (VbsError& error) {
     if (!Resumable(f, error)) throw;
     f.interp->SetErr(error);
-    return true;
+    return onError;
   }
 }
 
@@ -608,19 +701,28 @@ Flow IfStmt::Exec(Frame& f) {
 }
 
 Flow SelectStmt::Exec(Frame& f) {
+  // Under On Error Resume Next a failing subject skips the statement; a
+  // failing Case value goes on into that Case's body.
   Variant value;
   try {
     value = subject->Eval(f);
   } catch (VbsError& error) {
     if (!Resumable(f, error)) throw;
     f.interp->SetErr(error);
-    return cases.empty() ? Flow::kNext : ExecBlock(cases.front().body, f);
+    return Flow::kNext;
   }
   for (Case& c : cases) {
     if (c.values.empty()) return ExecBlock(c.body, f);
     for (auto& e : c.values) {
-      bool null;
-      if (CompareValues(value, e->Eval(f), false, null) == 0 && !null) return ExecBlock(c.body, f);
+      bool null = false, equal = false;
+      try {
+        equal = CompareValues(value, e->Eval(f), false, null) == 0;
+      } catch (VbsError& error) {
+        if (!Resumable(f, error)) throw;
+        f.interp->SetErr(error);
+        return ExecBlock(c.body, f);
+      }
+      if (equal && !null) return ExecBlock(c.body, f);
     }
   }
   return Flow::kNext;
@@ -648,10 +750,26 @@ std::int64_t IntegralOf(const Variant& v) {
 
 }  // namespace
 
+// Under On Error Resume Next a loop whose head fails runs its body once:
+// VBScript goes on with the body, and its Next finds no loop to continue.
+namespace {
+Flow BodyOnce(Frame& f, VbsError& error, const Block& body) {
+  if (!Resumable(f, error)) throw error;
+  f.interp->SetErr(error);
+  Flow flow = ExecBlock(body, f);
+  return flow == Flow::kExitFor ? Flow::kNext : flow;
+}
+}  // namespace
+
 Flow ForStmt::Exec(Frame& f) {
-  Variant start = LoopBound(f, *from);
-  Variant end = LoopBound(f, *to);
-  Variant stride = step ? LoopBound(f, *step) : Variant::FromSmallint(1);
+  Variant start, end, stride;
+  try {
+    start = LoopBound(f, *from);
+    end = LoopBound(f, *to);
+    stride = step ? LoopBound(f, *step) : Variant::FromSmallint(1);
+  } catch (VbsError& error) {
+    return BodyOnce(f, error, body);
+  }
   counter->Assign(f, start, false);
   Variant* ctr = counter->Ref(f);
   if (!ctr) Throw(err::kInvalidForVar);
@@ -686,6 +804,16 @@ Flow ForStmt::Exec(Frame& f) {
 }
 
 Flow ForEachStmt::Exec(Frame& f) {
+  bool entered = false;
+  try {
+    return Iterate(f, entered);
+  } catch (VbsError& error) {
+    if (!entered) return BodyOnce(f, error, body);
+    throw;
+  }
+}
+
+Flow ForEachStmt::Iterate(Frame& f, bool& entered) {
   Variant items = group->Eval(f);
   const Variant& g = items.Deref();
   Interpreter& interp = *f.interp;
@@ -695,6 +823,7 @@ Flow ForEachStmt::Exec(Frame& f) {
     std::vector<std::int32_t> idx(static_cast<std::size_t>(dims));
     for (int d = 0; d < dims; ++d) idx[static_cast<std::size_t>(d)] = copy.LowBound(d + 1);
     if (copy.ElementCount() == 0) return Flow::kNext;
+    entered = true;
     while (true) {
       interp.Tick();
       element->Assign(f, copy.GetElement(idx), false);
@@ -731,6 +860,7 @@ Flow ForEachStmt::Exec(Frame& f) {
   ComPtr<IEnumVARIANT> enumerator;
   if (unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(enumerator.Out())) < 0 || !enumerator)
     Throw(err::kNotCollection);
+  entered = true;
   while (true) {
     interp.Tick();
     Variant item;
@@ -750,8 +880,18 @@ Flow ForEachStmt::Exec(Frame& f) {
 
 Flow DoStmt::Exec(Frame& f) {
   Interpreter& interp = *f.interp;
+  // Whether to go (on) into the body.
   auto test = [&]() {
-    bool c = Condition(f, *condition);
+    bool failed = false;
+    bool c;
+    try {
+      c = Truth(condition->Eval(f));
+    } catch (VbsError& error) {
+      if (!Resumable(f, error)) throw;
+      f.interp->SetErr(error);
+      failed = true;
+    }
+    if (failed) return testFirst;
     return this->test == Test::kWhile ? c : !c;
   };
   while (true) {

@@ -80,7 +80,7 @@ Variant* SlotStack::Push(std::size_t count) {
 
 void SlotStack::Pop(std::size_t count) {
   Chunk& c = chunks_[current_];
-  for (std::size_t i = c.used - count; i < c.used; ++i) c.slots[i].Clear();
+  for (std::size_t i = c.used - count; i < c.used; ++i) c.slots[i] = Variant();
   c.used -= count;
   if (c.used == 0 && current_ > 0) --current_;
 }
@@ -230,28 +230,20 @@ Variant Interpreter::CallProcedure(Frame& caller, const Procedure& proc, ClassIn
   Tick();
   if (args.size() != proc.params.size()) ThrowNamed(err::kWrongArgs, proc.name);
   const std::size_t count = proc.slotNames.size();
-  // Arguments are evaluated before the callee's slots exist.
-  Variant values[8];
-  std::vector<Variant> many;
-  Variant* in = values;
-  if (args.size() > 8) {
-    many.resize(args.size());
-    in = many.data();
-  }
+  // The callee's slots come first and take the arguments as they are
+  // evaluated; calls inside the arguments stack their slots above them.
+  Variant* slots = slots_.Push(count);
+  SlotRelease release{slots_, count};
   for (std::size_t i = 0; i < args.size(); ++i) {
     Expr& e = *args[i];
     if (proc.params[i].byRef) {
       if (Variant* ref = e.Ref(caller)) {
-        in[i] = Variant::ByRef(ref);
+        slots[i + 1] = Variant::ByRef(ref);
         continue;
       }
     }
-    Variant v = e.Eval(caller);
-    in[i] = Normalize(v);
+    slots[i + 1] = Normalize(e.Eval(caller));
   }
-  Variant* slots = slots_.Push(count);
-  SlotRelease release{slots_, count};
-  for (std::size_t i = 0; i < args.size(); ++i) slots[i + 1] = std::move(in[i]);
   Frame frame;
   frame.interp = this;
   frame.proc = &proc;
@@ -302,6 +294,7 @@ struct HostArgs {
     for (std::size_t i = n; i-- > 0;) {
       Expr& e = *(*args)[i];
       if (Variant* ref = e.Ref(f)) values.push_back(Variant::ByRef(ref));
+      else if (Variant* element = e.ElementRef(f)) values.push_back(Variant::ByRef(element));
       else values.push_back(e.Eval(f).Deref());
     }
     params.rgvarg = values.data();

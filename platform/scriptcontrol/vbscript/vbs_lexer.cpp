@@ -101,9 +101,7 @@ class Lexer {
         String(token);
       } else if (c == u'#') {
         DateLiteral(token);
-      } else if (c == u'&' && pos_ + 1 < src_.size() && (src_[pos_ + 1] == u'H' || src_[pos_ + 1] == u'h' ||
-                                                        src_[pos_ + 1] == u'O' || src_[pos_ + 1] == u'o' ||
-                                                        IsDigit(src_[pos_ + 1]))) {
+      } else if (c == u'&' && StartsRadixNumber()) {
         RadixNumber(token);
       } else if (c == u'[') {
         Bracketed(token);
@@ -258,6 +256,18 @@ class Lexer {
     if (pos_ < src_.size() && IsLetter(src_[pos_])) Fail(err::kExpectedEndOfStatement, line_, Column());
   }
 
+  // '&' followed by H and a hex digit, O and an octal digit, or an octal
+  // digit; otherwise it joins strings ("x" &hi is "x" & hi).
+  bool StartsRadixNumber() const {
+    auto at = [this](std::size_t p) { return p < src_.size() ? src_[p] : u'\0'; };
+    auto hex = [](char16_t c) { return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+    auto oct = [](char16_t c) { return c >= u'0' && c <= u'7'; };
+    char16_t c = at(pos_ + 1);
+    if (c == u'H' || c == u'h') return hex(at(pos_ + 2));
+    if (c == u'O' || c == u'o') return oct(at(pos_ + 2));
+    return oct(c);
+  }
+
   // &H1F, &O17, &17 (octal), with an optional trailing '&'.
   void RadixNumber(Token& token) {
     ++pos_;  // '&'
@@ -284,10 +294,11 @@ class Lexer {
       ++pos_;
     }
     if (digits == 0) Fail(err::kSyntax, token.line, token.column);
+    // A trailing '&' is allowed; the kind still follows the digits.
     if (pos_ < src_.size() && src_[pos_] == u'&') ++pos_;
     token.kind = Tok::kNumber;
-    if (value <= 0x7FFF || (value <= 0xFFFF && radix == 16 && digits <= 4) ||
-        (value <= 0xFFFF && radix == 8 && value >= 0x8000 && digits <= 6)) {
+    if ((value <= 0x7FFF || (value <= 0xFFFF && radix == 16 && digits <= 4) ||
+        (value <= 0xFFFF && radix == 8 && value >= 0x8000 && digits <= 6))) {
       token.value = Variant::FromSmallint(static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));
     } else {
       token.value = Variant::FromInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
@@ -341,7 +352,12 @@ class Lexer {
       case u'/': token.kind = Tok::kSlash; return;
       case u'\\': token.kind = Tok::kBackslash; return;
       case u'^': token.kind = Tok::kCaret; return;
-      case u'=': token.kind = Tok::kEq; return;
+      case u'=':
+        // "=>" and "=<" are old spellings of ">=" and "<=".
+        if (next == u'>') { ++pos_; token.kind = Tok::kGe; return; }
+        if (next == u'<') { ++pos_; token.kind = Tok::kLe; return; }
+        token.kind = Tok::kEq;
+        return;
       case u'<':
         if (next == u'>') { ++pos_; token.kind = Tok::kNe; return; }
         if (next == u'=') { ++pos_; token.kind = Tok::kLe; return; }
@@ -349,6 +365,7 @@ class Lexer {
         return;
       case u'>':
         if (next == u'=') { ++pos_; token.kind = Tok::kGe; return; }
+        if (next == u'<') { ++pos_; token.kind = Tok::kNe; return; }
         token.kind = Tok::kGt;
         return;
       default:

@@ -72,7 +72,11 @@ class Parser {
     Next();
   }
   void EndOfStatement() {
-    if (!IsStatementEnd() && !(lineIf_ > 0 && Is(Tok::kElse))) Fail(err::kExpectedEndOfStatement);
+    if (IsStatementEnd()) return;
+    // In a one-line If, Else and a closing End If end a statement too.
+    if (lineIf_ > 0 && (Is(Tok::kElse) || (Is(Tok::kEnd_) && Peek().kind == Tok::kIf))) return;
+    if (Is(Tok::kEnd_)) return;  // `x = 1 End Sub`: End needs no separator
+    Fail(err::kExpectedEndOfStatement);
   }
   void SkipSeparators() {
     while (Is(Tok::kNewLine) || Is(Tok::kColon)) Next();
@@ -142,35 +146,28 @@ class Parser {
   ExprPtr Modulo() { return LeftAssoc(&Parser::IntDivide, {{Tok::kMod, BinOp::kMod}}); }
   ExprPtr IntDivide() { return LeftAssoc(&Parser::Multiplicative, {{Tok::kBackslash, BinOp::kIntDiv}}); }
   ExprPtr Multiplicative() { return LeftAssoc(&Parser::Unary, {{Tok::kStar, BinOp::kMul}, {Tok::kSlash, BinOp::kDiv}}); }
-  ExprPtr Unary() {
+  // Unary minus binds tighter than ^ in VBScript: -3^2 is 9.
+  ExprPtr Unary() { return Power(); }
+  ExprPtr Power() {
+    ExprPtr left = Signed();
+    while (Is(Tok::kCaret)) {
+      Position p = Pos();
+      Next();
+      ExprPtr right = Signed();
+      left = std::make_unique<BinaryExpr>(p, BinOp::kPow, std::move(left), std::move(right));
+    }
+    return left;
+  }
+  ExprPtr Signed() {
     if (Is(Tok::kMinus) || Is(Tok::kPlus)) {
       DepthGuard guard(*this);
       Position p = Pos();
       bool minus = Is(Tok::kMinus);
       Next();
-      ExprPtr operand = Unary();
+      ExprPtr operand = Signed();
       return std::make_unique<UnaryExpr>(p, minus ? UnaryExpr::Op::kNeg : UnaryExpr::Op::kPlus, std::move(operand));
     }
-    return Power();
-  }
-  ExprPtr Power() {
-    ExprPtr left = Primary();
-    while (Is(Tok::kCaret)) {
-      Position p = Pos();
-      Next();
-      ExprPtr right;
-      if (Is(Tok::kMinus) || Is(Tok::kPlus)) {
-        DepthGuard guard(*this);
-        Position q = Pos();
-        bool minus = Is(Tok::kMinus);
-        Next();
-        right = std::make_unique<UnaryExpr>(q, minus ? UnaryExpr::Op::kNeg : UnaryExpr::Op::kPlus, Primary());
-      } else {
-        right = Primary();
-      }
-      left = std::make_unique<BinaryExpr>(p, BinOp::kPow, std::move(left), std::move(right));
-    }
-    return left;
+    return Primary();
   }
 
   ExprPtr Primary() {
@@ -191,7 +188,7 @@ class Parser {
         Next();
         ExprPtr inner = Expression();
         Expect(Tok::kRParen, err::kExpectedRParen);
-        return std::make_unique<ParenExpr>(p, std::move(inner));
+        return Postfix(std::make_unique<ParenExpr>(p, std::move(inner)));
       }
       case Tok::kNew: {
         Next();
@@ -226,6 +223,11 @@ class Parser {
       } else if (Is(Tok::kLParen)) {
         Position p = Pos();
         Next();
+        // `((f))(x)` calls f: parentheses around a callee change nothing.
+        while (auto* paren = dynamic_cast<ParenExpr*>(e.get())) {
+          ExprPtr inner = std::move(paren->inner);
+          e = std::move(inner);
+        }
         ExprList args = Arguments(Tok::kRParen);
         Expect(Tok::kRParen, err::kExpectedRParen);
         e = std::make_unique<CallExpr>(p, std::move(e), std::move(args));
@@ -319,7 +321,7 @@ class Parser {
       }
       case Tok::kCall: {
         Next();
-        ExprPtr target = Designator();
+        ExprPtr target = Is(Tok::kLParen) ? Primary() : Designator();
         out.push_back(std::make_unique<CallStmt>(p, std::move(target)));
         EndOfStatement();
         return;
@@ -484,12 +486,20 @@ class Parser {
     if (proc_) {
       std::u16string key = FoldName(name);
       auto found = proc_->slotOf.find(key);
-      if (found != proc_->slotOf.end() && found->second < proc_->declaredSlots) {
+      if (found != proc_->slotOf.end() && proc_->IsDeclared(found->second)) {
         if (found->second == 0 && proc_->kind != Procedure::Kind::kSub) FailAtPos(err::kNameRedefined, p);
         if (found->second > 0) FailAtPos(err::kNameRedefined, p);
       }
-      proc_->AddSlot(name);
-      proc_->declaredSlots = static_cast<int>(proc_->slotNames.size());
+      proc_->Declare(name);
+      return;
+    }
+    unit_->dims.push_back(name);
+    unit_->dimPositions.push_back(p);
+  }
+
+  void DeclareQuietly(const std::u16string& name, Position p) {
+    if (proc_) {
+      proc_->Declare(name);
       return;
     }
     unit_->dims.push_back(name);
@@ -517,7 +527,9 @@ class Parser {
       ExprList bounds = Arguments(Tok::kRParen);
       Expect(Tok::kRParen, err::kExpectedRParen);
       auto target = std::make_unique<NameExpr>(p, name);
-      NoteAssigned(*target);
+      // ReDim also declares a name not declared yet.
+      if (proc_) proc_->AddSlot(name);
+      else DeclareQuietly(name, p);
       out.push_back(std::make_unique<ReDimStmt>(p, std::move(target), std::move(bounds), preserve));
       if (!Is(Tok::kComma)) break;
       Next();
@@ -629,8 +641,8 @@ class Parser {
           Next();
         }
       }
+      // A statement may follow on the Case line, with or without ':'.
       if (Is(Tok::kColon)) Next();
-      else if (!IsStatementEnd()) Fail(err::kExpectedEndOfStatement);
       c.body = Body({Tok::kCase, Tok::kEnd_});
       bool isElse = c.values.empty();
       stmt->cases.push_back(std::move(c));
@@ -840,9 +852,9 @@ class Parser {
     }
     if ((proc->kind == Procedure::Kind::kPropertyLet || proc->kind == Procedure::Kind::kPropertySet) && proc->params.empty())
       Fail(err::kPropertyNeedsArg);
-    proc->declaredSlots = static_cast<int>(proc->slotNames.size());
+    for (std::size_t i = 0; i < proc->slotNames.size(); ++i) proc->Declare(proc->slotNames[i]);
     proc->optionExplicit = unit_->optionExplicit;
-    EndOfStatement();
+
     Procedure* saved = proc_;
     proc_ = proc.get();
     int savedLoops = loops_, savedDo = doLoops_;

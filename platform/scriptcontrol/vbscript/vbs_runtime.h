@@ -44,12 +44,15 @@ struct Procedure {
   // Explicit, when no global of that name exists).
   std::vector<std::u16string> slotNames;
   std::unordered_map<std::u16string, int> slotOf;  // folded name -> slot
-  int declaredSlots = 0;  // result, parameters and Dims
+  std::vector<bool> declared;  // per slot: the result, a parameter or a Dim
   Block body;
   ClassDef* owner = nullptr;  // non-owning; set for methods
   bool optionExplicit = false;
 
   int AddSlot(const std::u16string& name);
+  // AddSlot, marking the slot as declared.
+  int Declare(const std::u16string& name);
+  bool IsDeclared(int slot) const { return slot < static_cast<int>(declared.size()) && declared[static_cast<std::size_t>(slot)]; }
   bool IsFunctionLike() const { return kind == Kind::kFunction || kind == Kind::kPropertyGet; }
 };
 
@@ -111,6 +114,9 @@ struct Builtin {
   std::int8_t maxArgs;  // -1: any number
   Variant (*call)(Frame& f, std::span<Variant> args);
   bool isConstant = false;  // vbCrLf and friends: never called with arguments
+  // The conversions refuse to be called as statements (`Call CInt(1)`):
+  // their result kind cannot be dropped, VBScript says (error 458).
+  bool refusesStatementCall = false;
 };
 const Builtin* FindBuiltin(std::u16string_view foldedName);
 

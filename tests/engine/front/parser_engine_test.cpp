@@ -26,21 +26,8 @@ std::string Lang(const std::string& name, const std::string& rules, const std::s
   return name;
 }
 
-struct Result {
-  bool ok;
-  std::string error, location, tree;
-};
-
-Result ParseWith(const std::string& language, const std::string& text) {
-  TfsParserHost host;
-  TfsILParser parser(host);
-  parser.LoadGrammar(language);
-  Result result;
-  result.ok = parser.BuildSyntaxTree(text);
-  result.error = host.ErrorText;
-  result.location = host.ErrorLocation;
-  result.tree = result.ok ? TreeText(parser.SyntaxTree()) : "";
-  return result;
+test::ParseOutcome ParseWith(const std::string& language, const std::string& text) {
+  return test::Parse(text, nullptr, language);
 }
 
 struct Case {
@@ -53,7 +40,7 @@ struct Case {
 
 void Check(const std::string& language, const Case& c) {
   SCOPED_TRACE(std::string(language) + ": [" + c.text + "]");
-  const Result result = ParseWith(language, c.text);
+  const test::ParseOutcome result = ParseWith(language, c.text);
   EXPECT_EQ(result.ok, c.ok);
   EXPECT_EQ(result.error, c.error);
   EXPECT_EQ(result.location, c.location);
@@ -117,13 +104,14 @@ TEST(ParserEngine, TermAndSkipLetALoopEndCleanly) {
 
 TEST(ParserEngine, LoopSeparatorsAndLoopsThatConsumeNothing) {
   const std::string lang = Lang("SeparatorLang",
-                                "<program><optionalloop text=\",\"><number add=\"n\"/></optionalloop>"
+                                "<program><optionalloop text=\",\" err=\"err2\"><number add=\"n\"/></optionalloop>"
                                 "<char text=\".\" err=\"err3\"/></program>");
   const Case cases[] = {
       {"1, 2 ,3.", true, "", "",
        "<n text=\"1\" pos=\"1:2\"/><n text=\"2\" pos=\"1:5\"/><n text=\"3\" pos=\"1:8\"/>"},
       {".", true, "", "", ""},                           // zero iterations
-      {"1, .", true, "", "", "<n text=\"1\" pos=\"1:2\"/>"},  // a trailing separator is forgiven
+      // a trailing separator fails the loop, with the loop's error behind it
+      {"1, .", false, "two", "1:4", ""},
       {"1 2.", false, "three", "1:3", ""},
   };
   for (const Case& c : cases) Check(lang, c);

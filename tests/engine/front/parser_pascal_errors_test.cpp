@@ -57,8 +57,8 @@ TEST(PascalScriptSyntax, Declarations) {
       {"const a = 1 begin end.", "';' expected", "1:13"},
       {"var a Integer; begin end.", "':' expected", "1:7"},
       {"var a: ; begin end.", "Identifier expected", "1:8"},
-      // the identifier is marked term, so the name list forgives a missing last name
-      {"var a, : Integer; begin end.", "", ""},
+      // a name list that took its separator needs the name behind it
+      {"var a, : Integer; begin end.", "Identifier expected", "1:8"},
       {"var a: array[1 of Integer; begin end.", "']' expected", "1:16"},
       {"var a: array[] of Integer; begin end.", "Expression expected", "1:14"},
       {"var a: array[1] Integer; begin end.", "'OF' expected", "1:17"},
@@ -78,7 +78,7 @@ TEST(PascalScriptSyntax, Routines) {
       {"procedure ; begin end; begin end.", "Identifier expected", "1:11"},
       {"function F: ; begin end; begin end.", "Identifier expected", "1:13"},
       {"function F; begin end; begin end.", "':' expected", "1:11"},
-      {"procedure P(a: Integer; begin end; begin end.", "')' expected", "1:25"},
+      {"procedure P(a: Integer; begin end; begin end.", "Identifier expected", "1:25"},
       {"procedure P; var a: Integer; procedure Q; begin end; begin end; begin end.", "", ""},
       {"procedure P; x; begin end.", "'BEGIN' expected", "1:14"},
   };
@@ -137,6 +137,14 @@ TEST(PascalScriptSyntax, Expressions) {
       {"begin x := [1.; end.", "'.' expected", "1:15"},
       {"begin x := [] end.", "Expression expected", "1:13"},
       {"begin x := not ; end.", "Expression expected", "1:16"},
+      // an operator or separator that was taken needs what follows it
+      {"begin x := 1 + 2 + ; end.", "Expression expected", "1:20"},
+      {"begin x := 1 * 2 * ; end.", "Expression expected", "1:20"},
+      {"begin if 1 = 1 = then x end.", "Expression expected", "1:18"},
+      {"begin x := [1, 2, ] end.", "Expression expected", "1:19"},
+      {"begin f(1,) end.", "Expression expected", "1:11"},
+      {"begin x := a[1, ] end.", "Expression expected", "1:17"},
+      {"begin x := 1 + 2 - 3 end.", "", ""},
       {"begin x := <abc; end.", "'>' expected", "1:22"},
       {"begin x.1 end.", "Identifier expected", "1:9"},
       {"begin x := a[] end.", "", ""},  // an index list may be empty, as an argument list may

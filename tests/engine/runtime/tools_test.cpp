@@ -153,7 +153,7 @@ TEST(ArgRecordTest, VariantsBecomeRecordsAndBack) {
   const TfsArgRecord::Kind kinds[] = {TfsArgRecord::vtInteger, TfsArgRecord::vtExtended,
                                       TfsArgRecord::vtString,  TfsArgRecord::vtBoolean,
                                       TfsArgRecord::vtInt64,   TfsArgRecord::vtInteger,
-                                      TfsArgRecord::vtVariant};
+                                      TfsArgRecord::vtInteger};
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].kind, kinds[i]) << i;
   EXPECT_EQ(ArgRecordToVariant(records[0]), Variant(7));
   EXPECT_EQ(ArgRecordToVariant(records[1]), Variant(2.5));
@@ -161,7 +161,7 @@ TEST(ArgRecordTest, VariantsBecomeRecordsAndBack) {
   EXPECT_EQ(ArgRecordToVariant(records[3]), Variant(true));
   EXPECT_EQ(ArgRecordToVariant(records[4]), Variant::FromInt64(1LL << 40));
   EXPECT_EQ(ArgRecordToVariant(records[5]), Variant(200));
-  EXPECT_TRUE(ArgRecordToVariant(records[6]).IsNull());
+  EXPECT_EQ(ArgRecordToVariant(records[6]), Variant(0));  // types without a record: 0
 
   Variant big = Variant::ArrayOf({Variant(std::string(300, 'x'))});
   EXPECT_EQ(VariantToArgRecords(big)[0].text.size(), 255u);  // short strings hold 255

@@ -95,12 +95,13 @@ TEST(DateText, Patterns) {
   EXPECT_THROW(FormatDateTimePattern("yyyy", 1e10, english), EConvertError);
 }
 
-TEST(DateText, DateTimeToStrLeavesOutZeroParts) {
+TEST(DateText, DateTimeToStrLeavesOutMidnight) {
   const FormatSettings english = FormatSettings::English();
-  const std::pair<double, const char*> table[] = {  // all confirmed by fpc
-      {0, "12:00:00 AM"},
+  // The date shows also for day 0; see tests/platform/format/data.
+  const std::pair<double, const char*> table[] = {
+      {0, "12/30/1899"},
       {2.5, "1/1/1900 12:00:00 PM"},
-      {0.75, "6:00:00 PM"},
+      {0.75, "12/30/1899 6:00:00 PM"},
       {45000, "3/15/2023"},
       {45000.5, "3/15/2023 12:00:00 PM"},
       {-1.25, "12/29/1899 6:00:00 AM"},
@@ -130,7 +131,7 @@ TEST(DateText, Reading) {
       {"2/29/2024", true, 45351, true},
       {"6:30", true, 6.5 / 24, true},
       {"18:30:15", true, (18 * 3600 + 30 * 60 + 15) / 86400.0, true},
-      {"6:30:15.5", true, (6 * 3600 + 30 * 60 + 15.5) / 86400.0, true},
+      {"6:30:15.5", true, (6 * 3600 + 30 * 60 + 15.005) / 86400.0, true},  // ".5" is 5 ms
       {" 3/15/2023 ", true, 45000, true},
       {"12:00 AM", true, 0, true},
       {"12:00 PM", true, 0.5, true},

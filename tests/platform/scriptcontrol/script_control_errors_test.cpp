@@ -67,6 +67,7 @@ TEST(ScriptControlErrors, SyntaxErrorsFillNumberTextAndLine) {
       {u"continue;", {1020, u"Can't have 'continue' outside of loop", u"continue;", 1}},
       {u"while (1) { break nowhere; }", {1026, u"Label not found", u"while (1) { break nowhere; }", 1}},
       {u"a: a: x = 1;", {1025, u"Label redefined", u"a: a: x = 1;", 1}},
+      {u"var r = /abc", {1012, u"Expected '/'", u"var r = /abc", 1}},
       // A brace in a string or comment does not count as an open block.
       {u"var s = '{'; // {\nvar t =", {1002, u"Syntax error", u"var t =", 2}},
       // No JScript equivalent: Duktape's own words, still a syntax error.
@@ -100,6 +101,9 @@ TEST(ScriptControlErrors, RuntimeErrorsInTopLevelCodeFillNumberAndLine) {
       {u"var o;\no.x;", {5007, u"Object expected", u"", 2}},
       {u"var o = 5;\n o();", {5002, u"Function expected", u"", 2}},
       {u"1 = 2;", {5008, u"Illegal assignment", u"", 1}},
+      {u"var a = new Array(-1);", {5029, u"Array length must be a finite positive integer", u"", 1}},
+      {u"\n(1).toFixed(500);", {5, u"number outside range", u"", 2}},
+      {u"Object.freeze([1]).push(2);", {13, u"not extensible", u"", 1}},
       {u"function r() { r(); }\nr();", {28, u"Out of stack space", u"", 1}},
       {u"\n\n throw new Error('boom');", {5022, u"boom", u"", 3}},
       {u"var e = new Error('mine');\ne.number = 0x800A0005;\nthrow e;", {5, u"mine", u"", 1}},

@@ -3,6 +3,8 @@
 // process.
 #include <gtest/gtest.h>
 
+#include "duktape.h"
+#include "platform/scriptcontrol/duk_heap_state.h"
 #include "platform/scriptcontrol/script_control.h"
 
 namespace kx {
@@ -66,6 +68,28 @@ TEST(ScriptControlMemory, AnEngineThatRunsNoCodeHoldsNoHeap) {
   EXPECT_EQ(control.MemoryUsed(), 0u);
   control.AddCode(u"var x = 1;");
   EXPECT_GT(control.MemoryUsed(), 0u);
+}
+
+// Duktape's fatal error reaches our handler, which throws through the
+// engine's frames instead of letting Duktape abort the process.
+TEST(ScriptControlMemory, FatalErrorOfTheEngineIsThrownNotAborted) {
+  duk_context* ctx = duk_create_heap(nullptr, nullptr, nullptr, nullptr, ThrowDukFatal);
+  ASSERT_NE(ctx, nullptr);
+  try {
+    duk_fatal(ctx, "broken on purpose");
+    ADD_FAILURE() << "duk_fatal returned";
+  } catch (const DukFatal& fatal) {
+    EXPECT_EQ(fatal.message, "broken on purpose");
+  }
+  // An error raised outside every protected call is fatal too.
+  try {
+    duk_error(ctx, DUK_ERR_TYPE_ERROR, "uncaught");
+    ADD_FAILURE() << "duk_error returned";
+  } catch (const DukFatal& fatal) {
+    EXPECT_NE(fatal.message.find("uncaught"), std::string::npos) << fatal.message;
+  }
+  // Nothing ran on this heap, so unlike an engine's it can still go.
+  duk_destroy_heap(ctx);
 }
 
 }  // namespace

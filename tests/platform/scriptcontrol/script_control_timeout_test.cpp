@@ -116,24 +116,27 @@ TEST(ScriptControlTimeout, StopsARunawayThatCallsTheHostAllTheTime) {
 // stopped within a second of their timeout as long as each call is short.
 TEST(ScriptControlTimeout, StopsLoopsOfSlowBuiltInCalls) {
   KX_SKIP_UNDER_THREAD_SANITIZER("a 200 ms budget");
+  // The data is built without a limit, so that a slow (loaded or
+  // sanitized) machine cannot stop the script while it is still setting up.
   struct Case {
     const char* what;
-    std::u16string_view code;
-    std::int32_t line;
+    std::u16string_view setup;
+    std::u16string_view loop;
   } const cases[] = {
-      {"indexOf on a long string",
-       u"var s = 'x';\nwhile (s.length < (1 << 22)) s += s;\nfor (;;) s.indexOf('y');", 3},
+      {"indexOf on a long string", u"var s = 'x';\nwhile (s.length < (1 << 22)) s += s;",
+       u"for (;;) s.indexOf('y');"},
       {"sort with a comparator",
-       u"var a = [];\nfor (var i = 0; i < 200000; i++) a.push((i * 7919) % 200000);\n"
-       u"for (;;) a.sort(function (x, y) { return x - y; });",
-       3},
-      {"string building", u"var t = '';\nfor (;;) { t = t.concat('ab').slice(-1000); }", 2},
+       u"var a = [];\nfor (var i = 0; i < 200000; i++) a.push((i * 7919) % 200000);",
+       u"for (;;) a.sort(function (x, y) { return x - y; });"},
+      {"string building", u"var t = '';", u"for (;;) { t = t.concat('ab').slice(-1000); }"},
   };
   for (const Case& c : cases) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
+    control.SetTimeout(0);
+    control.AddCode(c.setup);
     control.SetTimeout(kLimitMs);
-    milliseconds took = ExpectStopped(control, [&] { control.AddCode(c.code); }, c.line);
+    milliseconds took = ExpectStopped(control, [&] { control.AddCode(c.loop); }, 1);
     EXPECT_LT(took, milliseconds(kLimitMs + 1000)) << c.what;
   }
 }

@@ -95,6 +95,32 @@ TEST_F(SysRegistration, RoutinesCarryTheirCategoryAndDeclaration) {
       {"IntToStr", "ctConv", "function IntToStr(i: Integer): String"},
       {"VarToStr", "ctConv", "function VarToStr(v: Variant): String"},
       {"StrToInt64", "ctConv", "function StrToInt64(s: String): Integer"},
+      {"DateToStr", "ctConv", "function DateToStr(e: Extended): String"},
+      {"TimeToStr", "ctConv", "function TimeToStr(e: Extended): String"},
+      {"DateTimeToStr", "ctConv", "function DateTimeToStr(e: Extended): String"},
+      {"StrToFloat", "ctConv", "function StrToFloat(s: String): Extended"},
+      {"StrToDate", "ctConv", "function StrToDate(s: String): Extended"},
+      {"StrToTime", "ctConv", "function StrToTime(s: String): Extended"},
+      {"StrToDateTime", "ctConv", "function StrToDateTime(s: String): Extended"},
+      {"Format", "ctFormat", "function Format(Fmt: String; Args: array): String"},
+      {"FormatFloat", "ctFormat", "function FormatFloat(Fmt: String; Value: Extended): String"},
+      {"FormatDateTime", "ctFormat",
+       "function FormatDateTime(Fmt: String; DateTime: TDateTime): String"},
+      {"FormatMaskText", "ctFormat",
+       "function FormatMaskText(EditMask: string; Value: string): string"},
+      {"EncodeDate", "ctDate", "function EncodeDate(Year, Month, Day: Word): TDateTime"},
+      {"DecodeDate", "ctDate", "procedure DecodeDate(Date: TDateTime; var Year, Month, Day: Word)"},
+      {"EncodeTime", "ctDate", "function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime"},
+      {"DecodeTime", "ctDate",
+       "procedure DecodeTime(Time: TDateTime; var Hour, Min, Sec, MSec: Word)"},
+      {"Date", "ctDate", "function Date: TDateTime"},
+      {"Time", "ctDate", "function Time: TDateTime"},
+      {"Now", "ctDate", "function Now: TDateTime"},
+      {"DayOfWeek", "ctDate", "function DayOfWeek(aDate: TDateTime): Integer"},
+      {"IsLeapYear", "ctDate", "function IsLeapYear(Year: Word): Boolean"},
+      {"DaysInMonth", "ctDate", "function DaysInMonth(nYear, nMonth: Integer): Integer"},
+      {"ValidFloat", "ctOther", "function ValidFloat(cFlt: String): Boolean"},
+      {"ValidDate", "ctOther", "function ValidDate(cDate: String): Boolean"},
       {"Insert", "ctString", "procedure Insert(s: String; var s2: String; pos: Integer)"},
       {"Pi", "ctMath", "function Pi: Extended"},
       {"Inc", "ctOther", "procedure Inc(var i: Integer; incr: Integer = 1)"},
@@ -108,6 +134,26 @@ TEST_F(SysRegistration, RoutinesCarryTheirCategoryAndDeclaration) {
     EXPECT_EQ(method->Declaration(), c.declaration) << c.name;
     EXPECT_EQ(method->description, c.name) << c.name;
   }
+}
+
+// The 65 routines, in the order of their tables: conversion, formatting,
+// dates, strings, mathematics, other.
+TEST_F(SysRegistration, RoutinesInTheirOrder) {
+  const std::vector<std::string> expected = {
+      "IntToStr", "FloatToStr", "DateToStr", "TimeToStr", "DateTimeToStr", "VarToStr", "StrToInt",
+      "StrToInt64", "StrToFloat", "StrToDate", "StrToTime", "StrToDateTime", "Format", "FormatFloat",
+      "FormatDateTime", "FormatMaskText", "EncodeDate", "DecodeDate", "EncodeTime", "DecodeTime",
+      "Date", "Time", "Now", "DayOfWeek", "IsLeapYear", "DaysInMonth", "Length", "Copy", "Pos",
+      "Delete", "DeleteStr", "Insert", "Uppercase", "Lowercase", "Trim", "NameCase", "CompareText",
+      "Chr", "Ord", "SetLength", "Round", "Trunc", "Int", "Frac", "Sqrt", "Abs", "Sin", "Cos",
+      "ArcTan", "Tan", "Exp", "Ln", "Pi", "Inc", "Dec", "RaiseException", "ShowMessage",
+      "Randomize", "Random", "ValidInt", "ValidFloat", "ValidDate", "CreateOleObject",
+      "VarArrayCreate", "VarType"};
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < script.ItemCount(); ++i)
+    if (auto* method = dynamic_cast<TfsMethodHelper*>(script.ItemAt(i)); method && !method->category.empty())
+      names.push_back(method->Name());
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace

@@ -66,6 +66,15 @@ begin
   except
     ShowMessage(ExceptionMessage);          // expect: List index out of bounds (5)
   end;
+  F := TFileStream.Create('readonly.txt', fmCreate);
+  F.Free;
+  F := TFileStream.Create('readonly.txt', fmOpenRead);
+  try
+    F.CopyFrom(M, 0);
+  except
+    ShowMessage(ExceptionMessage);          // expect: Stream write error
+  end;
+  F.Free;
   M.Position := 1;
   ShowMessage(M.Read(Buf, -3));             // expect: 0
   ShowMessage(M.Write('abc', -1));          // expect: 0

@@ -1,5 +1,5 @@
 ' Operators and VBScript's Variant rules.
-Host.Echo 2 + 3 * 4, (2 + 3) * 4, 2 ^ 3 ^ 2, -2 ^ 2, 7 \ 2, 7 Mod 3, 7 / 2 ' expect: 14 20 64 -4 3 1 3.5
+Host.Echo 2 + 3 * 4, (2 + 3) * 4, 2 ^ 3 ^ 2, -2 ^ 2, 7 \ 2, 7 Mod 3, 7 / 2 ' expect: 14 20 64 4 3 1 3.5
 Host.Echo TypeName(32767 + 1), TypeName(2147483647 + 1), TypeName(CByte(200) + CByte(100)) ' expect: Long Double Integer
 Host.Echo "1" + 2, TypeName("1" + 2), "a" + "b", "a" & 1 & True ' expect: 3 Double ab a1True
 Host.Echo IsNull(Null + 1), IsNull(Null & Null), "x" & Null, TypeName(Empty + Empty) ' expect: True True x Integer

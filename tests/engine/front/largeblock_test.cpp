@@ -1,0 +1,45 @@
+// Large memory for pools and tables: a request of a large page or more is
+// aligned to that size (what lets the system back it with large pages),
+// smaller ones come from the heap, and a container on the allocator keeps
+// its contents while it grows across the boundary.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/front/fs_largeblock.h"
+
+namespace kx {
+namespace {
+
+TEST(LargeBlockTest, LargeRequestsAreAlignedToTheLargePageSize) {
+  for (const std::size_t bytes : {kLargeBlockSize, kLargeBlockSize + 1, 3 * kLargeBlockSize}) {
+    auto* memory = static_cast<unsigned char*>(AllocateLarge(bytes));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % kLargeBlockSize, 0u) << bytes;
+    memory[0] = 1;
+    memory[bytes - 1] = 2;
+    EXPECT_EQ(memory[0] + memory[bytes - 1], 3);
+    FreeLarge(memory, bytes);
+  }
+}
+
+TEST(LargeBlockTest, SmallRequestsComeFromTheHeap) {
+  auto* memory = static_cast<char*>(AllocateLarge(100));
+  std::memset(memory, 'x', 100);
+  EXPECT_EQ(memory[99], 'x');
+  FreeLarge(memory, 100);
+}
+
+TEST(LargeBlockTest, VectorGrowsAcrossTheLargeSizeKeepingItsContents) {
+  std::vector<std::int32_t, TfsLargeAllocator<std::int32_t>> values;
+  const std::int32_t count = static_cast<std::int32_t>(kLargeBlockSize / sizeof(std::int32_t)) * 2;
+  for (std::int32_t i = 0; i < count; ++i) values.push_back(i);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(values.data()) % kLargeBlockSize, 0u);
+  std::int64_t sum = 0;
+  for (const std::int32_t v : values) sum += v;
+  EXPECT_EQ(sum, std::int64_t{count} * (count - 1) / 2);
+}
+
+}  // namespace
+}  // namespace kx
