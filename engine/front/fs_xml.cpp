@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/front/fs_largeblock.h"
+#include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
 #include "platform/text/message_format.h"
@@ -20,7 +21,6 @@ namespace {
 
 // The messages this component shows.
 constexpr const char* kInvalidFileFormat = "Invalid file format";
-constexpr const char* kListIndexError = "List index out of bounds (%d)";
 constexpr const char* kCannotAdopt = "Element cannot be added here";
 
 constexpr std::size_t kBufferSize = 4096;
@@ -28,7 +28,7 @@ constexpr std::size_t kBufferSize = 4096;
 [[noreturn]] void ThrowFormatError() { throw Exception(kInvalidFileFormat); }
 
 [[noreturn]] void ThrowIndexError(int index) {
-  throw EListError(FormatNumberMessage(kListIndexError, index));
+  throw EListError(FormatNumberMessage(classes_msg::kListIndex, index));
 }
 
 
