@@ -8,7 +8,7 @@
 #include "engine/runtime/fs_itreecompiler.h"
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
-#include "runtime_fixture.h"
+#include "tests/engine/runtime/runtime_fixture.h"
 
 namespace kx {
 namespace {
