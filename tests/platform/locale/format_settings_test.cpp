@@ -97,6 +97,9 @@ TEST_F(LocaleFiles, German) {
   EXPECT_EQ(s.LongMonthNames[2], "M\xc3\xa4rz");
   EXPECT_EQ(s.LongDayNames[0], "Sonntag");
   EXPECT_EQ(s.CurrencyString, "\xe2\x82\xac");
+  EXPECT_EQ(s.CurrencyFormat, 3);  // "1 $"
+  EXPECT_EQ(s.NegCurrFormat, 8);   // "-1 $"
+  EXPECT_EQ(s.CurrencyDecimals, 2);
 
   // The Variant's text conversions follow the settings.
   const FormatSettings saved = DefaultFormatSettings();
@@ -113,6 +116,8 @@ TEST_F(LocaleFiles, AmericanTwelveHourClock) {
   EXPECT_EQ(s.ShortDateFormat, "mm/dd/yyyy");
   EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss AMPM");
   EXPECT_EQ(s.TimeAMString, "AM");
+  EXPECT_EQ(s.CurrencyFormat, 0);  // "$1"
+  EXPECT_EQ(s.NegCurrFormat, 1);   // "-$1"
   EXPECT_EQ(FormatDateTimePattern(s.LongTimeFormat, 0.75, s), "06:00:00 PM");
 }
 
