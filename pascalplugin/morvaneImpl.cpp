@@ -33,6 +33,16 @@ std::chrono::duration<double> UnloadTimeout() {
   return std::chrono::duration<double>(msg::kDefaultUnloadTimeoutSeconds);
 }
 
+// The engine's process-wide list of registration modules lives as long as
+// the library: unloading the plug-in frees it, so reloads leave nothing.
+struct EngineShutdown {
+  EngineShutdown() = default;
+  EngineShutdown(const EngineShutdown&) = delete;
+  EngineShutdown& operator=(const EngineShutdown&) = delete;
+  ~EngineShutdown() { ShutdownModuleClasses(); }
+};
+const EngineShutdown kEngineShutdown;
+
 }  // namespace
 
 TKXTestPlugIn::~TKXTestPlugIn() {

@@ -2,6 +2,7 @@
 // the variables that statements set by name.
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_imessages.h"
+#include "engine/runtime/fs_inative.h"
 #include "engine/runtime/fs_iproc.h"
 #include "engine/runtime/fs_ithread.h"
 #include "engine/runtime/fs_istatements.h"
@@ -24,7 +25,7 @@ void TfsScript::RunMain() {
   SetExitFlag(false);
   running_ = true;
   mainProg_ = true;
-  mainBlock_->Perform();
+  WithOutOfMemoryAsException([this] { mainBlock_->Perform(); });
 }
 
 void TfsScript::SetVariableValue(std::string_view name, const Variant& value) {
@@ -47,7 +48,7 @@ Variant TfsScript::CallScriptFunction(std::string_view name, const Variant& args
       routine->Item(static_cast<std::size_t>(k))->WriteValue(args.GetElement({i}));
     }
   }
-  return routine->ReadValue();
+  return WithOutOfMemoryAsException([routine] { return routine->ReadValue(); });
 }
 
 }  // namespace kx

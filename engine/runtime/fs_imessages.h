@@ -5,6 +5,7 @@ namespace kx::fs_msg {
 
 inline constexpr const char* kEventHandlerNotProc = "Event handler must be a procedure";
 inline constexpr const char* kStackOverflow = "Stack overflow";
+inline constexpr const char* kOutOfMemory = "Out of memory";
 inline constexpr const char* kScriptStopped = "Script stopped";
 inline constexpr const char* kOleError = "OLE error ";
 inline constexpr const char* kOleTooManyArgs = "Too many arguments for an automation call";

@@ -5,17 +5,34 @@
 #pragma once
 
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_imessages.h"
 #include "platform/exceptions.h"
 
 namespace kx {
 
+// An allocation that failed (std::bad_alloc, or a std::string past its
+// maximum size) is the platform's EOutOfMemory "Out of memory", wherever
+// in a statement it happened.
+template <class F>
+decltype(auto) WithOutOfMemoryAsException(F&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(fs_msg::kOutOfMemory);
+  } catch (const std::length_error&) {
+    throw EOutOfMemory(fs_msg::kOutOfMemory);
+  }
+}
+
 template <class F>
 decltype(auto) CallNative(F&& call) {
   try {
-    return call();
+    return WithOutOfMemoryAsException(call);
   } catch (const Exception&) {
     throw;
   } catch (const EScriptStopped&) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <climits>
 
-#include "platform/format/float_digits.h"
+#include "platform/locale/float_digits.h"
 #include "platform/locale/number_text.h"
 
 namespace kx {
@@ -97,7 +97,7 @@ Layout Analyse(std::string_view section, const FormatSettings& settings) {
 // with separators where they fall.
 class DigitWriter {
  public:
-  DigitWriter(const fmt::FloatDigits& d, const Layout& l, const FormatSettings& s, std::string& out)
+  DigitWriter(const FloatDigits& d, const Layout& l, const FormatSettings& s, std::string& out)
       : out_(out), layout_(l), settings_(s) {
     if (l.scientific) {
       integer_ = d.digits.substr(0, std::min<std::size_t>(d.digits.size(), l.beforePoint));
@@ -163,7 +163,7 @@ std::string Exponent(char sign, int exponent, int digits) {
   return sign == '+' ? "+" + text : text;
 }
 
-std::string Render(std::string_view section, bool first, const Layout& l, const fmt::FloatDigits& d,
+std::string Render(std::string_view section, bool first, const Layout& l, const FloatDigits& d,
                    double value, const FormatSettings& settings) {
   std::string out;
   if (d.negative && first) out += '-';
@@ -209,10 +209,10 @@ std::string FormatFloat(std::string_view picture, double value, const FormatSett
   bool first = true;
   const std::string_view section = ChooseSection(picture, value, first);
   const Layout layout = Analyse(section, settings);
-  const fmt::FloatDigits digits =
+  const FloatDigits digits =
       layout.scientific
-          ? fmt::ToFloatDigits(value, layout.placeholders, 9999)
-          : fmt::ToFloatDigits(value, 18, layout.placeholders - layout.beforePoint);
+          ? ToFloatDigits(value, layout.placeholders, 9999)
+          : ToFloatDigits(value, 18, layout.placeholders - layout.beforePoint);
   if (section.empty() || digits.special || (!layout.scientific && digits.exponent >= 18))
     return FloatToStr(value, settings, 15);
   return Render(section, first, layout, digits, value, settings);

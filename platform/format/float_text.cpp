@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/format/float_digits.h"
+#include "platform/locale/float_digits.h"
 #include "platform/locale/number_text.h"
 
 namespace kx::fmt {
@@ -11,6 +11,8 @@ namespace kx::fmt {
 namespace {
 
 constexpr int kMaxDigits = 17;
+// The platform's fixed forms show at most 18 decimals.
+constexpr int kMaxDecimals = 18;
 
 std::string Special(double value, const FormatSettings& settings) {
   return FloatToStr(value, settings, 15);
@@ -80,34 +82,20 @@ std::string ExponentText(double value, int precision, const FormatSettings& sett
   return out + e;
 }
 
-std::string GeneralText(double value, int precision, const FormatSettings& settings) {
-  precision = std::clamp(precision, 1, 18);
-  const FloatDigits d = ToFloatDigits(value, precision, 9999);
-  if (d.special) return Special(value, settings);
-  if (d.digits.empty()) return "0";
-  const std::string sign = d.negative ? "-" : "";
-  if (d.exponent > precision || d.exponent < -4) {
-    std::string out = sign + d.digits[0];
-    if (d.digits.size() > 1) out += settings.DecimalSeparator + d.digits.substr(1);
-    return out + "E" + std::to_string(d.exponent - 1);
-  }
-  return sign + Unsigned(d, std::max(0, static_cast<int>(d.digits.size()) - d.exponent), false, settings);
-}
-
 std::string FixedText(double value, int decimals, bool thousands, const FormatSettings& settings) {
-  decimals = std::clamp(decimals, 0, 9999);
-  const FloatDigits d = ToFloatDigits(value, 18, decimals);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  const FloatDigits d = ToExactDigits(value, decimals);
   if (d.special) return Special(value, settings);
   const std::string text = Unsigned(d, decimals, thousands, settings);
-  return d.negative ? "-" + text : text;
+  return d.negative && !d.digits.empty() ? "-" + text : text;
 }
 
 std::string CurrencyText(double value, int decimals, const FormatSettings& settings) {
-  decimals = std::clamp(decimals, 0, 9999);
-  const FloatDigits d = ToFloatDigits(value, 18, decimals);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  const FloatDigits d = ToExactDigits(value, decimals);
   if (d.special) return Special(value, settings);
   const std::string amount = Unsigned(d, decimals, true, settings);
-  if (d.negative)
+  if (d.negative && !d.digits.empty())
     return Place(kNegativeCurrency[std::clamp(settings.NegCurrFormat, 0, 15)], amount, settings.CurrencyString);
   return Place(kPositiveCurrency[std::clamp(settings.CurrencyFormat, 0, 3)], amount, settings.CurrencyString);
 }

@@ -11,15 +11,12 @@ namespace kx::fmt {
 // "-d.ddddE+ddd": `precision` significant digits in all (2 to 17), an
 // exponent of at least three digits with its sign.
 std::string ExponentText(double value, int precision, const FormatSettings& settings);
-// The shorter form with `precision` significant digits (1 to 18): fixed
-// while the value has at most `precision` integer digits and no more than
-// four zeros after the point before its first digit, else "d.dddE[-]x";
-// trailing zeros dropped.
-std::string GeneralText(double value, int precision, const FormatSettings& settings);
-// Fixed notation with `decimals` digits after the separator; with
-// `thousands` the integer part is grouped by the thousands separator.
+// Fixed notation with `decimals` (at most 18) digits after the separator,
+// rounded half away from zero on the value's exact digits; with
+// `thousands` the integer part is grouped by the thousands separator. A
+// value that rounds to zero shows no sign.
 std::string FixedText(double value, int decimals, bool thousands, const FormatSettings& settings);
-// Fixed notation with thousands in CurrencyFormat / NegCurrFormat.
+// As FixedText with thousands, placed by CurrencyFormat / NegCurrFormat.
 std::string CurrencyText(double value, int decimals, const FormatSettings& settings);
 
 }  // namespace kx::fmt

@@ -1,5 +1,6 @@
 #include "platform/format/format_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
@@ -14,6 +15,9 @@ namespace kx {
 namespace {
 
 constexpr int kDefaultFloatDigits = 15;
+// Widths and precisions beyond this are taken for mistakes, not texts of
+// that size: a script must not exhaust the host's memory through a pattern.
+constexpr std::int64_t kMaxCount = 1 << 20;
 constexpr int kDefaultDecimals = 2;
 
 struct Directive {
@@ -69,7 +73,7 @@ class Formatter {
     std::int64_t n = 0;
     while (pos_ < pattern_.size() && pattern_[pos_] >= '0' && pattern_[pos_] <= '9') {
       n = n * 10 + (pattern_[pos_++] - '0');
-      if (n > 0x7FFFFFFF) Invalid();
+      if (n > kMaxCount) Invalid();
     }
     value = static_cast<int>(n);
     return pos_ > start;
@@ -80,8 +84,9 @@ class Formatter {
     if (pos_ < pattern_.size() && pattern_[pos_] == '*') {
       ++pos_;
       const TVarRec& r = Next();
-      if (r.kind == TVarRec::vtInteger || r.kind == TVarRec::vtInt64) value = static_cast<int>(r.integer);
-      else Invalid();
+      if (r.kind != TVarRec::vtInteger && r.kind != TVarRec::vtInt64) Invalid();
+      if (r.integer > kMaxCount) Invalid();
+      value = r.integer < -kMaxCount ? 0 : static_cast<int>(r.integer);
       return true;
     }
     return ReadNumber(value);
@@ -183,7 +188,8 @@ class Formatter {
     else Invalid();
     switch (d.type) {
       case 'E': return fmt::ExponentText(value, d.precision < 0 ? kDefaultFloatDigits : d.precision, settings_);
-      case 'G': return fmt::GeneralText(value, d.precision < 0 ? kDefaultFloatDigits : d.precision, settings_);
+      case 'G':
+        return FloatToStr(value, settings_, std::clamp(d.precision < 0 ? kDefaultFloatDigits : d.precision, 1, 18));
       case 'F': return fmt::FixedText(value, d.precision < 0 ? kDefaultDecimals : d.precision, false, settings_);
       case 'N': return fmt::FixedText(value, d.precision < 0 ? kDefaultDecimals : d.precision, true, settings_);
       default:

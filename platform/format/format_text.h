@@ -21,8 +21,8 @@
 //
 // Errors (EConvertError): "No argument for format '%s'" when a directive
 // runs out of arguments, "Format '%s' invalid or incompatible with
-// argument" for a malformed directive or a record of the wrong kind; the
-// slot holds the whole pattern.
+// argument" for a malformed directive, a record of the wrong kind or a
+// width or precision above 1048576; the slot holds the whole pattern.
 #pragma once
 
 #include <span>

@@ -1,5 +1,7 @@
 #include "platform/locale/number_text.h"
 
+#include "platform/locale/float_digits.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,17 +27,11 @@ struct Decimal {
   int exponent = 0;
 };
 
+// The platform's rounding (float_digits.h): 17 digits first, then half
+// away from zero.
 Decimal ToDecimal(double magnitude, int precision) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, magnitude);
-  Decimal d;
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p) {
-    if (*p != '.') d.digits.push_back(*p);
-  }
-  d.exponent = std::atoi(p + 1);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  return d;
+  const FloatDigits f = ToFloatDigits(magnitude, precision, 9999);
+  return {f.digits, f.exponent - 1};
 }
 
 std::string FixedText(const Decimal& d, char decimalSeparator) {

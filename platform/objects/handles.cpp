@@ -18,15 +18,24 @@ std::string Fill(std::string_view text, ObjectHandle handle) { return FormatNumb
 
 std::string FillS(std::string_view text, std::string_view value) { return FormatMessage(text, {value}); }
 
+// Set when the table is destroyed (at exit, or when a plug-in library that
+// holds it is unloaded): an object freed later has nothing to withdraw
+// from. A plain bool outlives every static that has a destructor.
+bool tableGone = false;
+
 }  // namespace
 
 ObjectTable& ObjectTable::Instance() {
-  // Never destroyed: objects freed during static destruction still withdraw.
-  static ObjectTable* table = new ObjectTable();
-  return *table;
+  // Destroyed with the program or library, so that unloading a plug-in
+  // leaves nothing behind; objects freed after it are covered by tableGone.
+  static ObjectTable table;
+  return table;
 }
 
+ObjectTable::~ObjectTable() { tableGone = true; }
+
 ObjectHandle ObjectTable::Register(TObject& object) {
+  if (tableGone) return 0;
   std::lock_guard<std::mutex> guard(lock_);
   ObjectHandle h = object.handle_.load(std::memory_order_relaxed);
   if (h != 0) return h;
@@ -37,13 +46,14 @@ ObjectHandle ObjectTable::Register(TObject& object) {
 }
 
 void ObjectTable::Withdraw(TObject& object) {
+  if (tableGone) return;
   std::lock_guard<std::mutex> guard(lock_);
   live_.erase(object.handle_.load(std::memory_order_relaxed));
   object.handle_.store(0, std::memory_order_relaxed);
 }
 
 TObject* ObjectTable::Find(ObjectHandle handle) const {
-  if (handle == 0) return nullptr;
+  if (handle == 0 || tableGone) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
   auto it = live_.find(handle);
   if (it == live_.end()) throw EAccessViolation(Fill(kDeadHandle, handle));

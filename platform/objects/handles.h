@@ -5,7 +5,9 @@
 //
 // Handles are handed out in increasing order and never reused, so a handle
 // of a freed object stays invalid even after new objects appear. 0 is nil.
-// The table is shared by every thread and locks itself.
+// The table is shared by every thread and locks itself. It goes with the
+// program (or the plug-in library) it lives in; after that it registers
+// nothing and finds nothing.
 #pragma once
 
 #include <mutex>
@@ -37,6 +39,7 @@ class ObjectTable {
 
  private:
   ObjectTable() = default;
+  ~ObjectTable();
 
   mutable std::mutex lock_;
   std::unordered_map<ObjectHandle, TObject*> live_;

@@ -25,6 +25,7 @@ void AppendToBody(Body*& slot, std::basic_string_view<Ch> text) {
   Body* body = slot;
   const std::size_t size = body ? body->size : 0;
   const std::size_t needed = size + text.size();
+  Body::CheckLength(needed);
   if (body && body->IsUnshared() && needed <= body->capacity) {
     std::char_traits<Ch>::copy(body->Data() + size, text.data(), text.size());
     body->size = needed;

@@ -28,6 +28,8 @@ void ThrowVarBadType() { throw EVariantBadVarTypeError(std::string(varmsg::kBadV
 void ThrowVarInvalidArg() { throw EVariantInvalidArgError(std::string(varmsg::kInvalidArg)); }
 void ThrowVarArrayBounds() { throw EVariantBadIndexError(std::string(varmsg::kArrayBounds)); }
 void ThrowVarArrayCreate() { throw EVariantArrayCreateError(std::string(varmsg::kArrayCreate)); }
+void ThrowTextTooLong() { throw EOutOfMemory(std::string(varmsg::kOutOfMemory)); }
+
 void ThrowDivByZero() { throw EDivByZero(std::string(varmsg::kDivByZero)); }
 void ThrowZeroDivide() { throw EZeroDivide(std::string(varmsg::kZeroDivide)); }
 void ThrowInvalidFloatOp() { throw EInvalidOp(std::string(varmsg::kInvalidFloatOp)); }

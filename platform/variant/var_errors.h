@@ -23,6 +23,7 @@ inline constexpr std::string_view kZeroDivide = "Floating point division by zero
 inline constexpr std::string_view kInvalidFloatOp = "Invalid floating point operation";
 inline constexpr std::string_view kFloatOverflow = "Floating point overflow";
 inline constexpr std::string_view kIntOverflow = "Arithmetic overflow";
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
 }  // namespace varmsg
 
 // EVariantTypeCastError: kCouldNotConvert with both kind names.
@@ -39,6 +40,7 @@ inline constexpr std::string_view kIntOverflow = "Arithmetic overflow";
 [[noreturn]] void ThrowZeroDivide();       // EZeroDivide
 [[noreturn]] void ThrowInvalidFloatOp();   // EInvalidOp
 [[noreturn]] void ThrowFloatOverflow();    // EOverflow
+[[noreturn]] void ThrowTextTooLong();      // EOutOfMemory: past kMaxTextLength
 [[noreturn]] void ThrowIntOverflow();      // EIntOverflow
 
 }  // namespace kx

@@ -3,6 +3,7 @@
 // Nothing outside platform/variant/ includes this.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/variant/var_errors.h"
 #include "platform/variant/variant.h"
 
 namespace kx {
@@ -29,8 +31,14 @@ struct TextBody {
   const Ch* Data() const noexcept { return reinterpret_cast<const Ch*>(this + 1); }
   std::basic_string_view<Ch> View() const noexcept { return {Data(), size}; }
 
+  // Every body is made through the three functions below, which refuse a
+  // text longer than kMaxTextLength before anything is allocated.
+  static void CheckLength(std::size_t size) {
+    if (size > kMaxTextLength) ThrowTextTooLong();
+  }
   template <class Body>
   static Body* Make(std::basic_string_view<Ch> text) {
+    CheckLength(text.size());
     void* raw = ::operator new(sizeof(Body) + (text.size() + 1) * sizeof(Ch));
     Body* body = new (raw) Body();
     body->size = text.size();
@@ -44,6 +52,7 @@ struct TextBody {
   template <class Body>
   static Body* MakeJoined(std::basic_string_view<Ch> first, std::basic_string_view<Ch> second) {
     const std::size_t size = first.size() + second.size();
+    CheckLength(size);
     void* raw = ::operator new(sizeof(Body) + (size + 1) * sizeof(Ch));
     Body* body = new (raw) Body();
     body->size = size;
@@ -56,7 +65,8 @@ struct TextBody {
   // A body holding `text` with room for `capacity` characters in all.
   template <class Body>
   static Body* MakeWithRoom(std::basic_string_view<Ch> text, std::size_t capacity) {
-    if (capacity < text.size()) capacity = text.size();
+    CheckLength(text.size());
+    capacity = std::min(std::max(capacity, text.size()), kMaxTextLength);
     void* raw = ::operator new(sizeof(Body) + (capacity + 1) * sizeof(Ch));
     Body* body = new (raw) Body();
     body->size = text.size();

@@ -358,6 +358,9 @@ Variant Concat(const Variant& x, const Variant& y) {
   const Variant& a = x.Deref();
   const Variant& b = y.Deref();
   if (a.IsNull() || b.IsNull()) return Variant::Null();
+  // Two strings are joined into one body, with the length cap checked
+  // before any copy is made.
+  if (a.Type() == varString && b.Type() == varString) return ConcatStrings(a, b);
   if (a.Type() == varOleStr || b.Type() == varOleStr) {
     return Variant(std::u16string_view(a.ToOleStr() + b.ToOleStr()));
   }

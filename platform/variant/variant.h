@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
@@ -48,6 +49,12 @@ struct VarStringBody;  // 8-bit text
 struct VarOleStrBody;  // UTF-16 text
 struct VarArrayBody;
 }  // namespace detail
+
+// The longest text a Variant holds, in characters: 1 GiB. Making a longer
+// one (concatenating, appending, converting) raises EOutOfMemory "Out of
+// memory" before anything is allocated, so a script's runaway s := s + s
+// fails as a catchable error instead of exhausting the process.
+inline constexpr std::size_t kMaxTextLength = std::size_t{1} << 30;
 
 // Result of Compare(): the platform's relationship of two values.
 // NotEqual answers values that have no order (a NaN).

@@ -147,11 +147,17 @@ struct UnaryExpr final : Expr {
   ExprPtr operand;
 };
 
+// Long chains (`a & b & c & ...`, generated sums) nest to the left; they
+// are evaluated and destroyed along that spine without recursion, so their
+// length is bounded by memory, not by the stack.
 struct BinaryExpr final : Expr {
-  BinaryExpr(Position p, BinOp o, ExprPtr l, ExprPtr r) : Expr(p), op(o), left(std::move(l)), right(std::move(r)) {}
+  BinaryExpr(Position p, BinOp o, ExprPtr l, ExprPtr r);
+  ~BinaryExpr() override;
   Variant Eval(Frame& f) override;
+  Variant Apply(Frame& f, Variant a, Variant b);
   BinOp op;
   ExprPtr left, right;
+  BinaryExpr* leftBinary = nullptr;  // `left` when it is a BinaryExpr too
 };
 
 // --- statements --------------------------------------------------------------

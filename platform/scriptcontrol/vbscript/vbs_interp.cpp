@@ -11,10 +11,6 @@ namespace kx::vbs {
 
 namespace {
 
-[[noreturn]] void ThrowNamed(std::int32_t number, const std::u16string& name) {
-  Throw(number, std::u16string(ErrorText(number)) + u": '" + name + u"'");
-}
-
 // Platform failures inside Variant operations, in VBScript's words.
 [[noreturn]] void Translate(const Exception& e) {
   if (dynamic_cast<const EVariantBadIndexError*>(&e)) Throw(err::kSubscript);
@@ -383,6 +379,18 @@ Variant CallExpr::Eval(Frame& f) {
 }
 
 void CallExpr::Exec(Frame& f) {
+  if (targetKind == TargetKind::kUnknown && args.empty() && dynamic_cast<NameExpr*>(target.get())) {
+    targetKind = TargetKind::kName;
+  }
+  if (targetKind == TargetKind::kName && args.empty()) {
+    // `F()` inside F, as a statement: a call of F, not a read of its result.
+    auto* n = static_cast<NameExpr*>(target.get());
+    Bind(*n, f);
+    if (n->binding.kind == NameBinding::kLocal && n->binding.slot == 0 && f.proc) {
+      f.interp->CallProcedure(f, *f.proc, f.proc->owner ? f.me : nullptr, args);
+      return;
+    }
+  }
   Eval(f);
   if (targetKind == TargetKind::kName) {
     const NameBinding& b = static_cast<NameExpr*>(target.get())->binding;
@@ -506,10 +514,37 @@ bool SameObject(const Variant& x, const Variant& y) {
 
 }  // namespace
 
+BinaryExpr::BinaryExpr(Position p, BinOp o, ExprPtr l, ExprPtr r)
+    : Expr(p), op(o), left(std::move(l)), right(std::move(r)), leftBinary(dynamic_cast<BinaryExpr*>(left.get())) {}
+
+BinaryExpr::~BinaryExpr() {
+  // Unlinks the left spine first, so that each node dies with no left
+  // chain of its own.
+  std::vector<ExprPtr> spine;
+  ExprPtr next = std::move(left);
+  while (next) {
+    auto* binary = dynamic_cast<BinaryExpr*>(next.get());
+    ExprPtr deeper = binary ? std::move(binary->left) : nullptr;
+    spine.push_back(std::move(next));
+    next = std::move(deeper);
+  }
+  while (!spine.empty()) spine.pop_back();
+}
+
 Variant BinaryExpr::Eval(Frame& f) {
   f.interp->CheckStack();
-  Variant a = left->Eval(f);
-  Variant b = right->Eval(f);
+  if (!leftBinary) {
+    Variant a = left->Eval(f);
+    return Apply(f, std::move(a), right->Eval(f));
+  }
+  std::vector<BinaryExpr*> spine{this};
+  while (spine.back()->leftBinary) spine.push_back(spine.back()->leftBinary);
+  Variant acc = spine.back()->left->Eval(f);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) acc = (*it)->Apply(f, std::move(acc), (*it)->right->Eval(f));
+  return acc;
+}
+
+Variant BinaryExpr::Apply(Frame&, Variant a, Variant b) {
   // Integer fast lane: Integer and Long operands, the common arithmetic of
   // loops and counters, computed exactly and widened as VBScript does.
   const VarType ta = a.Type(), tb = b.Type();
@@ -651,7 +686,9 @@ namespace {
 bool Condition(Frame& f, Expr& e, bool onError = true) {
   try {
     try {
-      return Truth(e.Eval(f));
+      Variant v = e.Eval(f);
+      if (v.Type() == varBoolean) return v.AsBoolean();
+      return Truth(v);
     } catch (const Exception& ex) {
       Translate(ex);
     }

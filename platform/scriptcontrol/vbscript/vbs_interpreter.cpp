@@ -23,10 +23,6 @@ constexpr std::size_t kStackReserve = 256 * 1024;
 // Loop heads and calls between two looks at the clock.
 constexpr std::int32_t kTicksPerCheck = 4096;
 
-[[noreturn]] void ThrowNamed(std::int32_t number, const std::u16string& name) {
-  Throw(number, std::u16string(ErrorText(number)) + u": '" + name + u"'");
-}
-
 // The lowest address this thread's stack may use, plus our reserve.
 const char* ThreadStackLimit() {
   pthread_attr_t attr;
@@ -80,7 +76,7 @@ Variant* SlotStack::Push(std::size_t count) {
 
 void SlotStack::Pop(std::size_t count) {
   Chunk& c = chunks_[current_];
-  for (std::size_t i = c.used - count; i < c.used; ++i) c.slots[i].Clear();
+  for (std::size_t i = c.used - count; i < c.used; ++i) c.slots[i] = Variant();
   c.used -= count;
   if (c.used == 0 && current_ > 0) --current_;
 }
@@ -230,28 +226,31 @@ Variant Interpreter::CallProcedure(Frame& caller, const Procedure& proc, ClassIn
   Tick();
   if (args.size() != proc.params.size()) ThrowNamed(err::kWrongArgs, proc.name);
   const std::size_t count = proc.slotNames.size();
-  // Arguments are evaluated before the callee's slots exist.
-  Variant values[8];
-  std::vector<Variant> many;
-  Variant* in = values;
-  if (args.size() > 8) {
-    many.resize(args.size());
-    in = many.data();
-  }
+  // The callee's slots come first and take the arguments as they are
+  // evaluated; calls inside the arguments stack their slots above them.
+  Variant* slots = slots_.Push(count);
+  SlotRelease release{slots_, count};
+  // Array elements given to ByRef parameters are copied in and written
+  // back after the call: a pointer into the array could dangle if the
+  // callee resized it.
+  std::uint32_t copiedBack = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     Expr& e = *args[i];
     if (proc.params[i].byRef) {
       if (Variant* ref = e.Ref(caller)) {
-        in[i] = Variant::ByRef(ref);
+        slots[i + 1] = Variant::ByRef(ref);
         continue;
       }
+      if (i < 32) {
+        if (Variant* element = e.ElementRef(caller)) {
+          slots[i + 1] = *element;
+          copiedBack |= 1u << i;
+          continue;
+        }
+      }
     }
-    Variant v = e.Eval(caller);
-    in[i] = Normalize(v);
+    slots[i + 1] = Normalize(e.Eval(caller));
   }
-  Variant* slots = slots_.Push(count);
-  SlotRelease release{slots_, count};
-  for (std::size_t i = 0; i < args.size(); ++i) slots[i + 1] = std::move(in[i]);
   Frame frame;
   frame.interp = this;
   frame.proc = &proc;
@@ -261,6 +260,14 @@ Variant Interpreter::CallProcedure(Frame& caller, const Procedure& proc, ClassIn
   frame.optionExplicit = proc.optionExplicit;
   ComPtr<IDispatch> keep(me);
   ExecBlock(proc.body, frame);
+  for (std::size_t i = 0; copiedBack != 0 && i < args.size(); ++i) {
+    if (!(copiedBack & (1u << i))) continue;
+    try {
+      if (Variant* element = args[i]->ElementRef(caller)) *element = slots[i + 1].Deref();
+    } catch (const VbsError&) {
+      // The callee removed the element: the value has nowhere to go.
+    }
+  }
   if (!proc.IsFunctionLike()) return Variant();
   return slots[0].Deref();
 }

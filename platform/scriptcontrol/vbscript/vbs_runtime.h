@@ -237,7 +237,7 @@ class Interpreter {
   std::vector<ClassInstance*> live_;
   SlotStack slots_;
   std::uint32_t rndSeed_ = 0x50000;
-  float lastRnd_ = 0;
+  float lastRnd_ = static_cast<float>(0x50000) / 16777216.0f;  // Rnd(0) before any Rnd
   int depth_ = 0;
   friend class EntryGuard;
 };

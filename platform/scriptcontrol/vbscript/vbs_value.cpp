@@ -219,17 +219,9 @@ int Sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 
 bool IsNumericKind(VarType type) { return Rank(type) != 0 && type != varOleStr; }
 
-Variant IntegerResult(std::int64_t value, VarType atLeast) {
-  if (atLeast == varByte && value >= 0 && value <= 255) return Variant::FromByte(static_cast<std::uint8_t>(value));
-  if ((atLeast == varByte || atLeast == varSmallint) && value >= -32768 && value <= 32767)
-    return Variant::FromSmallint(static_cast<std::int16_t>(value));
-  if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
-    return Variant::FromInteger(static_cast<std::int32_t>(value));
-  return Variant::FromDouble(static_cast<double>(value));
-}
-
 Variant Normalize(const Variant& input) {
   const Variant& v = input.Deref();
+  if (v.Type() < varShortInt) return v;  // every kind VBScript knows but Byte and the 8-bit string
   switch (v.Type()) {
     case varString: return Variant(std::u16string_view(v.ToOleStr()));
     case varShortInt: return Variant::FromSmallint(static_cast<std::int16_t>(v.ToInteger()));
@@ -418,8 +410,13 @@ std::u16string DoubleText(double value) {
 
 std::u16string SingleText(float value) {
   if (value == 0) return u"0";
+  // The shortest text (at most 7 digits) that reads back as this Single:
+  // 1E-06 rather than 9.999999E-07.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
+  for (int digits = 1; digits <= 7; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*G", digits, static_cast<double>(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
   return Ascii(buf);
 }
 

@@ -65,7 +65,15 @@ bool IsNumericKind(VarType type);
 // The result of a comparison or condition as a Boolean: Null is False.
 bool Truth(const Variant& value);
 
-// Integer or Long from an integer result, Double when it does not fit.
-Variant IntegerResult(std::int64_t value, VarType atLeast);
+// Integer or Long from an integer result, Double when it does not fit
+// (Byte too when `atLeast` is Byte and the value fits). Inline: it is the
+// end of every integer operation.
+inline Variant IntegerResult(std::int64_t value, VarType atLeast) {
+  if (atLeast == varByte && value >= 0 && value <= 255) return Variant::FromByte(static_cast<std::uint8_t>(value));
+  if ((atLeast == varByte || atLeast == varSmallint) && value >= -32768 && value <= 32767)
+    return Variant::FromSmallint(static_cast<std::int16_t>(value));
+  if (value >= INT32_MIN && value <= INT32_MAX) return Variant::FromInteger(static_cast<std::int32_t>(value));
+  return Variant::FromDouble(static_cast<double>(value));
+}
 
 }  // namespace kx::vbs

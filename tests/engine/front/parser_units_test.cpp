@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,6 +145,28 @@ TEST_F(ParserUnitFiles, MissingUnitFileRaisesAFileError) {
   // A folder of that name is no unit either.
   std::filesystem::create_directories(root_ / "second" / "dir.pas");
   EXPECT_THROW(Parse("uses 'dir.pas'; begin end.", &host), EFOpenError);
+}
+
+TEST_F(ParserUnitFiles, DevicesAndOversizedFilesAreNoUnits) {
+  TfsParserHost host;
+  const auto message = [&host](const std::string& text) {
+    try {
+      Parse(text, &host);
+    } catch (const EInOutError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  // A device could be read for ever.
+  EXPECT_EQ(message("uses '/dev/zero'; begin end."), "Unit \"/dev/zero\" is not a regular file");
+  // Past 64 MiB a file is refused before it is read.
+  {
+    std::ofstream big(Path("first/big.pas"), std::ios::binary);
+    big.seekp((std::int64_t{64} << 20), std::ios::beg);
+    big.put(' ');
+  }
+  EXPECT_EQ(message("uses '" + Path("first/big.pas") + "'; begin end."),
+            "Unit \"" + Path("first/big.pas") + "\" is larger than 64 MiB");
 }
 
 }  // namespace

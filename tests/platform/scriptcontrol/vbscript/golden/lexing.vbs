@@ -9,3 +9,6 @@ Host.Echo "say ""hi""", Len("") ' expect: say "hi" 0
 Host.Echo #1/2/2000#, #2000-03-04 10:30:00 PM# ' expect: 1/2/2000 3/4/2000 10:30:00 PM
 Dim [my var] : [my var] = "bracketed"
 Host.Echo [my var] ' expect: bracketed
+' A generated expression far longer than any nesting limit.
+Execute "Host.Echo 1" & Replace(Space(3000), " ", "+1") ' expect: 3001
+Dim sum : sum = Eval(Replace(Space(20000), " ", "1+") & "0") : Host.Echo sum ' expect: 20000

@@ -1,9 +1,9 @@
-#include "platform/format/float_digits.h"
+#include "platform/locale/float_digits.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace kx::fmt {
+namespace kx {
 
 namespace {
 constexpr int kWrittenDigits = 17;
@@ -34,7 +34,9 @@ void RoundDigits(FloatDigits& d, int keep) {
 }
 }  // namespace
 
-FloatDigits ToFloatDigits(double value, int precision, int decimals) {
+namespace {
+
+FloatDigits Digits(double value, int written, int precision, int decimals) {
   FloatDigits d;
   if (!std::isfinite(value)) {
     d.special = true;
@@ -43,21 +45,31 @@ FloatDigits ToFloatDigits(double value, int precision, int decimals) {
   }
   if (value == 0) return d;
   d.negative = value < 0;
-  char buf[40];
-  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                     kWrittenDigits - 1);
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 written - 1);
   const char* p = buf;
-  d.digits.reserve(kWrittenDigits);
-  for (; p < written.ptr && *p != 'e'; ++p)
+  d.digits.reserve(static_cast<std::size_t>(written));
+  for (; p < end.ptr && *p != 'e'; ++p)
     if (*p != '.') d.digits.push_back(*p);
   int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end.ptr, exponent);
   d.exponent = exponent + 1;
-  if (precision > kMaxPrecision) precision = kMaxPrecision;
   const long keep = static_cast<long>(decimals) + d.exponent;
   RoundDigits(d, keep < precision ? static_cast<int>(keep) : precision);
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
 
-}  // namespace kx::fmt
+}  // namespace
+
+FloatDigits ToFloatDigits(double value, int precision, int decimals) {
+  return Digits(value, kWrittenDigits, precision > kMaxPrecision ? kMaxPrecision : precision, decimals);
+}
+
+FloatDigits ToExactDigits(double value, int decimals) {
+  constexpr int kExactDigits = 40;
+  return Digits(value, kExactDigits, kExactDigits, decimals);
+}
+
+}  // namespace kx

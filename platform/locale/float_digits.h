@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace kx::fmt {
+namespace kx {
 
 struct FloatDigits {
   bool negative = false;
@@ -25,5 +25,8 @@ struct FloatDigits {
 // A non-zero value that rounds away keeps its sign and exponent, as the
 // platform's pictures show "-0.00" for -0.001.
 FloatDigits ToFloatDigits(double value, int precision, int decimals);
+// As ToFloatDigits, but from the value's exact digits (not 17 of them) and
+// up to 40 significant digits: the fixed forms of Format.
+FloatDigits ToExactDigits(double value, int decimals);
 
-}  // namespace kx::fmt
+}  // namespace kx
