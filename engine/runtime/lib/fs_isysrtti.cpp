@@ -46,101 +46,104 @@ constexpr VarTypeCode kVarTypeCodes[] = {
     {"varByRef", 0x4000},
 };
 
-// Which category a routine belongs to and which call-back serves it.
+// Which category a routine belongs to and which function serves it.
 enum class Cat { Conv, Date, Format, Math, Other, Str };
 
 struct Routine {
   const char* declaration;
   Cat category;
-  TfsMethodCallbackEx (*callback)();
+  Variant (*call)(TfsMethodHelper&);
 };
 
-template <auto Fn>
-TfsMethodCallbackEx Bind() {
-  return Fn;
+// The one adapter between a routine and the call-back type: the routine
+// needs neither an instance nor a class nor its own name.
+TfsMethodCallbackEx Adapt(Variant (*call)(TfsMethodHelper&)) {
+  return [call](TObject*, const ClassDesc*, const std::string&, TfsMethodHelper& m) {
+    return call(m);
+  };
 }
 
 // In registration order.
 const Routine kRoutines[] = {
-    {"function IntToStr(i: Integer): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
-    {"function FloatToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
-    {"function DateToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
-    {"function TimeToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
-    {"function DateTimeToStr(e: Extended): String", Cat::Conv, Bind<sysrtti::CallNumberToText>},
-    {"function VarToStr(v: Variant): String", Cat::Conv, Bind<sysrtti::CallOther>},
-    {"function StrToInt(s: String): Integer", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
-    {"function StrToInt64(s: String): Integer", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
-    {"function StrToFloat(s: String): Extended", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
-    {"function StrToDate(s: String): Extended", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
-    {"function StrToTime(s: String): Extended", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
-    {"function StrToDateTime(s: String): Extended", Cat::Conv, Bind<sysrtti::CallTextToNumber>},
+    {"function IntToStr(i: Integer): String", Cat::Conv, sysrtti::CallIntToStr},
+    {"function FloatToStr(e: Extended): String", Cat::Conv, sysrtti::CallFloatToStr},
+    {"function DateToStr(e: Extended): String", Cat::Conv, sysrtti::CallDateToStr},
+    {"function TimeToStr(e: Extended): String", Cat::Conv, sysrtti::CallTimeToStr},
+    {"function DateTimeToStr(e: Extended): String", Cat::Conv, sysrtti::CallDateTimeToStr},
+    {"function VarToStr(v: Variant): String", Cat::Conv, sysrtti::CallVarToStr},
+    {"function StrToInt(s: String): Integer", Cat::Conv, sysrtti::CallStrToInt},
+    {"function StrToInt64(s: String): Integer", Cat::Conv, sysrtti::CallStrToInt64},
+    {"function StrToFloat(s: String): Extended", Cat::Conv, sysrtti::CallStrToFloat},
+    {"function StrToDate(s: String): Extended", Cat::Conv, sysrtti::CallStrToDate},
+    {"function StrToTime(s: String): Extended", Cat::Conv, sysrtti::CallStrToTime},
+    {"function StrToDateTime(s: String): Extended", Cat::Conv, sysrtti::CallStrToDateTime},
 
-    {"function Format(Fmt: String; Args: array): String", Cat::Format, Bind<sysrtti::CallFormatting>},
+    {"function Format(Fmt: String; Args: array): String", Cat::Format, sysrtti::CallFormat},
     {"function FormatFloat(Fmt: String; Value: Extended): String", Cat::Format,
-     Bind<sysrtti::CallFormatting>},
+     sysrtti::CallFormatFloat},
     {"function FormatDateTime(Fmt: String; DateTime: TDateTime): String", Cat::Format,
-     Bind<sysrtti::CallFormatting>},
+     sysrtti::CallFormatDateTime},
     {"function FormatMaskText(EditMask: string; Value: string): string", Cat::Format,
-     Bind<sysrtti::CallFormatting>},
+     sysrtti::CallFormatMaskText},
 
-    {"function EncodeDate(Year, Month, Day: Word): TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
+    {"function EncodeDate(Year, Month, Day: Word): TDateTime", Cat::Date, sysrtti::CallEncodeDate},
     {"procedure DecodeDate(Date: TDateTime; var Year, Month, Day: Word)", Cat::Date,
-     Bind<sysrtti::CallDates>},
-    {"function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
+     sysrtti::CallDecodeDate},
+    {"function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime", Cat::Date, sysrtti::CallEncodeTime},
     {"procedure DecodeTime(Time: TDateTime; var Hour, Min, Sec, MSec: Word)", Cat::Date,
-     Bind<sysrtti::CallDates>},
-    {"function Date: TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
-    {"function Time: TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
-    {"function Now: TDateTime", Cat::Date, Bind<sysrtti::CallDates>},
-    {"function DayOfWeek(aDate: TDateTime): Integer", Cat::Date, Bind<sysrtti::CallDates>},
-    {"function IsLeapYear(Year: Word): Boolean", Cat::Date, Bind<sysrtti::CallDates>},
-    {"function DaysInMonth(nYear, nMonth: Integer): Integer", Cat::Date, Bind<sysrtti::CallDates>},
+     sysrtti::CallDecodeTime},
+    {"function Date: TDateTime", Cat::Date, sysrtti::CallDate},
+    {"function Time: TDateTime", Cat::Date, sysrtti::CallTime},
+    {"function Now: TDateTime", Cat::Date, sysrtti::CallNow},
+    {"function DayOfWeek(aDate: TDateTime): Integer", Cat::Date, sysrtti::CallDayOfWeek},
+    {"function IsLeapYear(Year: Word): Boolean", Cat::Date, sysrtti::CallIsLeapYear},
+    {"function DaysInMonth(nYear, nMonth: Integer): Integer", Cat::Date, sysrtti::CallDaysInMonth},
 
-    {"function Length(s: Variant): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
+    {"function Length(s: Variant): Integer", Cat::Str, sysrtti::CallLength},
     {"function Copy(s: String; from, count: Integer): String", Cat::Str,
-     Bind<sysrtti::CallStrings>},
-    {"function Pos(substr, s: String): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"procedure Delete(var s: String; from, count: Integer)", Cat::Str, Bind<sysrtti::CallStrings>},
+     sysrtti::CallCopy},
+    {"function Pos(substr, s: String): Integer", Cat::Str, sysrtti::CallPos},
+    {"procedure Delete(var s: String; from, count: Integer)", Cat::Str, sysrtti::CallDelete},
     {"procedure DeleteStr(var s: String; from, count: Integer)", Cat::Str,
-     Bind<sysrtti::CallStrings>},
+     sysrtti::CallDelete},
     {"procedure Insert(s: String; var s2: String; pos: Integer)", Cat::Str,
-     Bind<sysrtti::CallStrings>},
-    {"function Uppercase(s: String): String", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"function Lowercase(s: String): String", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"function Trim(s: String): String", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"function NameCase(s: String): String", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"function CompareText(s, s1: String): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"function Chr(i: Integer): Char", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"function Ord(ch: Char): Integer", Cat::Str, Bind<sysrtti::CallStrings>},
-    {"procedure SetLength(var S: Variant; L: Integer)", Cat::Str, Bind<sysrtti::CallStrings>},
+     sysrtti::CallInsert},
+    {"function Uppercase(s: String): String", Cat::Str, sysrtti::CallUppercase},
+    {"function Lowercase(s: String): String", Cat::Str, sysrtti::CallLowercase},
+    {"function Trim(s: String): String", Cat::Str, sysrtti::CallTrim},
+    {"function NameCase(s: String): String", Cat::Str, sysrtti::CallNameCase},
+    {"function CompareText(s, s1: String): Integer", Cat::Str, sysrtti::CallCompareText},
+    {"function Chr(i: Integer): Char", Cat::Str, sysrtti::CallChr},
+    {"function Ord(ch: Char): Integer", Cat::Str, sysrtti::CallOrd},
+    {"procedure SetLength(var S: Variant; L: Integer)", Cat::Str, sysrtti::CallSetLength},
 
-    {"function Round(e: Extended): Integer", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Trunc(e: Extended): Integer", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Int(e: Extended): Integer", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Frac(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Sqrt(e: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Abs(e: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Sin(e: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Cos(e: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function ArcTan(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Tan(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Exp(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Ln(X: Extended): Extended", Cat::Math, Bind<sysrtti::CallMath>},
-    {"function Pi: Extended", Cat::Math, Bind<sysrtti::CallMath>},
+    {"function Round(e: Extended): Integer", Cat::Math, sysrtti::CallRound},
+    {"function Trunc(e: Extended): Integer", Cat::Math, sysrtti::CallTrunc},
+    {"function Int(e: Extended): Integer", Cat::Math, sysrtti::CallInt},
+    {"function Frac(X: Extended): Extended", Cat::Math, sysrtti::CallFrac},
+    {"function Sqrt(e: Extended): Extended", Cat::Math, sysrtti::CallSqrt},
+    {"function Abs(e: Extended): Extended", Cat::Math, sysrtti::CallAbs},
+    {"function Sin(e: Extended): Extended", Cat::Math, sysrtti::CallSin},
+    {"function Cos(e: Extended): Extended", Cat::Math, sysrtti::CallCos},
+    {"function ArcTan(X: Extended): Extended", Cat::Math, sysrtti::CallArcTan},
+    {"function Tan(X: Extended): Extended", Cat::Math, sysrtti::CallTan},
+    {"function Exp(X: Extended): Extended", Cat::Math, sysrtti::CallExp},
+    {"function Ln(X: Extended): Extended", Cat::Math, sysrtti::CallLn},
+    {"function Pi: Extended", Cat::Math, sysrtti::CallPi},
 
-    {"procedure Inc(var i: Integer; incr: Integer = 1)", Cat::Other, Bind<sysrtti::CallOther>},
-    {"procedure Dec(var i: Integer; decr: Integer = 1)", Cat::Other, Bind<sysrtti::CallOther>},
-    {"procedure RaiseException(Param: String)", Cat::Other, Bind<sysrtti::CallOther>},
-    {"procedure ShowMessage(Msg: Variant)", Cat::Other, Bind<sysrtti::CallOther>},
-    {"procedure Randomize", Cat::Other, Bind<sysrtti::CallOther>},
-    {"function Random: Extended", Cat::Other, Bind<sysrtti::CallOther>},
-    {"function ValidInt(cInt: String): Boolean", Cat::Other, Bind<sysrtti::CallOther>},
-    {"function ValidFloat(cFlt: String): Boolean", Cat::Other, Bind<sysrtti::CallOther>},
-    {"function ValidDate(cDate: String): Boolean", Cat::Other, Bind<sysrtti::CallOther>},
-    {"function CreateOleObject(ClassName: String): Variant", Cat::Other, Bind<sysrtti::CallOther>},
+    {"procedure Inc(var i: Integer; incr: Integer = 1)", Cat::Other, sysrtti::CallInc},
+    {"procedure Dec(var i: Integer; decr: Integer = 1)", Cat::Other, sysrtti::CallDec},
+    {"procedure RaiseException(Param: String)", Cat::Other, sysrtti::CallRaiseException},
+    {"procedure ShowMessage(Msg: Variant)", Cat::Other, sysrtti::CallShowMessage},
+    {"procedure Randomize", Cat::Other, sysrtti::CallRandomize},
+    {"function Random: Extended", Cat::Other, sysrtti::CallRandom},
+    {"function ValidInt(cInt: String): Boolean", Cat::Other, sysrtti::CallValidInt},
+    {"function ValidFloat(cFlt: String): Boolean", Cat::Other, sysrtti::CallValidFloat},
+    {"function ValidDate(cDate: String): Boolean", Cat::Other, sysrtti::CallValidDate},
+    {"function CreateOleObject(ClassName: String): Variant", Cat::Other, sysrtti::CallCreateOleObject},
     {"function VarArrayCreate(Bounds: Array; Typ: Integer): Variant", Cat::Other,
-     Bind<sysrtti::CallOther>},
-    {"function VarType(V: Variant): Integer", Cat::Other, Bind<sysrtti::CallOther>},
+     sysrtti::CallVarArrayCreate},
+    {"function VarType(V: Variant): Integer", Cat::Other, sysrtti::CallVarType},
 };
 
 }  // namespace
@@ -198,7 +201,7 @@ void TfsSysFunctions::DeclareRoutines() {
       case Cat::Other: category = &catOther; break;
       case Cat::Str: category = &catStr; break;
     }
-    Script().DeclareModuleMethod(r.declaration, *category, "", r.callback());
+    Script().DeclareModuleMethod(r.declaration, *category, "", Adapt(r.call));
   }
 }
 

@@ -59,30 +59,46 @@ std::int64_t StrToInt64(const std::string& text) {
   return value;
 }
 
-// IntToStr, FloatToStr, DateToStr, TimeToStr, DateTimeToStr.
-Variant CallNumberToText(TObject*, const ClassDesc*, const std::string& name,
-                         TfsMethodHelper& m) {
-  if (name == "INTTOSTR") return Variant(IntToStr(m.GetArgument(0).ToInt64()));
-  const FormatSettings& settings = DefaultFormatSettings();
-  if (name == "FLOATTOSTR") return Variant(FloatToStr(m.GetArgument(0).ToDouble(), settings));
-  if (name == "DATETOSTR") return Variant(DateToStr(m.GetArgument(0).ToDouble(), settings));
-  if (name == "TIMETOSTR") return Variant(TimeToStr(m.GetArgument(0).ToDouble(), settings));
-  if (name == "DATETIMETOSTR") return Variant(DateTimeToStr(m.GetArgument(0).ToDouble(), settings));
-  return {};
+Variant CallIntToStr(TfsMethodHelper& m) { return Variant(IntToStr(m.GetArgument(0).ToInt64())); }
+
+Variant CallFloatToStr(TfsMethodHelper& m) {
+  return Variant(FloatToStr(m.GetArgument(0).ToDouble(), DefaultFormatSettings()));
 }
 
-// StrToInt, StrToInt64, StrToFloat, StrToDate, StrToTime, StrToDateTime.
-Variant CallTextToNumber(TObject*, const ClassDesc*, const std::string& name,
-                         TfsMethodHelper& m) {
-  if (name == "STRTOINT") return Variant::FromInteger(StrToInt(m.GetArgument(0).ToString()));
-  if (name == "STRTOINT64") return Variant::FromInt64(StrToInt64(m.GetArgument(0).ToString()));
-  const FormatSettings& settings = DefaultFormatSettings();
-  if (name == "STRTOFLOAT") return Variant::FromDouble(StrToFloat(m.GetArgument(0).ToString(), settings));
-  if (name == "STRTODATE") return Variant::FromDate(StrToDate(m.GetArgument(0).ToString(), settings));
-  if (name == "STRTOTIME") return Variant::FromDate(StrToTime(m.GetArgument(0).ToString(), settings));
-  if (name == "STRTODATETIME")
-    return Variant::FromDate(StrToDateTime(m.GetArgument(0).ToString(), settings));
-  return {};
+Variant CallDateToStr(TfsMethodHelper& m) {
+  return Variant(DateToStr(m.GetArgument(0).ToDouble(), DefaultFormatSettings()));
+}
+
+Variant CallTimeToStr(TfsMethodHelper& m) {
+  return Variant(TimeToStr(m.GetArgument(0).ToDouble(), DefaultFormatSettings()));
+}
+
+Variant CallDateTimeToStr(TfsMethodHelper& m) {
+  return Variant(DateTimeToStr(m.GetArgument(0).ToDouble(), DefaultFormatSettings()));
+}
+
+Variant CallStrToInt(TfsMethodHelper& m) {
+  return Variant::FromInteger(StrToInt(m.GetArgument(0).ToString()));
+}
+
+Variant CallStrToInt64(TfsMethodHelper& m) {
+  return Variant::FromInt64(StrToInt64(m.GetArgument(0).ToString()));
+}
+
+Variant CallStrToFloat(TfsMethodHelper& m) {
+  return Variant::FromDouble(StrToFloat(m.GetArgument(0).ToString(), DefaultFormatSettings()));
+}
+
+Variant CallStrToDate(TfsMethodHelper& m) {
+  return Variant::FromDate(StrToDate(m.GetArgument(0).ToString(), DefaultFormatSettings()));
+}
+
+Variant CallStrToTime(TfsMethodHelper& m) {
+  return Variant::FromDate(StrToTime(m.GetArgument(0).ToString(), DefaultFormatSettings()));
+}
+
+Variant CallStrToDateTime(TfsMethodHelper& m) {
+  return Variant::FromDate(StrToDateTime(m.GetArgument(0).ToString(), DefaultFormatSettings()));
 }
 
 }  // namespace kx::sysrtti

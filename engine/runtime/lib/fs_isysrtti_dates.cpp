@@ -21,35 +21,38 @@ int WordArgument(TfsMethodHelper& m, std::size_t index) {
   return static_cast<std::uint16_t>(m.GetArgument(index).ToInt64());
 }
 
-Variant EncodeDateCall(TfsMethodHelper& m) {
+void Decode(double value, DateParts& date, TimeParts& time) {
+  if (!TryDecodeDateTime(value, date, time))
+    throw EConvertError(FormatMessage(datemsg::kInvalidValue, {FloatToStr(value)}));
+}
+
+}  // namespace
+
+Variant CallEncodeDate(TfsMethodHelper& m) {
   double value = 0;
   if (!TryEncodeDate(WordArgument(m, 0), WordArgument(m, 1), WordArgument(m, 2), value))
     throw EConvertError(sys_msg::kDateEncode);
   return Variant::FromDate(value);
 }
 
-Variant EncodeTimeCall(TfsMethodHelper& m) {
+Variant CallEncodeTime(TfsMethodHelper& m) {
   double value = 0;
   if (!TryEncodeTime(WordArgument(m, 0), WordArgument(m, 1), WordArgument(m, 2), WordArgument(m, 3), value))
     throw EConvertError(sys_msg::kTimeEncode);
   return Variant::FromDate(value);
 }
 
-void Decode(double value, DateParts& date, TimeParts& time) {
-  if (!TryDecodeDateTime(value, date, time))
-    throw EConvertError(FormatMessage(datemsg::kInvalidValue, {FloatToStr(value)}));
-}
-
-void DecodeDateCall(TfsMethodHelper& m) {
+Variant CallDecodeDate(TfsMethodHelper& m) {
   DateParts d;
   TimeParts t;
   Decode(m.GetArgument(0).ToDouble(), d, t);
   m.SetArgument(1, Variant::FromWord(static_cast<std::uint16_t>(d.year)));
   m.SetArgument(2, Variant::FromWord(static_cast<std::uint16_t>(d.month)));
   m.SetArgument(3, Variant::FromWord(static_cast<std::uint16_t>(d.day)));
+  return {};
 }
 
-void DecodeTimeCall(TfsMethodHelper& m) {
+Variant CallDecodeTime(TfsMethodHelper& m) {
   DateParts d;
   TimeParts t;
   Decode(m.GetArgument(0).ToDouble(), d, t);
@@ -57,41 +60,31 @@ void DecodeTimeCall(TfsMethodHelper& m) {
   m.SetArgument(2, Variant::FromWord(static_cast<std::uint16_t>(t.minute)));
   m.SetArgument(3, Variant::FromWord(static_cast<std::uint16_t>(t.second)));
   m.SetArgument(4, Variant::FromWord(static_cast<std::uint16_t>(t.millisecond)));
+  return {};
+}
+
+Variant CallDate(TfsMethodHelper&) { return Variant::FromDate(std::floor(Now())); }
+
+Variant CallTime(TfsMethodHelper&) {
+  const double now = Now();
+  return Variant::FromDate(now - std::floor(now));
+}
+
+Variant CallNow(TfsMethodHelper&) { return Variant::FromDate(Now()); }
+
+Variant CallDayOfWeek(TfsMethodHelper& m) {
+  return Variant::FromWord(static_cast<std::uint16_t>(DayOfWeek(m.GetArgument(0).ToDouble())));
+}
+
+Variant CallIsLeapYear(TfsMethodHelper& m) {
+  return Variant::FromBoolean(IsLeapYear(WordArgument(m, 0)));
 }
 
 // A month outside 1 to 12 has no days: 0, so a script can test for it.
-Variant DaysInMonthCall(TfsMethodHelper& m) {
+Variant CallDaysInMonth(TfsMethodHelper& m) {
   const std::int32_t month = m.GetArgument(1).ToInteger();
   const int year = static_cast<std::uint16_t>(m.GetArgument(0).ToInt64());
   return Variant::FromInteger(month < 1 || month > 12 ? 0 : DaysInMonth(year, month));
-}
-
-}  // namespace
-
-// EncodeDate, EncodeTime, DecodeDate, DecodeTime, Date, Time, Now,
-// DayOfWeek, IsLeapYear, DaysInMonth.
-Variant CallDates(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m) {
-  if (name == "ENCODEDATE") return EncodeDateCall(m);
-  if (name == "ENCODETIME") return EncodeTimeCall(m);
-  if (name == "DECODEDATE") {
-    DecodeDateCall(m);
-    return {};
-  }
-  if (name == "DECODETIME") {
-    DecodeTimeCall(m);
-    return {};
-  }
-  if (name == "DATE") return Variant::FromDate(std::floor(Now()));
-  if (name == "TIME") {
-    const double now = Now();
-    return Variant::FromDate(now - std::floor(now));
-  }
-  if (name == "NOW") return Variant::FromDate(Now());
-  if (name == "DAYOFWEEK")
-    return Variant::FromWord(static_cast<std::uint16_t>(DayOfWeek(m.GetArgument(0).ToDouble())));
-  if (name == "ISLEAPYEAR") return Variant::FromBoolean(IsLeapYear(WordArgument(m, 0)));
-  if (name == "DAYSINMONTH") return DaysInMonthCall(m);
-  return {};
 }
 
 }  // namespace kx::sysrtti

@@ -11,22 +11,26 @@
 
 namespace kx::sysrtti {
 
-// Format, FormatFloat, FormatDateTime, FormatMaskText.
-Variant CallFormatting(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m) {
-  const FormatSettings& settings = DefaultFormatSettings();
-  if (name == "FORMAT") {
-    std::vector<TfsArgRecord> args = VariantToArgRecords(m.GetArgument(1));
-    Variant text(Format(m.GetArgument(0).ToString(), args, settings));
-    FreeArgRecords(args);  // (also freed by their owner when Format raises)
-    return text;
-  }
-  if (name == "FORMATFLOAT")
-    return Variant(FormatFloat(m.GetArgument(0).ToString(), m.GetArgument(1).ToDouble(), settings));
-  if (name == "FORMATDATETIME")
-    return Variant(FormatDateTime(m.GetArgument(0).ToString(), m.GetArgument(1).ToDouble(), settings));
-  if (name == "FORMATMASKTEXT")
-    return Variant(FormatMaskText(m.GetArgument(0).ToString(), m.GetArgument(1).ToString(), settings));
-  return {};
+Variant CallFormat(TfsMethodHelper& m) {
+  std::vector<TfsArgRecord> args = VariantToArgRecords(m.GetArgument(1));
+  Variant text(Format(m.GetArgument(0).ToString(), args, DefaultFormatSettings()));
+  FreeArgRecords(args);  // (also freed by their owner when Format raises)
+  return text;
+}
+
+Variant CallFormatFloat(TfsMethodHelper& m) {
+  return Variant(
+      FormatFloat(m.GetArgument(0).ToString(), m.GetArgument(1).ToDouble(), DefaultFormatSettings()));
+}
+
+Variant CallFormatDateTime(TfsMethodHelper& m) {
+  return Variant(FormatDateTime(m.GetArgument(0).ToString(), m.GetArgument(1).ToDouble(),
+                                DefaultFormatSettings()));
+}
+
+Variant CallFormatMaskText(TfsMethodHelper& m) {
+  return Variant(FormatMaskText(m.GetArgument(0).ToString(), m.GetArgument(1).ToString(),
+                                DefaultFormatSettings()));
 }
 
 }  // namespace kx::sysrtti

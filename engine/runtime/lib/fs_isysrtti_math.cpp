@@ -40,27 +40,28 @@ Variant Ln(double x) {
 
 }  // namespace
 
-Variant CallMath(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m) {
-  if (name == "ROUND") return LowInteger(RoundHalfEven(Real(m)));
-  if (name == "TRUNC") return LowInteger(std::trunc(Real(m)));
-  if (name == "INT") return Variant::FromDouble(std::trunc(Real(m)));
-  if (name == "FRAC") {
-    double x = Real(m);
-    return RealResult(x, x - std::trunc(x));
-  }
-  if (name == "SQRT") return RealResult(Real(m), std::sqrt(Real(m)));
-  if (name == "ABS") return Variant::FromDouble(std::fabs(Real(m)));
-  if (name == "SIN") return RealResult(Real(m), std::sin(Real(m)));
-  if (name == "COS") return RealResult(Real(m), std::cos(Real(m)));
-  if (name == "ARCTAN") return Variant::FromDouble(std::atan(Real(m)));
-  if (name == "TAN") {
-    double x = Real(m);
-    return RealResult(x, std::sin(x) / std::cos(x));
-  }
-  if (name == "EXP") return RealResult(Real(m), std::exp(Real(m)));
-  if (name == "LN") return Ln(Real(m));
-  if (name == "PI") return Variant::FromDouble(std::numbers::pi);
-  return {};
+Variant CallRound(TfsMethodHelper& m) { return LowInteger(RoundHalfEven(Real(m))); }
+Variant CallTrunc(TfsMethodHelper& m) { return LowInteger(std::trunc(Real(m))); }
+Variant CallInt(TfsMethodHelper& m) { return Variant::FromDouble(std::trunc(Real(m))); }
+
+Variant CallFrac(TfsMethodHelper& m) {
+  double x = Real(m);
+  return RealResult(x, x - std::trunc(x));
 }
+
+Variant CallSqrt(TfsMethodHelper& m) { return RealResult(Real(m), std::sqrt(Real(m))); }
+Variant CallAbs(TfsMethodHelper& m) { return Variant::FromDouble(std::fabs(Real(m))); }
+Variant CallSin(TfsMethodHelper& m) { return RealResult(Real(m), std::sin(Real(m))); }
+Variant CallCos(TfsMethodHelper& m) { return RealResult(Real(m), std::cos(Real(m))); }
+Variant CallArcTan(TfsMethodHelper& m) { return Variant::FromDouble(std::atan(Real(m))); }
+
+Variant CallTan(TfsMethodHelper& m) {
+  double x = Real(m);
+  return RealResult(x, std::sin(x) / std::cos(x));
+}
+
+Variant CallExp(TfsMethodHelper& m) { return RealResult(Real(m), std::exp(Real(m))); }
+Variant CallLn(TfsMethodHelper& m) { return Ln(Real(m)); }
+Variant CallPi(TfsMethodHelper&) { return Variant::FromDouble(std::numbers::pi); }
 
 }  // namespace kx::sysrtti

@@ -65,40 +65,52 @@ Variant VarArrayCreate(const Variant& bounds, const Variant& typ) {
 
 }  // namespace
 
-Variant CallOther(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m) {
-  if (name == "INC") {
-    m.SetArgument(0, m.GetArgument(0) + m.GetArgument(1));
-    return {};
-  }
-  if (name == "DEC") {
-    m.SetArgument(0, m.GetArgument(0) - m.GetArgument(1));
-    return {};
-  }
-  if (name == "RAISEEXCEPTION") throw Exception(m.GetArgument(0).ToString());
-  if (name == "SHOWMESSAGE") {
-    ShowMessage(VarToStr(m.GetArgument(0)));
-    return {};
-  }
-  if (name == "RANDOMIZE") {
-    Randomize();
-    return {};
-  }
-  if (name == "RANDOM") return Random();
-  if (name == "VALIDINT") return Variant::FromBoolean(ValidInt(m.GetArgument(0).ToString()));
-  if (name == "VALIDFLOAT") {
-    double value = 0;
-    return Variant::FromBoolean(
-        TryStrToFloat(m.GetArgument(0).ToString(), value, DefaultFormatSettings()));
-  }
-  if (name == "VALIDDATE") return Variant::FromBoolean(ValidDate(m.GetArgument(0)));
-  if (name == "CREATEOLEOBJECT") {
-    ComPtr<IDispatch> object = CreateOleObject(m.GetArgument(0).ToString());
-    return Variant::FromDispatch(object.Get());
-  }
-  if (name == "VARARRAYCREATE") return VarArrayCreate(m.GetArgument(0), m.GetArgument(1));
-  if (name == "VARTOSTR") return Variant(VarToStr(m.GetArgument(0)));
-  if (name == "VARTYPE") return Variant::FromWord(m.GetArgument(0).Type());
+Variant CallInc(TfsMethodHelper& m) {
+  m.SetArgument(0, m.GetArgument(0) + m.GetArgument(1));
   return {};
 }
+
+Variant CallDec(TfsMethodHelper& m) {
+  m.SetArgument(0, m.GetArgument(0) - m.GetArgument(1));
+  return {};
+}
+
+Variant CallRaiseException(TfsMethodHelper& m) { throw Exception(m.GetArgument(0).ToString()); }
+
+Variant CallShowMessage(TfsMethodHelper& m) {
+  ShowMessage(VarToStr(m.GetArgument(0)));
+  return {};
+}
+
+Variant CallRandomize(TfsMethodHelper&) {
+  Randomize();
+  return {};
+}
+
+Variant CallRandom(TfsMethodHelper&) { return Random(); }
+
+Variant CallValidInt(TfsMethodHelper& m) {
+  return Variant::FromBoolean(ValidInt(m.GetArgument(0).ToString()));
+}
+
+Variant CallValidFloat(TfsMethodHelper& m) {
+  double value = 0;
+  return Variant::FromBoolean(
+      TryStrToFloat(m.GetArgument(0).ToString(), value, DefaultFormatSettings()));
+}
+
+Variant CallValidDate(TfsMethodHelper& m) { return Variant::FromBoolean(ValidDate(m.GetArgument(0))); }
+
+Variant CallCreateOleObject(TfsMethodHelper& m) {
+  ComPtr<IDispatch> object = CreateOleObject(m.GetArgument(0).ToString());
+  return Variant::FromDispatch(object.Get());
+}
+
+Variant CallVarArrayCreate(TfsMethodHelper& m) {
+  return VarArrayCreate(m.GetArgument(0), m.GetArgument(1));
+}
+
+Variant CallVarToStr(TfsMethodHelper& m) { return Variant(VarToStr(m.GetArgument(0))); }
+Variant CallVarType(TfsMethodHelper& m) { return Variant::FromWord(m.GetArgument(0).Type()); }
 
 }  // namespace kx::sysrtti

@@ -105,33 +105,41 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 }  // namespace
 
-Variant CallStrings(TObject*, const ClassDesc*, const std::string& name, TfsMethodHelper& m) {
-  if (name == "LENGTH") return Length(m);
-  if (name == "COPY") return Variant(Copy(Text(m, 0), Int(m, 1), Int(m, 2)));
-  if (name == "POS") return Pos(Text(m, 0), Text(m, 1));
-  if (name == "DELETE" || name == "DELETESTR") {
-    m.SetArgument(0, Variant(Delete(Text(m, 0), Int(m, 1), Int(m, 2))));
-    return {};
-  }
-  if (name == "INSERT") {
-    m.SetArgument(1, Variant(Insert(Text(m, 0), Text(m, 1), Int(m, 2))));
-    return {};
-  }
-  if (name == "UPPERCASE") return Variant(AnsiUpperCase(Text(m, 0)));
-  if (name == "LOWERCASE") return Variant(AnsiLowerCase(Text(m, 0)));
-  if (name == "TRIM") return Variant(Trim(Text(m, 0)));
-  if (name == "NAMECASE") return Variant(NameCase(Text(m, 0)));
-  if (name == "COMPARETEXT")
-    return Variant::FromInteger(Sign(AnsiCompareText(Text(m, 0), Text(m, 1))));
-  if (name == "CHR") return Variant(std::string(1, static_cast<char>(Int(m, 0) & 0xFF)));
-  if (name == "ORD") {
-    std::string s = Text(m, 0);
-    return Variant::FromByte(s.empty() ? 0 : static_cast<std::uint8_t>(s[0]));
-  }
-  if (name == "SETLENGTH") {
-    SetLength(m.ArgumentRef(0), Int(m, 1));
-    return {};
-  }
+Variant CallLength(TfsMethodHelper& m) { return Length(m); }
+Variant CallCopy(TfsMethodHelper& m) { return Variant(Copy(Text(m, 0), Int(m, 1), Int(m, 2))); }
+Variant CallPos(TfsMethodHelper& m) { return Pos(Text(m, 0), Text(m, 1)); }
+
+// Delete and DeleteStr are two names of one routine.
+Variant CallDelete(TfsMethodHelper& m) {
+  m.SetArgument(0, Variant(Delete(Text(m, 0), Int(m, 1), Int(m, 2))));
+  return {};
+}
+
+Variant CallInsert(TfsMethodHelper& m) {
+  m.SetArgument(1, Variant(Insert(Text(m, 0), Text(m, 1), Int(m, 2))));
+  return {};
+}
+
+Variant CallUppercase(TfsMethodHelper& m) { return Variant(AnsiUpperCase(Text(m, 0))); }
+Variant CallLowercase(TfsMethodHelper& m) { return Variant(AnsiLowerCase(Text(m, 0))); }
+Variant CallTrim(TfsMethodHelper& m) { return Variant(Trim(Text(m, 0))); }
+Variant CallNameCase(TfsMethodHelper& m) { return Variant(NameCase(Text(m, 0))); }
+
+Variant CallCompareText(TfsMethodHelper& m) {
+  return Variant::FromInteger(Sign(AnsiCompareText(Text(m, 0), Text(m, 1))));
+}
+
+Variant CallChr(TfsMethodHelper& m) {
+  return Variant(std::string(1, static_cast<char>(Int(m, 0) & 0xFF)));
+}
+
+Variant CallOrd(TfsMethodHelper& m) {
+  std::string s = Text(m, 0);
+  return Variant::FromByte(s.empty() ? 0 : static_cast<std::uint8_t>(s[0]));
+}
+
+Variant CallSetLength(TfsMethodHelper& m) {
+  SetLength(m.ArgumentRef(0), Int(m, 1));
   return {};
 }
 
