@@ -1,37 +1,39 @@
 // Every text kxhost shows on standard error or in --help, in one place.
-// Patterns use std::format-style "{}" holes, filled by Message().
+// Patterns have "%s" slots, filled by FormatMessage().
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/text/message_format.h"
 
 namespace kx::host::msg {
 
 inline constexpr std::string_view kPrefix = "kxhost: ";
 
 // Usage errors (exit code 2).
-inline constexpr std::string_view kUnknownOption = "unknown option \"{}\"";
-inline constexpr std::string_view kMissingArgument = "option \"{}\" needs {}";
-inline constexpr std::string_view kBadAnswer = "--answer needs ACTION=TEXT, got \"{}\"";
+inline constexpr std::string_view kUnknownOption = "unknown option \"%s\"";
+inline constexpr std::string_view kMissingArgument = "option \"%s\" needs %s";
+inline constexpr std::string_view kBadAnswer = "--answer needs ACTION=TEXT, got \"%s\"";
 inline constexpr std::string_view kNoPlugins = "no plug-in library given";
-inline constexpr std::string_view kUnexpectedValue = "option \"{}\" takes no value";
+inline constexpr std::string_view kUnexpectedValue = "option \"%s\" takes no value";
 inline constexpr std::string_view kTryHelp = "try \"kxhost --help\"";
 
 // Failures (exit code 1).
-inline constexpr std::string_view kNoSuchLibrary = "cannot load \"{}\": no such file";
-inline constexpr std::string_view kCannotLoad = "cannot load \"{}\": {}";
-inline constexpr std::string_view kNoExport = "\"{}\" has no export RegisterPlugIn";
-inline constexpr std::string_view kStoredNull = "RegisterPlugIn of \"{}\" stored no plug-in";
-inline constexpr std::string_view kCannotReadEvents = "cannot read events file \"{}\"";
-inline constexpr std::string_view kEventsIsFolder = "cannot read events file \"{}\": it is a folder";
-inline constexpr std::string_view kCallThrew = "{} of \"{}\" raised {}";
-inline constexpr std::string_view kHostStillReferenced = "plug-ins still hold {} reference(s) to the host interface after BeforeUnload";
-inline constexpr std::string_view kPluginNotDestroyed = "plug-in \"{}\" still has {} reference(s) after the host released it";
+inline constexpr std::string_view kNoSuchLibrary = "cannot load \"%s\": no such file";
+inline constexpr std::string_view kCannotLoad = "cannot load \"%s\": %s";
+inline constexpr std::string_view kNoExport = "\"%s\" has no export RegisterPlugIn";
+inline constexpr std::string_view kStoredNull = "RegisterPlugIn of \"%s\" stored no plug-in";
+inline constexpr std::string_view kCannotReadEvents = "cannot read events file \"%s\"";
+inline constexpr std::string_view kEventsIsFolder = "cannot read events file \"%s\": it is a folder";
+inline constexpr std::string_view kCallThrew = "%s of \"%s\" raised %s";
+inline constexpr std::string_view kHostStillReferenced = "plug-ins still hold %s reference(s) to the host interface after BeforeUnload";
+inline constexpr std::string_view kPluginNotDestroyed = "plug-in \"%s\" still has %s reference(s) after the host released it";
 
 // Progress (suppressed by --quiet).
-inline constexpr std::string_view kLoaded = "loaded \"{}\": {} {} {}";
-inline constexpr std::string_view kCalling = "{} -> {}";
-inline constexpr std::string_view kEventResult = "EventRaised of \"{}\" stored the result \"{}\"";
+inline constexpr std::string_view kLoaded = "loaded \"%s\": %s %s %s";
+inline constexpr std::string_view kCalling = "%s -> %s";
+inline constexpr std::string_view kEventResult = "EventRaised of \"%s\" stored the result \"%s\"";
 
 inline constexpr std::string_view kHelp =
     R"(Usage: kxhost [OPTIONS] PLUGIN.so...
@@ -67,22 +69,5 @@ Options:
 Exit status: 0 success, 2 bad usage, 1 any other failure (a library that does
 not load, a plug-in call that raised an exception, an unreadable events file).
 )";
-
-// Fills the "{}" holes of `pattern` in order.
-template <class... Args>
-std::string Message(std::string_view pattern, const Args&... args) {
-  std::string out;
-  const std::string_view values[] = {std::string_view(args)..., {}};
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' && next < sizeof...(Args)) {
-      out += values[next++];
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
 
 }  // namespace kx::host::msg

@@ -34,13 +34,13 @@ class ArgReader {
   // The value of `option`: the pending "=value" or the next argument.
   std::string Value(const std::string& option, const char* what) {
     if (pending_) return Next();
-    if (pos_ >= args_.size()) throw UsageError(msg::Message(msg::kMissingArgument, option, what));
+    if (pos_ >= args_.size()) throw UsageError(FormatMessage(msg::kMissingArgument, {option, what}));
     return args_[pos_++];  // taken as it is, even when it looks like an option
   }
 
   // An option that takes no value must not get one through "=".
   void NoValue(const std::string& option) {
-    if (pending_) throw UsageError(msg::Message(msg::kUnexpectedValue, option));
+    if (pending_) throw UsageError(FormatMessage(msg::kUnexpectedValue, {option}));
   }
 
   // Everything after "--" is a library.
@@ -59,7 +59,7 @@ class ArgReader {
 
 void AddAnswer(HostOptions& options, const std::string& assignment) {
   const auto eq = assignment.find('=');
-  if (eq == std::string::npos || eq == 0) throw UsageError(msg::Message(msg::kBadAnswer, assignment));
+  if (eq == std::string::npos || eq == 0) throw UsageError(FormatMessage(msg::kBadAnswer, {assignment}));
   options.answers[assignment.substr(0, eq)] = assignment.substr(eq + 1);
 }
 
@@ -106,7 +106,7 @@ HostOptions ParseOptions(const std::vector<std::string>& args, const char* tmpdi
       for (std::string& lib : in.Rest()) options.libraries.push_back(std::move(lib));
     } else if (arg.size() > 1 && arg[0] == '-') {
       if (!ParseOption(arg, in, options, pluginDir, tempDir))
-        throw UsageError(msg::Message(msg::kUnknownOption, arg));
+        throw UsageError(FormatMessage(msg::kUnknownOption, {arg}));
     } else {
       options.libraries.push_back(arg);
     }

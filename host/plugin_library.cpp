@@ -22,23 +22,23 @@ std::string LoadablePath(const std::string& path) {
 
 std::unique_ptr<TPluginLibrary> TPluginLibrary::Load(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw LoadError(msg::Message(msg::kNoSuchLibrary, path));
+  if (!std::filesystem::exists(path, ec)) throw LoadError(FormatMessage(msg::kNoSuchLibrary, {path}));
   void* handle = dlopen(LoadablePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
-    throw LoadError(msg::Message(msg::kCannotLoad, path, why ? why : "unknown error"));
+    throw LoadError(FormatMessage(msg::kCannotLoad, {path, why ? why : "unknown error"}));
   }
   std::unique_ptr<TPluginLibrary> lib(new TPluginLibrary(path, handle));
   auto registerPlugIn = reinterpret_cast<RegisterPlugInProc>(dlsym(handle, kRegisterPlugInName));
-  if (!registerPlugIn) throw LoadError(msg::Message(msg::kNoExport, path));
+  if (!registerPlugIn) throw LoadError(FormatMessage(msg::kNoExport, {path}));
   try {
     registerPlugIn(lib->plugin_.Out());
   } catch (...) {
     // The export must not throw; one that does has stored nothing useful.
     lib->plugin_.Detach();
-    throw LoadError(msg::Message(msg::kStoredNull, path));
+    throw LoadError(FormatMessage(msg::kStoredNull, {path}));
   }
-  if (!lib->plugin_) throw LoadError(msg::Message(msg::kStoredNull, path));
+  if (!lib->plugin_) throw LoadError(FormatMessage(msg::kStoredNull, {path}));
   return lib;
 }
 

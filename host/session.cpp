@@ -43,7 +43,7 @@ void TSession::Guard(const std::string& what, const TPluginLibrary& lib, const s
   try {
     call();
   } catch (...) {
-    Error(msg::Message(msg::kCallThrew, what, lib.DisplayName(), Describe(std::current_exception())));
+    Error(FormatMessage(msg::kCallThrew, {what, lib.DisplayName(), Describe(std::current_exception())}));
   }
 }
 
@@ -59,12 +59,12 @@ bool TSession::OpenEventFiles() {
     if (!source.fromFile || source.path == "-") continue;
     std::error_code ec;
     if (std::filesystem::is_directory(source.path, ec)) {
-      Error(msg::Message(msg::kEventsIsFolder, source.path));
+      Error(FormatMessage(msg::kEventsIsFolder, {source.path}));
       return false;
     }
     auto file = std::make_unique<std::ifstream>(source.path, std::ios::binary);
     if (!*file) {
-      Error(msg::Message(msg::kCannotReadEvents, source.path));
+      Error(FormatMessage(msg::kCannotReadEvents, {source.path}));
       return false;
     }
     eventFiles_.back() = std::move(file);
@@ -98,7 +98,7 @@ void TSession::ShowIdentity(TPluginLibrary& lib) {
       {"MinHostVersion", Query("GetMinHostVersion", lib, [&](BSTR* r) { p->GetMinHostVersion(r); })},
   };
   if (!options_.identityOnly) {
-    Progress(msg::Message(msg::kLoaded, lib.DisplayName(), values[1].second, values[2].second, values[0].second));
+    Progress(FormatMessage(msg::kLoaded, {lib.DisplayName(), values[1].second, values[2].second, values[0].second}));
     return;
   }
   if (&lib != libs_.front().get()) std::fputs("\n", out_);
@@ -112,13 +112,13 @@ void TSession::StartPlugins() {
   for (const auto& [action, text] : options_.answers) answers[action] = text;
   host_ = ComPtr<THostInterface>(new THostInterface(std::move(answers), out_));
   for (auto& lib : libs_) {
-    Progress(msg::Message(msg::kCalling, "PluginInit", lib->DisplayName()));
+    Progress(FormatMessage(msg::kCalling, {"PluginInit", lib->DisplayName()}));
     Guard("PluginInit", *lib, [&] { lib->PlugIn()->PluginInit(host_.Get()); });
   }
   if (!options_.configure) return;
   const BStr none(u"");
   for (auto& lib : libs_) {
-    Progress(msg::Message(msg::kCalling, "PluginConfigure", lib->DisplayName()));
+    Progress(FormatMessage(msg::kCalling, {"PluginConfigure", lib->DisplayName()}));
     Guard("PluginConfigure", *lib, [&] { lib->PlugIn()->PluginConfigure(none.Get()); });
   }
 }
@@ -128,11 +128,11 @@ void TSession::RaiseEvent(const std::string& type, const std::string& data) {
   const BStr wideData = Utf8ToBstr(data);
   const std::string call = "EventRaised(\"" + EscapeField(type) + "\", \"" + EscapeField(data) + "\")";
   for (auto& lib : libs_) {
-    Progress(msg::Message(msg::kCalling, call, lib->DisplayName()));
+    Progress(FormatMessage(msg::kCalling, {call, lib->DisplayName()}));
     BStr result;
     Guard("EventRaised", *lib, [&] { lib->PlugIn()->EventRaised(wideType.Get(), wideData.Get(), result.Out()); });
     if (result.Get())
-      Progress(msg::Message(msg::kEventResult, lib->DisplayName(), EscapeField(WideToUtf8(result.Get()))));
+      Progress(FormatMessage(msg::kEventResult, {lib->DisplayName(), EscapeField(WideToUtf8(result.Get()))}));
   }
 }
 
@@ -145,19 +145,19 @@ void TSession::RaiseEvents() {
     }
     std::istream& in = eventFiles_[i] ? *eventFiles_[i] : std::cin;
     if (!ForEachEvent(in, [&](const Event& e) { RaiseEvent(e.type, e.data); }))
-      Error(msg::Message(msg::kCannotReadEvents, source.path));
+      Error(FormatMessage(msg::kCannotReadEvents, {source.path}));
   }
 }
 
 void TSession::StopPlugins() {
   for (auto& lib : libs_) {
-    Progress(msg::Message(msg::kCalling, "BeforeUnload", lib->DisplayName()));
+    Progress(FormatMessage(msg::kCalling, {"BeforeUnload", lib->DisplayName()}));
     Guard("BeforeUnload", *lib, [&] { lib->PlugIn()->BeforeUnload(); });
   }
   // After BeforeUnload no plug-in may keep the host interface.
   host_->AddRef();
   const ULONG others = host_->Release() - 1;  // less our own reference
-  if (others) Error(msg::Message(msg::kHostStillReferenced, std::to_string(others)));
+  if (others) Error(FormatMessage(msg::kHostStillReferenced, {std::to_string(others)}));
 }
 
 // Releases every plug-in and checks that each one is destroyed by it.
@@ -165,7 +165,7 @@ void TSession::Unload() {
   for (auto& lib : libs_) {
     ULONG left = 0;
     Guard("Release", *lib, [&] { left = lib->ReleasePlugIn(); });
-    if (left) Error(msg::Message(msg::kPluginNotDestroyed, lib->DisplayName(), std::to_string(left)));
+    if (left) Error(FormatMessage(msg::kPluginNotDestroyed, {lib->DisplayName(), std::to_string(left)}));
   }
   libs_.clear();  // unloads, in load order
 }

@@ -1,8 +1,8 @@
 #include "scripthost/CError.h"
 
 #include "platform/scriptcontrol/script_control.h"
+#include "platform/text/message_format.h"
 #include "scripthost/Files.h"
-#include "scripthost/Format.h"
 #include "scripthost/Messages.h"
 
 namespace kx::tambrel {
@@ -16,16 +16,16 @@ TError::TError(const ScriptError& error)
       Column(error.Column()) {}
 
 void TError::FormatError(std::vector<std::string>& lines) const {
-  lines.push_back(Format(Ansi(msg::kReportDate), {DateTimeText(Time)}));
+  lines.push_back(FormatMessage(Ansi(msg::kReportDate), {DateTimeText(Time)}));
   if (Number == 0) {
-    lines.push_back(Format("%s", {Source}));
+    lines.push_back(FormatMessage("%s", {Source}));
     return;
   }
-  lines.push_back(Format(Ansi(msg::kLogSourceNumber), {Source, Number}));
-  lines.push_back(Format("%s", {Description}));
-  lines.push_back(Format(Ansi(msg::kLogLineColumn), {Line, Column}));
-  lines.push_back(Format(Ansi(msg::kLogEventType), {EventType}));
-  lines.push_back(Format(Ansi(msg::kLogEventData), {EventData}));
+  lines.push_back(FormatMessage(Ansi(msg::kLogSourceNumber), {Source, Number}));
+  lines.push_back(FormatMessage("%s", {Description}));
+  lines.push_back(FormatMessage(Ansi(msg::kLogLineColumn), {Line, Column}));
+  lines.push_back(FormatMessage(Ansi(msg::kLogEventType), {EventType}));
+  lines.push_back(FormatMessage(Ansi(msg::kLogEventData), {EventData}));
 }
 
 bool WriteErrorReport(const std::string& path, const std::vector<std::unique_ptr<TError>>& errors) {

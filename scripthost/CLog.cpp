@@ -70,9 +70,9 @@ void TLog::Write(std::int32_t level, std::string_view text) {
   file_.WriteLine(line);
 }
 
-void TLog::WriteFmt(std::int32_t level, std::string_view format, std::initializer_list<FmtArg> args) {
+void TLog::WriteFmt(std::int32_t level, std::string_view format, std::initializer_list<MessageArg> args) {
   if (!Admits(level) || !IsOpen()) return;
-  Write(level, Format(format, args));
+  Write(level, FormatMessage(format, args));
 }
 
 }  // namespace kx::tambrel

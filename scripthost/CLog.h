@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/message_format.h"
 #include "scripthost/Files.h"
-#include "scripthost/Format.h"
 
 namespace kx::tambrel {
 
@@ -47,9 +47,9 @@ class TLog {
   // One entry, if `level` lies inside the window. Write failures are
   // ignored.
   void Write(std::int32_t level, std::string_view text);
-  // Formats (Format.h) and writes; nothing is formatted for a level outside
+  // Formats (FormatMessage) and writes; nothing is formatted for a level outside
   // the window.
-  void WriteFmt(std::int32_t level, std::string_view format, std::initializer_list<FmtArg> args);
+  void WriteFmt(std::int32_t level, std::string_view format, std::initializer_list<MessageArg> args);
 
  private:
   struct Window {

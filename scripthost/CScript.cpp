@@ -5,11 +5,11 @@
 #include "platform/com/com_ptr.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/codepage.h"
+#include "platform/text/message_format.h"
 #include "platform/variant/variant.h"
 #include "scripthost/CDoAction.h"
 #include "scripthost/CLog.h"
 #include "scripthost/ExceptNotify.h"
-#include "scripthost/Format.h"
 #include "scripthost/Messages.h"
 
 namespace kx::tambrel {
@@ -105,9 +105,9 @@ void TScript::LoadSteps() {
   control_.reset();
   control_ = std::make_unique<TScriptControl>();
   control_->SetLanguage(language_);
-  if (!FileExists(fileName_)) Raise(Exception(Format(Ansi(msg::kFileNotFound), {StoredFileName()})));
+  if (!FileExists(fileName_)) Raise(Exception(FormatMessage(Ansi(msg::kFileNotFound), {StoredFileName()})));
   const auto lines = ReadLines(fileName_);
-  if (!lines) Raise(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {PathToAnsi(fileName_)})));
+  if (!lines) Raise(EFOpenError(FormatMessage(Ansi(msg::kCannotOpenFile), {PathToAnsi(fileName_)})));
   const ComPtr<IDispatch> kx(new TKX(context_));
   control_->AddObject(msg::kHostObjectName, kx.Get(), false);
   control_->AddCode(JoinLines(*lines));

@@ -36,7 +36,7 @@ void TScriptHost::ReadList() {
   // Logged as an exception would be, but nothing is thrown: the plug-in
   // goes on with an empty list and keeps the user's file.
   if (configUnreadable_ && ExceptNotifyWanted())
-    ExceptNotify(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {PathToAnsi(configPath_)})), CaptureStack());
+    ExceptNotify(EFOpenError(FormatMessage(Ansi(msg::kCannotOpenFile), {PathToAnsi(configPath_)})), CaptureStack());
   if (log) log->WriteFmt(kLevelLoading, Ansi(msg::kLogSections), {static_cast<long long>(file.SectionCount())});
   for (std::size_t i = 0; i < file.SectionCount(); ++i) {
     const IniSection& section = file.Section(i);

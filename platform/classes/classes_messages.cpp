@@ -6,7 +6,7 @@
 namespace kx::classes_msg {
 
 std::size_t CheckedListIndex(int index, int limit) {
-  if (index < 0 || index >= limit) throw EListError(FormatNumberMessage(kListIndex, index));
+  if (index < 0 || index >= limit) throw EListError(FormatMessage(kListIndex, {index}));
   return static_cast<std::size_t>(index);
 }
 

@@ -78,7 +78,7 @@ TStringList::~TStringList() {
 
 std::size_t TStringList::Checked(int index, int limit) {
   if (index < 0 || index >= limit) {
-    throw EStringListError(FormatNumberMessage(classes_msg::kListIndex, index));
+    throw EStringListError(FormatMessage(classes_msg::kListIndex, {index}));
   }
   return static_cast<std::size_t>(index);
 }

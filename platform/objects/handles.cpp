@@ -14,10 +14,6 @@ namespace {
 constexpr const char* kDeadHandle = "Object handle %d does not name a live object";
 constexpr const char* kWrongClass = "Object handle %d names a %s where a %s is expected";
 
-std::string Fill(std::string_view text, ObjectHandle handle) { return FormatNumberMessage(text, handle); }
-
-std::string FillS(std::string_view text, std::string_view value) { return FormatMessage(text, {value}); }
-
 // Set when the table is destroyed (at exit, or when a plug-in library that
 // holds it is unloaded): an object freed later has nothing to withdraw
 // from. A plain bool outlives every static that has a destructor.
@@ -56,14 +52,14 @@ TObject* ObjectTable::Find(ObjectHandle handle) const {
   if (handle == 0 || tableGone) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
   auto it = live_.find(handle);
-  if (it == live_.end()) throw EAccessViolation(Fill(kDeadHandle, handle));
+  if (it == live_.end()) throw EAccessViolation(FormatMessage(kDeadHandle, {handle}));
   return it->second;
 }
 
 TObject* ObjectTable::Find(ObjectHandle handle, const ClassDesc& expected) const {
   TObject* object = Find(handle);
   if (object && !object->InheritsFrom(expected)) {
-    throw EInvalidCast(FillS(FillS(Fill(kWrongClass, handle), object->ClassName()), expected.Name()));
+    throw EInvalidCast(FormatMessage(kWrongClass, {handle, object->ClassName(), expected.Name()}));
   }
   return object;
 }

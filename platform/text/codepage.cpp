@@ -14,6 +14,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/text/ascii.h"
+#include "platform/text/message_format.h"
 #include "platform/text/utf8.h"
 
 namespace kx {
@@ -26,14 +27,6 @@ constexpr const char* kUnknown = "unknown code page \"%s\"";
 constexpr const char* kNotSingleByte = "code page \"%s\" is not an ASCII-compatible single-byte code page";
 constexpr const char* kFallback = "kx: %s in KX_CODEPAGE; using UTF-8\n";
 }  // namespace msg
-
-std::string Format(const char* pattern, std::string_view name) {
-  const std::string arg(name);
-  const int size = std::snprintf(nullptr, 0, pattern, arg.c_str());
-  std::string out(static_cast<std::size_t>(size), '\0');
-  std::snprintf(out.data(), out.size() + 1, pattern, arg.c_str());
-  return out;
-}
 
 bool IsUtf8Name(std::string_view name) {
   std::string folded;
@@ -91,7 +84,7 @@ std::unique_ptr<const CodePage> CodePage::Open(std::string_view name) {
   if (IsUtf8Name(name)) return Utf8();
   const std::string nameZ(name);
   Iconv cd("UTF-16LE", nameZ.c_str());
-  if (name.empty() || !cd.ok()) throw Exception(Format(msg::kUnknown, name));
+  if (name.empty() || !cd.ok()) throw Exception(FormatMessage(msg::kUnknown, {name}));
   std::unique_ptr<CodePage> page(new CodePage);
   page->name_ = nameZ;
   for (int b = 0; b < 256; ++b) {
@@ -99,7 +92,7 @@ std::unique_ptr<const CodePage> CodePage::Open(std::string_view name) {
     const int count = cd.DecodeByte(static_cast<unsigned char>(b), units);
     const bool ascii = b < 0x80;
     if (count < 0 || (ascii && (count != 1 || units[0] != b)))
-      throw Exception(Format(msg::kNotSingleByte, name));
+      throw Exception(FormatMessage(msg::kNotSingleByte, {name}));
     // A byte the page leaves undefined (or maps to more than one unit) keeps
     // its own value, so 8-bit text survives the round trip.
     page->toWide_[b] = count == 1 ? units[0] : static_cast<char16_t>(b);
@@ -180,7 +173,7 @@ std::unique_ptr<const CodePage> FromEnvironment() {
   try {
     return CodePage::Open(name);
   } catch (const Exception& e) {
-    std::fprintf(stderr, msg::kFallback, e.what());
+    std::fputs(FormatMessage(msg::kFallback, {e.what()}).c_str(), stderr);
     return CodePage::Utf8();
   }
 }

@@ -1,27 +1,29 @@
 #include "platform/text/message_format.h"
 
+#include "platform/text/codepage.h"
+
 namespace kx {
 
-std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> args) {
+MessageArg::MessageArg(std::u16string_view text) : text_(WideToAnsi(text)) {}
+
+std::string FormatMessage(std::string_view pattern, std::initializer_list<MessageArg> args) {
   std::string out;
   out.reserve(pattern.size() + 32);
-  auto next = args.begin();
-  std::size_t from = 0;
-  while (next != args.end()) {
-    const std::size_t at = pattern.find("%s", from);
-    if (at == std::string_view::npos) break;
-    out.append(pattern, from, at - from);
-    out.append(*next++);
-    from = at + 2;
+  const MessageArg* next = args.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    const char directive = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    if (c == '%' && directive == '%') {
+      out += '%';
+      ++i;
+    } else if (c == '%' && (directive == 's' || directive == 'd') && next != args.end()) {
+      out += next->Text();
+      ++next;
+      ++i;
+    } else {
+      out += c;
+    }
   }
-  out.append(pattern, from);
-  return out;
-}
-
-std::string FormatNumberMessage(std::string_view pattern, std::int64_t number) {
-  std::string out(pattern);
-  const std::size_t at = out.find("%d");
-  if (at != std::string::npos) out.replace(at, 2, std::to_string(number));
   return out;
 }
 

@@ -1,21 +1,37 @@
-// Filling the "%s" slots of a message pattern, the one way every component
-// turns its message tables into texts.
+// Filling the slots of a message pattern, the one way every component
+// turns its message tables (and log lines) into texts.
+//
+// "%s" and "%d" take the next argument, in order, whatever its kind;
+// "%%" is one percent sign. A slot beyond the arguments stays as written
+// and a surplus argument is ignored, so a wrong table entry never crashes.
+// An argument's own slots are not filled again.
 #pragma once
 
-#include <cstdint>
+#include <concepts>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace kx {
 
-// Replaces each "%s" of `pattern` with the next of `args`, in order. Slots
-// beyond the arguments stay as written; arguments beyond the slots are
-// ignored. An argument's own "%s" is not filled again.
-std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> args);
+// One argument of a message, already as text: 8-bit text as given, wide
+// text converted to the active code page, an integer in decimal.
+class MessageArg {
+ public:
+  MessageArg(std::string_view text) : text_(text) {}
+  MessageArg(const char* text) : text_(text ? text : "") {}
+  MessageArg(const std::string& text) : text_(text) {}
+  MessageArg(std::u16string_view text);
+  MessageArg(const std::u16string& text) : MessageArg(std::u16string_view(text)) {}
+  template <std::integral Number>
+  MessageArg(Number number) : text_(std::to_string(number)) {}
 
-// Replaces the first "%d" of `pattern` with `number` in decimal; a pattern
-// without one stays as written.
-std::string FormatNumberMessage(std::string_view pattern, std::int64_t number);
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string FormatMessage(std::string_view pattern, std::initializer_list<MessageArg> args);
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "platform/locale/format_settings.h"
+#include "platform/text/message_format.h"
 #include "scripthost/CError.h"
 #include "tests/scripthost/test_support.h"
 
@@ -147,7 +148,7 @@ TEST(Format, PlaceholdersTakeArgumentsInOrder) {
       {"%x %", "%x %"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Format(c.format, {"a", 7}), c.expected) << c.format;
+  for (const Case& c : cases) EXPECT_EQ(FormatMessage(c.format, {"a", 7}), c.expected) << c.format;
 }
 
 TEST(TError, FormatErrorReportsTheDetailsOfScriptErrorsOnly) {

@@ -61,7 +61,7 @@ TSeekOrigin SeekOrigin(std::int32_t origin) {
     case 0: return TSeekOrigin::soBeginning;
     case 1: return TSeekOrigin::soCurrent;
     case 2: return TSeekOrigin::soEnd;
-    default: throw EStreamError(FormatNumberMessage(msg::kBadSeekOrigin, origin));
+    default: throw EStreamError(FormatMessage(msg::kBadSeekOrigin, {origin}));
   }
 }
 
