@@ -10,10 +10,14 @@ namespace kx {
 
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string Message() const { return what(); }
+  explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+  // The whole message; what() stops at a NUL character inside it.
+  const std::string& Message() const { return message_; }
   // The class name a script sees, e.g. "EVariantError".
   virtual const char* ClassName() const { return "Exception"; }
+
+ private:
+  std::string message_;
 };
 
 #define KX_DECLARE_EXCEPTION(Name, Base)                                  \

@@ -10,7 +10,8 @@
 # programs are taken from BENCH_DIR (default: ../shared/bench next to the
 # repository). "parse" times compiling the generated 20,000-line script
 # (kxscript --check against luac5.4 -p); "parse-run" runs it whole. The
-# array programs (element writes, a fill, growth by SetLength) are in
+# array programs (element writes, a fill, growth by SetLength, the
+# download report's filing pattern) are in
 # bench/engine/arrays/. ONLY="name ..." measures just the programs named.
 set -eu
 
@@ -93,7 +94,7 @@ for name in fib loop strings sieve; do
   measure "$name" "$bench/$name.pas" -- "$lua" "$bench/$name.lua"
   report "$name"
 done
-for name in array_writes array_fill array_growth; do
+for name in array_writes array_fill array_growth array_report; do
   wanted "$name" || continue
   measure "$name" "$here/bench/engine/arrays/$name.pas" -- "$lua" "$here/bench/engine/arrays/$name.lua"
   report "$name"

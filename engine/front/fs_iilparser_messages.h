@@ -17,6 +17,14 @@ inline constexpr std::string_view kNestingTooDeep = "Nesting too deep";
 // A text of the output (a token, a used unit's tree) too long to keep.
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 
+// A used unit that cannot be read as a script's text.
+inline constexpr std::string_view kUnitNotAFile = "Unit \"%s\" is not a regular file";
+inline constexpr std::string_view kUnitTooLarge = "Unit \"%s\" is larger than 64 MiB";
+
+inline std::string UnitMessage(std::string_view pattern, std::string_view path) {
+  return FormatMessage(pattern, {path});
+}
+
 // kLanguageNotFound with its %s replaced by the name.
 inline std::string LanguageNotFound(std::string_view name) {
   return FormatMessage(kLanguageNotFound, {name});

@@ -1,10 +1,12 @@
 // Used units: every name of a uses clause is parsed by a nested parser for
 // the same host and language, and its tree is spliced in place of the
 // clause (TfsILParser::Run).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "engine/front/fs_iilparser_messages.h"
 #include "engine/front/fs_iilparser_run.h"
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
@@ -33,9 +35,19 @@ bool IsFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-// A folder is refused by the file stream itself ("Cannot open file").
+// A unit is read whole; no script's unit comes near this size.
+constexpr std::int64_t kMaxUnitBytes = std::int64_t{64} << 20;
+
+// A folder or a missing file is refused by the file stream itself ("Cannot
+// open file"); a device, a pipe or anything else that is no regular file
+// (which could be read forever: /dev/zero) and an oversized file are
+// refused before anything is read.
 std::string ReadTextFile(const std::string& path) {
   TFileStream file(path, fmOpenRead | fmShareDenyWrite);
+  if (!IsFile(path)) throw EInOutError(fs_messages::UnitMessage(fs_messages::kUnitNotAFile, path));
+  if (file.Size() > kMaxUnitBytes) {
+    throw EInOutError(fs_messages::UnitMessage(fs_messages::kUnitTooLarge, path));
+  }
   return file.ReadToEnd();
 }
 

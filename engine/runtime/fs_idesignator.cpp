@@ -469,14 +469,6 @@ bool TfsArrayDesignator::Indices(std::int32_t (&index)[3], std::size_t& dims) {
   return true;
 }
 
-// The index when it is a stored integer (a constant or a plain variable):
-// reading it runs nothing, so it may be read before the array's shape is
-// known to fit.
-inline const Variant* TfsArrayDesignator::StoredIndex() const {
-  const Variant* v = indexExpr_[0]->Root()->StoredValue();
-  return v && v->Type() == varInteger ? v : nullptr;
-}
-
 // The indices may run code that changes the array; GetElement and
 // SetElement then raise the error its new shape calls for.
 bool TfsArrayDesignator::ReadOne(Variant& out) {
@@ -601,7 +593,7 @@ void TfsDesignator::ResolveLateBinding() {
       // decides what the rest means, and this evaluation uses it.
       auto* head = static_cast<TfsDesignator*>(Part(0)->target);
       if (!headReady_) head->Value() = head->ReadValue();
-      built = compiler->BindLateTail(*syntax, *program_, lateFrom_, *head);
+      built = compiler->BindLateTail(syntax, *program_, lateFrom_, *head);
     } else {
       built = compiler->BindLate(*syntax, *program_);
     }

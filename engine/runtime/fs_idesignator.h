@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iitems.h"
 
 namespace kx {
@@ -141,6 +142,19 @@ class TfsArrayDesignator final : public TfsDesignator {
   using TfsDesignator::TfsDesignator;
   Variant ReadValue() override;
   void WriteValue(const Variant& value) override;
+  // For an assignment that writes this element again and again: the
+  // stored integer index when the element is one of a one-dimensional
+  // array found at once (no late binding, one stored index), else null.
+  // The index and the array variable stay where they are for good.
+  const Variant* DirectIndex() {
+    if (lateSyntax_ || kind_ != TfsDesignatorKind::ArrayElement || !Prepared() || dims_ != 1) return nullptr;
+    return StoredIndex();
+  }
+  // WriteOne's first way with a DirectIndex: false when the array's shape
+  // (or the index's kind) calls for WriteValue.
+  bool StoreAt(const Variant& index, const Variant& value) {
+    return index.Type() == varInteger && RefItem()->Value().StoreElement(index.AsInteger(), value);
+  }
 
  private:
   bool Indices(std::int32_t (&index)[3], std::size_t& dims);
@@ -148,7 +162,13 @@ class TfsArrayDesignator final : public TfsDesignator {
   // it is.
   std::int32_t Index(std::size_t k);
   // The fast way for one index: true when it applied.
-  const Variant* StoredIndex() const;
+  // The index when it is a stored integer (a constant or a plain
+  // variable): reading it runs nothing, so it may be read before the
+  // array's shape is known to fit.
+  const Variant* StoredIndex() const {
+    const Variant* v = indexExpr_[0]->Root()->StoredValue();
+    return v && v->Type() == varInteger ? v : nullptr;
+  }
   bool ReadOne(Variant& out);
   bool WriteOne(const Variant& value);
   bool Prepared() {

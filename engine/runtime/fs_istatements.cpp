@@ -32,7 +32,7 @@ void TfsStatement::PerformList() {
   }
 }
 
-void TfsStatement::Perform() { PerformList(); }
+void TfsStatement::Perform() { PerformBody(); }
 
 // ---- assignments ------------------------------------------------------------------
 
@@ -51,6 +51,11 @@ void TfsAssignmentStmt::PrepareAssignment() {
                              (kind == typeid(TfsVariable) && target_->Type() == fvtVariant);
   if (storesStrings) appendTarget_ = target_;
   if (kind == typeid(TfsVariable) && target_->Type() == fvtInt) intTarget_ = target_;
+  if (kind == typeid(TfsArrayDesignator)) {
+    auto* element = static_cast<TfsArrayDesignator*>(target_);
+    elementIndex_ = element->DirectIndex();
+    if (elementIndex_) elementTarget_ = element;
+  }
   sourceNode_ = expression->Root();
   sourceStored_ = sourceNode_->StoredValue();
 }
@@ -173,7 +178,7 @@ TfsIfStmt::~TfsIfStmt() = default;
 void TfsIfStmt::Perform() {
   Report();
   if (IsTrue(condition->Evaluate())) {
-    PerformList();
+    PerformBody();
   } else {
     elseStmt->TfsStatement::Perform();  // always a plain list
   }
@@ -212,7 +217,7 @@ void TfsRepeatStmt::Perform() {
   TfsScript& p = *program_;
   while (true) {
     p.CheckStop();
-    PerformList();
+    PerformBody();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
@@ -230,7 +235,7 @@ void TfsWhileStmt::Perform() {
   TfsScript& p = *program_;
   while (IsTrue(condition->Evaluate())) {
     p.CheckStop();
-    PerformList();
+    PerformBody();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
@@ -253,7 +258,7 @@ void TfsForStmt::Perform() {
   for (std::int64_t pass = 0; pass < passes; ++pass, value += step) {
     p.CheckStop();
     variable->Value() = Variant(static_cast<std::int32_t>(value));
-    PerformList();
+    PerformBody();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
@@ -284,7 +289,7 @@ void TfsTryStmt::PerformExcept() {
     WithOutOfMemoryAsException([this] { PerformList(); });
   } catch (const Exception& e) {
     program_->SetVariableValue("ExceptionClassName", Variant(e.ClassName()));
-    program_->SetVariableValue("ExceptionMessage", Variant(e.what()));
+    program_->SetVariableValue("ExceptionMessage", Variant(e.Message()));
     exceptStmt->Perform();
   }
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iitemlist.h"
@@ -41,6 +42,16 @@ class TfsStatement : public TfsItemList {
  protected:
   // Performs the entries, stopping after one that set a control flag.
   void PerformList();
+  // PerformList for a loop's or branch's body, which is mostly a single
+  // statement: that one is performed without the list's walk (the caller
+  // tests the flags it may have set).
+  void PerformBody() {
+    if (Count() == 1) {
+      Statement(0)->Perform();
+    } else {
+      PerformList();
+    }
+  }
   // Tells the script (and a stop request) that this statement runs.
   void Report() {
     if (program_->RunLineWanted()) [[unlikely]] {
@@ -88,6 +99,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // an integer variable as TfsVariable::WriteValue would store it, without
   // the virtual call.
   void Store(const Variant& value) {
+    if (elementTarget_ && elementTarget_->StoreAt(*elementIndex_, value)) return;
     if (intTarget_ && !intTarget_->IsReadOnly()) {
       if (value.Type() == varInteger) {
         intTarget_->Value() = value;
@@ -124,6 +136,11 @@ class TfsAssignmentStmt : public TfsStatement {
   // The target when writing a string to it stores that string as it is,
   // so that `x := x + text` may extend the stored string in place.
   TfsCustomVariable* appendTarget_ = nullptr;  // not owned
+  // The target when it is an element of a one-dimensional array with a
+  // stored index (TfsArrayDesignator::DirectIndex), written without the
+  // designator's dispatch.
+  TfsArrayDesignator* elementTarget_ = nullptr;  // not owned
+  const Variant* elementIndex_ = nullptr;        // not owned
 };
 
 // x := x op e, folded by the compiler.

@@ -8,6 +8,8 @@
 #include "engine/runtime/lib/fs_isysrtti_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "platform/text/codepage.h"
+#include "platform/text/utf8.h"
 
 namespace kx::sysrtti {
 namespace {
@@ -19,10 +21,12 @@ constexpr auto kMaxStringLength = static_cast<std::int64_t>(kMaxTextLength);
 std::string Text(const TfsMethodHelper& m, std::size_t i) { return m.GetArgument(i).ToString(); }
 std::int64_t Int(const TfsMethodHelper& m, std::size_t i) { return m.GetArgument(i).ToInteger(); }
 
-// Elements of the first dimension for an array, else characters of the text.
+// Elements of the first dimension for an array, else characters of the
+// text; Null has the text '' (as in VarToStr and concatenation): 0.
 Variant Length(const TfsMethodHelper& m) {
   Variant v = m.GetArgument(0);
   const Variant& value = v.Deref();
+  if (value.IsNull()) return Variant::FromInteger(0);
   if (value.IsArray()) return Variant::FromInteger(value.HighBound(1) - value.LowBound(1) + 1);
   return Variant::FromInteger(static_cast<std::int32_t>(value.ToString().size()));
 }
@@ -52,15 +56,30 @@ std::string Insert(const std::string& s, std::string s2, std::int64_t pos) {
   return s2;
 }
 
+// The length in bytes of the character at text[pos]: a whole UTF-8
+// sequence when the code page is UTF-8, else one byte.
+std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
+  if (!ActiveCodePage().IsUtf8()) return 1;
+  char32_t codePoint;
+  std::size_t prefix;
+  const std::size_t length = DecodeUtf8At(text, pos, codePoint, prefix);
+  return length > 0 ? length : prefix;
+}
+
 // Lower case, then the first character and each one right after a space
-// raised. Other separators (tabs, hyphens) do not start a word.
+// raised, whole characters of the code page. Other separators (tabs,
+// hyphens) do not start a word.
 std::string NameCase(const std::string& s) {
-  std::string out = AnsiLowerCase(s);
-  if (out.size() != s.size()) return out;  // a multi-byte change: positions no longer match
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (i != 0 && s[i - 1] != ' ') continue;
-    std::string upper = AnsiUpperCase(std::string_view(&s[i], 1));
-    if (upper.size() == 1) out[i] = upper[0];
+  const std::string lower = AnsiLowerCase(s);
+  std::string out;
+  out.reserve(lower.size());
+  bool wordStart = true;
+  for (std::size_t i = 0; i < lower.size();) {
+    const std::size_t length = CharLengthAt(lower, i);
+    const std::string_view character(lower.data() + i, length);
+    out += wordStart ? AnsiUpperCase(character) : std::string(character);
+    wordStart = character == " ";
+    i += length;
   }
   return out;
 }

@@ -42,7 +42,13 @@ std::int32_t CountArg(Args a, std::size_t i) {
   return n;
 }
 
-bool TextCompare(Args a, std::size_t i) { return Given(a, i) && LongArg(a, i) == 1; }
+// The compare argument: 0 binary, 1 text; Null is 94, others 5.
+bool TextCompare(Args a, std::size_t i) {
+  if (!Given(a, i)) return false;
+  std::int32_t mode = LongArg(a, i);
+  if (mode != 0 && mode != 1) Throw(err::kInvalidCall);
+  return mode == 1;
+}
 
 std::u16string Upper(std::u16string_view s) { return WideUpperCase(s); }
 
@@ -53,14 +59,16 @@ Variant FnLen(Frame&, Args a) {
   return Long(static_cast<std::int64_t>(ToText(A(a, 0)).size()));
 }
 Variant FnLeft(Frame&, Args a) {
+  const auto count = static_cast<std::size_t>(CountArg(a, 1));
   if (IsNull(a, 0)) return Variant::Null();
   std::u16string s = ToText(A(a, 0));
-  return Text(std::u16string_view(s).substr(0, static_cast<std::size_t>(CountArg(a, 1))));
+  return Text(std::u16string_view(s).substr(0, count));
 }
 Variant FnRight(Frame&, Args a) {
+  const auto count = static_cast<std::size_t>(CountArg(a, 1));
   if (IsNull(a, 0)) return Variant::Null();
   std::u16string s = ToText(A(a, 0));
-  std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(CountArg(a, 1)), s.size());
+  std::size_t n = std::min<std::size_t>(count, s.size());
   return Text(std::u16string_view(s).substr(s.size() - n));
 }
 Variant FnMid(Frame&, Args a) {
@@ -91,9 +99,9 @@ Variant FnInStr(Frame&, Args a) {
     if (start < 1) Throw(err::kInvalidCall);
     i = 1;
   }
+  bool text = a.size() >= 4 && TextCompare(a, 3);
   if (IsNull(a, i) || IsNull(a, i + 1)) return Variant::Null();
   std::u16string hay = ToText(A(a, i)), needle = ToText(A(a, i + 1));
-  bool text = a.size() >= 4 && TextCompare(a, 3);
   if (static_cast<std::size_t>(start) > hay.size() + (needle.empty() ? 1 : 0)) return Long(0);
   if (needle.empty()) return Long(start);
   std::size_t at = Find(hay, needle, static_cast<std::size_t>(start - 1), text);
@@ -101,7 +109,7 @@ Variant FnInStr(Frame&, Args a) {
 }
 
 Variant FnInStrRev(Frame&, Args a) {
-  if (IsNull(a, 0) || IsNull(a, 1)) return Variant::Null();
+  if (IsNull(a, 0) || IsNull(a, 1)) Throw(err::kInvalidNull);
   std::u16string hay = ToText(A(a, 0)), needle = ToText(A(a, 1));
   std::int32_t start = Given(a, 2) ? LongArg(a, 2) : -1;
   if (start == 0 || start < -1) Throw(err::kInvalidCall);
@@ -148,10 +156,11 @@ Variant MakeStringArray(const std::vector<std::u16string>& parts) {
 }
 
 Variant FnSplit(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
+  if (IsNull(a, 0) || IsNull(a, 1)) Throw(err::kInvalidNull);
   std::u16string s = ToText(A(a, 0));
   std::u16string sep = Given(a, 1) ? ToText(A(a, 1)) : u" ";
   std::int32_t limit = Given(a, 2) ? LongArg(a, 2) : -1;
+  if (limit < -1) Throw(err::kInvalidCall);
   bool text = TextCompare(a, 3);
   std::vector<std::u16string> parts;
   if (s.empty()) return MakeStringArray(parts);
@@ -437,7 +446,8 @@ Variant FnLBound(Frame&, Args a) {
 
 Variant Same(const Variant& v, double d) {
   switch (v.Type()) {
-    case varSmallint: case varInteger: case varByte: case varBoolean: case varEmpty:
+    case varByte: return IntegerResult(static_cast<std::int64_t>(d), varByte);
+    case varSmallint: case varInteger: case varBoolean: case varEmpty:
       return IntegerResult(static_cast<std::int64_t>(d), v.Type() == varInteger ? varInteger : varSmallint);
     case varSingle: return Variant::FromSingle(static_cast<float>(d));
     case varCurrency: return Variant::FromCurrency(static_cast<std::int64_t>(d * 10000.0));
@@ -543,7 +553,12 @@ struct Parts {
 };
 Parts PartsOf(const Variant& v) {
   Parts p;
-  if (!TryDecodeDateTime(ToDateValue(v), p.d, p.t)) Throw(err::kInvalidCall);
+  // Times count in whole seconds, rounded: 29.9952 minutes is 0:30:00.
+  double value = ToDateValue(v);
+  double whole = std::trunc(value);
+  double fraction = std::round(std::fabs(value - whole) * 86400.0) / 86400.0;
+  value = whole + (value < 0 ? -fraction : fraction);
+  if (!TryDecodeDateTime(value, p.d, p.t)) Throw(err::kInvalidCall);
   return p;
 }
 Variant DatePartOf(Args a, int which) {
@@ -748,11 +763,11 @@ std::u16string FormatFixed(double value, Args a, int defaultDigits) {
 }
 
 Variant FnFormatNumber(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
+  if (IsNull(a, 0)) Throw(err::kTypeMismatch);
   return Text(FormatFixed(ToDouble(A(a, 0)), a, 2));
 }
 Variant FnFormatCurrency(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
+  if (IsNull(a, 0)) Throw(err::kTypeMismatch);
   double d = ToDouble(A(a, 0));
   std::u16string body = FormatFixed(std::fabs(d), a, 2);
   bool parens = Tristate(a, 3, true);
@@ -760,7 +775,7 @@ Variant FnFormatCurrency(Frame&, Args a) {
   return Text(u"$" + body);
 }
 Variant FnFormatPercent(Frame&, Args a) {
-  if (IsNull(a, 0)) return Variant::Null();
+  if (IsNull(a, 0)) Throw(err::kTypeMismatch);
   return Text(FormatFixed(ToDouble(A(a, 0)) * 100, a, 2) + u"%");
 }
 
@@ -814,7 +829,7 @@ Variant FnCreateObject(Frame&, Args a) {
     ComPtr<IDispatch> object = CreateOleObject(WideToAnsi(id));
     return Variant::FromDispatch(object.Get());
   } catch (const Exception&) {
-    Throw(err::kCantCreate, std::u16string(ErrorText(err::kCantCreate)) + u": '" + id + u"'");
+    ThrowNamed(err::kCantCreate, id);
   }
 }
 

@@ -64,8 +64,9 @@ class VBScriptEngine final : public ScriptEngine {
     if (source.empty()) source = std::u16string(e.compile ? vbs::kCompileSource : vbs::kRuntimeSource);
     std::u16string text = e.compile ? vbs::SourceLine(code, e.line) : std::u16string();
     failure.code = static_cast<HRESULT>(vbs::ErrorHResult(e.number));
-    failure.error.Set(e.number, std::move(source), e.description, std::move(text), e.line, e.column);
-    failure.message = WideToUtf8(e.description);
+    std::u16string description = vbs::FullDescription(e);
+    failure.message = WideToUtf8(description);
+    failure.error.Set(e.number, std::move(source), std::move(description), std::move(text), e.line, e.column);
     return failure;
   }
 

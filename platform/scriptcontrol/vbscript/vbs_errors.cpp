@@ -152,6 +152,19 @@ void Throw(std::int32_t number, std::u16string description) {
   throw error;
 }
 
+void ThrowNamed(std::int32_t number, std::u16string name) {
+  VbsError error;
+  error.number = number;
+  error.description = std::u16string(ErrorText(number));
+  error.name = std::move(name);
+  throw error;
+}
+
+std::u16string FullDescription(const VbsError& error) {
+  if (error.name.empty()) return error.description;
+  return error.description + u": '" + error.name + u"'";
+}
+
 HRESULT ErrorHResult(std::int32_t number) {
   if (number > 0 && number <= 0xFFFF) return static_cast<HRESULT>(0x800A0000u | static_cast<std::uint32_t>(number));
   return static_cast<HRESULT>(number);

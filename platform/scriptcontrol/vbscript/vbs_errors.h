@@ -93,6 +93,9 @@ struct VbsError {
   std::int32_t number = 0;
   std::u16string description;
   std::u16string source;  // empty: VBScript's own source text for the kind
+  // The name the error is about ("Variable is undefined: 'x'" in the
+  // control's Error; Err.Description has the text alone).
+  std::u16string name;
   std::int32_t line = 0;    // 1-based; 0 until known
   std::int32_t column = 0;  // 0-based
   bool positioned = false;
@@ -107,6 +110,10 @@ std::u16string_view ErrorText(std::int32_t number);
 // Raises run-time error `number` with its standard text.
 [[noreturn]] void Throw(std::int32_t number);
 [[noreturn]] void Throw(std::int32_t number, std::u16string description);
+// The standard text, about `name`.
+[[noreturn]] void ThrowNamed(std::int32_t number, std::u16string name);
+// The description with its name, as the control reports it.
+std::u16string FullDescription(const VbsError& error);
 
 // The HRESULT that Err.Number of a VBScript error stands for, and back:
 // small numbers are 0x800A0000 | n, others are HRESULTs already.

@@ -11,10 +11,6 @@ namespace kx::vbs {
 
 namespace {
 
-[[noreturn]] void ThrowNamed(std::int32_t number, const std::u16string& name) {
-  Throw(number, std::u16string(ErrorText(number)) + u": '" + name + u"'");
-}
-
 // Platform failures inside Variant operations, in VBScript's words.
 [[noreturn]] void Translate(const Exception& e) {
   if (dynamic_cast<const EVariantBadIndexError*>(&e)) Throw(err::kSubscript);
@@ -383,6 +379,18 @@ Variant CallExpr::Eval(Frame& f) {
 }
 
 void CallExpr::Exec(Frame& f) {
+  if (targetKind == TargetKind::kUnknown && args.empty() && dynamic_cast<NameExpr*>(target.get())) {
+    targetKind = TargetKind::kName;
+  }
+  if (targetKind == TargetKind::kName && args.empty()) {
+    // `F()` inside F, as a statement: a call of F, not a read of its result.
+    auto* n = static_cast<NameExpr*>(target.get());
+    Bind(*n, f);
+    if (n->binding.kind == NameBinding::kLocal && n->binding.slot == 0 && f.proc) {
+      f.interp->CallProcedure(f, *f.proc, f.proc->owner ? f.me : nullptr, args);
+      return;
+    }
+  }
   Eval(f);
   if (targetKind == TargetKind::kName) {
     const NameBinding& b = static_cast<NameExpr*>(target.get())->binding;

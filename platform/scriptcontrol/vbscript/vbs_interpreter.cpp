@@ -23,10 +23,6 @@ constexpr std::size_t kStackReserve = 256 * 1024;
 // Loop heads and calls between two looks at the clock.
 constexpr std::int32_t kTicksPerCheck = 4096;
 
-[[noreturn]] void ThrowNamed(std::int32_t number, const std::u16string& name) {
-  Throw(number, std::u16string(ErrorText(number)) + u": '" + name + u"'");
-}
-
 // The lowest address this thread's stack may use, plus our reserve.
 const char* ThreadStackLimit() {
   pthread_attr_t attr;
@@ -156,6 +152,11 @@ void Interpreter::Install(CodeUnit& unit) {
     if (proc->isPublic) publicProcs_.push_back(proc.get());
   }
   for (const auto& name : unit.dims) DeclareGlobal(name);
+  for (const auto& [name, value] : unit.constants) {
+    GlobalVar& g = DeclareGlobal(name);
+    g.value = value;
+    g.isConst = true;
+  }
 }
 
 class EntryGuard {
@@ -234,12 +235,23 @@ Variant Interpreter::CallProcedure(Frame& caller, const Procedure& proc, ClassIn
   // evaluated; calls inside the arguments stack their slots above them.
   Variant* slots = slots_.Push(count);
   SlotRelease release{slots_, count};
+  // Array elements given to ByRef parameters are copied in and written
+  // back after the call: a pointer into the array could dangle if the
+  // callee resized it.
+  std::uint32_t copiedBack = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     Expr& e = *args[i];
     if (proc.params[i].byRef) {
       if (Variant* ref = e.Ref(caller)) {
         slots[i + 1] = Variant::ByRef(ref);
         continue;
+      }
+      if (i < 32) {
+        if (Variant* element = e.ElementRef(caller)) {
+          slots[i + 1] = *element;
+          copiedBack |= 1u << i;
+          continue;
+        }
       }
     }
     slots[i + 1] = Normalize(e.Eval(caller));
@@ -253,6 +265,14 @@ Variant Interpreter::CallProcedure(Frame& caller, const Procedure& proc, ClassIn
   frame.optionExplicit = proc.optionExplicit;
   ComPtr<IDispatch> keep(me);
   ExecBlock(proc.body, frame);
+  for (std::size_t i = 0; copiedBack != 0 && i < args.size(); ++i) {
+    if (!(copiedBack & (1u << i))) continue;
+    try {
+      if (Variant* element = args[i]->ElementRef(caller)) *element = slots[i + 1].Deref();
+    } catch (const VbsError&) {
+      // The callee removed the element: the value has nowhere to go.
+    }
+  }
   if (!proc.IsFunctionLike()) return Variant();
   return slots[0].Deref();
 }

@@ -294,8 +294,16 @@ class Lexer {
       ++pos_;
     }
     if (digits == 0) Fail(err::kSyntax, token.line, token.column);
-    // A trailing '&' is allowed; the kind still follows the digits.
-    if (pos_ < src_.size() && src_[pos_] == u'&') ++pos_;
+    // With a trailing '&' the digits are a 32-bit value, held in the
+    // smallest kind that takes it (&hFFFF& is 65535, &hFFFFFFFF& is -1);
+    // without it four hex digits are a 16-bit value (&hFFFF is -1).
+    if (pos_ < src_.size() && src_[pos_] == u'&') {
+      ++pos_;
+      token.kind = Tok::kNumber;
+      const auto n = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+      token.value = n >= -32768 && n <= 32767 ? Variant::FromSmallint(static_cast<std::int16_t>(n)) : Variant::FromInteger(n);
+      return;
+    }
     token.kind = Tok::kNumber;
     if ((value <= 0x7FFF || (value <= 0xFFFF && radix == 16 && digits <= 4) ||
         (value <= 0xFFFF && radix == 8 && value >= 0x8000 && digits <= 6))) {

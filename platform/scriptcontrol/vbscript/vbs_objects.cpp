@@ -47,7 +47,7 @@ VbsError ErrorOfFailedCall(HRESULT hr, EXCEPINFO& info, std::u16string_view memb
   auto standard = [&](std::int32_t number) {
     e.number = number;
     e.description = std::u16string(ErrorText(number));
-    if (!member.empty()) e.description += u": '" + std::u16string(member) + u"'";
+    e.name = std::u16string(member);
   };
   switch (hr) {
     case DISP_E_UNKNOWNNAME: case DISP_E_MEMBERNOTFOUND: standard(err::kNoSuchMember); break;

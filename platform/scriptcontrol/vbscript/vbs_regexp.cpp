@@ -189,11 +189,7 @@ class RegExpObject final : public NativeObject {
          }},
         {u"replace", [this](std::span<Variant> a, bool) {
            if (a.size() != 2) Throw(err::kWrongArgs);
-           std::wstring text = Wide(ToText(a[0]));
-           std::wstring with = Wide(ToText(a[1]));
-           auto flags = std::regex_constants::format_default;
-           if (!global_) flags |= std::regex_constants::format_first_only;
-           return Variant(std::u16string_view(Narrow(std::regex_replace(text, Compiled(), with, flags))));
+           return Variant(std::u16string_view(Narrow(Replace(Wide(ToText(a[0])), Wide(ToText(a[1]))))));
          }},
     };
   }
@@ -222,6 +218,55 @@ class RegExpObject final : public NativeObject {
     }
     compiled_ = true;
     return regex_;
+  }
+
+  // Replaces the matches, reading $1..$99, $&, $`, $' and $$ in `with`;
+  // a group number the pattern does not have stays as written.
+  std::wstring Replace(const std::wstring& text, const std::wstring& with) {
+    const std::wregex& re = Compiled();
+    std::wstring out;
+    std::size_t last = 0;
+    for (auto it = std::wsregex_iterator(text.begin(), text.end(), re); it != std::wsregex_iterator(); ++it) {
+      const std::wsmatch& m = *it;
+      const std::size_t at = static_cast<std::size_t>(m.position());
+      out.append(text, last, at - last);
+      for (std::size_t i = 0; i < with.size(); ++i) {
+        wchar_t c = with[i];
+        if (c != L'$' || i + 1 >= with.size()) {
+          out.push_back(c);
+          continue;
+        }
+        wchar_t n = with[i + 1];
+        if (n == L'$') { out.push_back(L'$'); ++i; continue; }
+        if (n == L'&') { out += m.str(); ++i; continue; }
+        if (n == L'`') { out.append(text, 0, at); ++i; continue; }
+        if (n == L'\'') { out.append(text, at + static_cast<std::size_t>(m.length()), std::wstring::npos); ++i; continue; }
+        if (n >= L'0' && n <= L'9') {
+          std::size_t group = static_cast<std::size_t>(n - L'0');
+          std::size_t used = 1;
+          if (i + 2 < with.size() && with[i + 2] >= L'0' && with[i + 2] <= L'9') {
+            std::size_t two = group * 10 + static_cast<std::size_t>(with[i + 2] - L'0');
+            if (two >= 1 && two < m.size()) {
+              group = two;
+              used = 2;
+            }
+          }
+          if (group >= 1 && group < m.size()) {
+            if (m[group].matched) out += m[group].str();
+            i += used;
+            continue;
+          }
+        }
+        out.push_back(c);
+      }
+      last = at + static_cast<std::size_t>(m.length());
+      if (m.length() == 0 && last < text.size()) {
+        // An empty match moves on by one character, which stays.
+      }
+      if (!global_) break;
+    }
+    out.append(text, last, std::wstring::npos);
+    return out;
   }
 
   Variant Execute(const std::u16string& input) {

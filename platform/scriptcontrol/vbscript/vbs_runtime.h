@@ -143,6 +143,9 @@ struct CodeUnit {
   std::vector<std::unique_ptr<ClassDef>> classes;
   std::vector<std::u16string> dims;  // global Dims, in order
   std::vector<Position> dimPositions;
+  // Global constants with literal values: defined before the code runs,
+  // even where their statement is never reached.
+  std::vector<std::pair<std::u16string, Variant>> constants;
   bool optionExplicit = false;
 };
 
@@ -237,7 +240,7 @@ class Interpreter {
   std::vector<ClassInstance*> live_;
   SlotStack slots_;
   std::uint32_t rndSeed_ = 0x50000;
-  float lastRnd_ = 0;
+  float lastRnd_ = static_cast<float>(0x50000) / 16777216.0f;  // Rnd(0) before any Rnd
   int depth_ = 0;
   friend class EntryGuard;
 };

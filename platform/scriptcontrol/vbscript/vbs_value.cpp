@@ -410,8 +410,13 @@ std::u16string DoubleText(double value) {
 
 std::u16string SingleText(float value) {
   if (value == 0) return u"0";
+  // The shortest text (at most 7 digits) that reads back as this Single:
+  // 1E-06 rather than 9.999999E-07.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
+  for (int digits = 1; digits <= 7; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*G", digits, static_cast<double>(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
   return Ascii(buf);
 }
 

@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 #include "platform/exceptions.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
 
-using testing::Parse;
-using testing::ParseOutcome;
+using test::Parse;
+using test::ParseOutcome;
 
 // A host whose OnGetUnit serves texts from a table and notes each request.
 struct UnitTable {
@@ -103,22 +105,18 @@ TEST(ParserUnits, AnEndlessChainOfUnitsHitsTheNestingLimit) {
 class ParserUnitFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("kx_parser_units_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "first");
     std::filesystem::create_directories(root_ / "second");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
   std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
 
-  std::filesystem::path root_;
+  test::TempDir tempDir_{"kx-parser-units"};
+  const std::filesystem::path& root_ = tempDir_.Path();
 };
 
 TEST_F(ParserUnitFiles, IncludePathsAreSearchedInOrder) {
-  testing::WriteFile(Path("second/u.pas"), "var fromsecond: Integer; begin end.");
-  testing::WriteFile(Path("first/a&b.pas"), "var fromfirst: Integer; begin end.");
+  test::WriteFile(Path("second/u.pas"), "var fromsecond: Integer; begin end.");
+  test::WriteFile(Path("first/a&b.pas"), "var fromfirst: Integer; begin end.");
   TfsParserHost host;
   host.IncludePaths = {Path("first"), Path("second") + "/"};
   const ParseOutcome outcome = Parse("uses 'u.pas', 'a&b.pas'; begin end.", &host);
@@ -144,6 +142,28 @@ TEST_F(ParserUnitFiles, MissingUnitFileRaisesAFileError) {
   // A folder of that name is no unit either.
   std::filesystem::create_directories(root_ / "second" / "dir.pas");
   EXPECT_THROW(Parse("uses 'dir.pas'; begin end.", &host), EFOpenError);
+}
+
+TEST_F(ParserUnitFiles, DevicesAndOversizedFilesAreNoUnits) {
+  TfsParserHost host;
+  const auto message = [&host](const std::string& text) {
+    try {
+      Parse(text, &host);
+    } catch (const EInOutError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  // A device could be read for ever.
+  EXPECT_EQ(message("uses '/dev/zero'; begin end."), "Unit \"/dev/zero\" is not a regular file");
+  // Past 64 MiB a file is refused before it is read.
+  {
+    std::ofstream big(Path("first/big.pas"), std::ios::binary);
+    big.seekp((std::int64_t{64} << 20), std::ios::beg);
+    big.put(' ');
+  }
+  EXPECT_EQ(message("uses '" + Path("first/big.pas") + "'; begin end."),
+            "Unit \"" + Path("first/big.pas") + "\" is larger than 64 MiB");
 }
 
 }  // namespace

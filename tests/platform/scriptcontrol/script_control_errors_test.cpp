@@ -128,6 +128,17 @@ TEST(ScriptControlErrors, RuntimeErrorsInTopLevelCodeFillNumberAndLine) {
   }
 }
 
+// Runaway recursion is an error the script can catch, and the engine goes
+// on afterwards.
+TEST(ScriptControlErrors, RunawayRecursionIsCatchable) {
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.AddCode(u"function r() { return arguments.callee(); }\n"
+                  u"function t() { try { r(); return 'not stopped'; } catch (e) { return e.name; } }");
+  EXPECT_EQ(control.Run(u"t", Variant()).ToOleStr(), u"RangeError");
+  EXPECT_EQ(control.Run(u"t", Variant()).ToOleStr(), u"RangeError");
+}
+
 TEST(ScriptControlErrors, StatementsBeforeARuntimeErrorHaveRunAndStay) {
   ScriptControl control;
   auto object = test::RecordingObject::Create();

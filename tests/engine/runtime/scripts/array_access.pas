@@ -48,4 +48,18 @@ begin
   except
     Print(ExceptionClassName);       // expect: EVariantBadIndexError
   end;
+  { Once the variable holds an array of another shape, a write or read
+    with a stored index takes the checked way and fails as it does. }
+  a := m;
+  i := 1;
+  try
+    a[i] := 4;
+  except
+    Print(ExceptionMessage);         // expect: Variant array bounds error
+  end;
+  try
+    i := a[i];
+  except
+    Print(ExceptionMessage);         // expect: Variant array bounds error
+  end;
 end.

@@ -64,6 +64,8 @@ TEST(VBScriptContract, ErrorsHaveNumberSourceTextLineAndExactColumn) {
        u"  y = x 2", 2, 8},
       {Lines({u"Sub S", u"  Dim a(1)", u"    a(2) = 1", u"End Sub", u"S"}), 9, u"Microsoft VBScript runtime error",
        u"Subscript out of range", u"", 3, 4},
+      {Lines({u"Option Explicit", u"Dim a", u"a = b"}), 500, u"Microsoft VBScript runtime error",
+       u"Variable is undefined: 'b'", u"", 3, 0},
       {Lines({u"Err.Raise vbObjectError + 7, \"Mine\", \"my own\""}), static_cast<std::int32_t>(0x80040007u), u"Mine",
        u"my own", u"", 1, 0},
   };

@@ -22,4 +22,4 @@ Function Hello(n) : Hello = "hello " & n : End Function
 Dim r : Set r = GetRef("Hello") : Host.Echo r("ref") ' expect: hello ref
 On Error Resume Next
 Set x = CreateObject("No.Such.Class")
-Host.Echo Err.Number, Err.Description ' expect: 429 ActiveX component can't create object: 'No.Such.Class'
+Host.Echo Err.Number, Err.Description ' expect: 429 ActiveX component can't create object

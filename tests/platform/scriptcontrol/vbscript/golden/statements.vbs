@@ -45,3 +45,7 @@ With w
   .Pattern = "b+"
   Host.Echo .Test("abbc") ' expect: True
 End With
+Dim pair(1) : pair(0) = "l" : pair(1) = "r"
+Swap pair(0), pair(1) : Host.Echo pair(0) & pair(1) ' expect: rl
+Sub Shrink(x) : ReDim pair(0) : x = "gone" : End Sub
+Shrink pair(1) : Host.Echo UBound(pair) ' expect: 0
