@@ -79,7 +79,6 @@ void TKXTestPlugIn::PluginInit(IKXInterface* host) {
 
 void TKXTestPlugIn::LoadScript(std::string& text, std::string& failure) {
   // The engine's process-wide registrations; each is made once.
-  RegisterPascalScript();
   TfsSysFunctions::Register();
   classes_rtti::TFunctions::Register();
 

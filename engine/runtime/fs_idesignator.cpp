@@ -600,7 +600,7 @@ void TfsDesignator::ResolveLateBinding() {
       // decides what the rest means, and this evaluation uses it.
       auto* head = static_cast<TfsDesignator*>(Part(0)->target);
       if (!headReady_) head->Value() = head->ReadValue();
-      built = compiler->BindLateTail(*syntax, *program_, lateFrom_, *head);
+      built = compiler->BindLateTail(syntax, *program_, lateFrom_, *head);
     } else {
       built = compiler->BindLate(*syntax, *program_);
     }

@@ -139,6 +139,35 @@ void ReadNumbers(const LocaleHandle& locale, FormatSettings& s) {
   if (const auto currency = locale.Info(CRNCYSTR); currency.size() > 1) s.CurrencyString = currency.substr(1);
 }
 
+// One byte of a monetary item; `fallback` when the locale leaves it open.
+int MonetaryByte(const LocaleHandle& locale, nl_item item, int fallback) {
+  const std::string value = locale.Info(item);
+  if (value.empty()) return 0;  // the byte 0 reads as an empty text
+  const auto byte = static_cast<unsigned char>(value[0]);
+  return byte == 0x7F || byte == 0xFF ? fallback : byte;  // CHAR_MAX: not specified
+}
+
+// Where the currency string stands, in the platform's codes (see
+// format_settings.h): before or after the amount, with or without a
+// blank, and for negative amounts where the sign goes (C library codes 0
+// parentheses, 1 before all, 2 after all, 3 before the symbol, 4 after it).
+void ReadCurrency(const LocaleHandle& locale, FormatSettings& s) {
+  const bool before = MonetaryByte(locale, P_CS_PRECEDES, 1) == 1;
+  const bool blank = MonetaryByte(locale, P_SEP_BY_SPACE, 0) == 1;
+  s.CurrencyFormat = (before ? 0 : 1) + (blank ? 2 : 0);
+  static constexpr int kNegative[2][2][5] = {
+      // symbol after the amount: no blank, blank
+      {{4, 5, 7, 6, 7}, {15, 8, 10, 13, 10}},
+      // symbol before the amount: no blank, blank
+      {{0, 1, 3, 1, 2}, {14, 9, 11, 9, 12}},
+  };
+  const bool negBefore = MonetaryByte(locale, N_CS_PRECEDES, before ? 1 : 0) == 1;
+  const bool negBlank = MonetaryByte(locale, N_SEP_BY_SPACE, blank ? 1 : 0) == 1;
+  const int position = MonetaryByte(locale, N_SIGN_POSN, 1);
+  if (position >= 0 && position <= 4) s.NegCurrFormat = kNegative[negBefore][negBlank][position];
+  if (const int digits = MonetaryByte(locale, FRAC_DIGITS, 2); digits <= 18) s.CurrencyDecimals = digits;
+}
+
 void ReadDatesAndTimes(const LocaleHandle& locale, FormatSettings& s) {
   const std::string dateFormat = locale.Info(D_FMT);
   const std::string timeFormat = locale.Info(T_FMT);
@@ -199,6 +228,7 @@ FormatSettings FormatSettings::FromLocale(const char* name) {
   if (!locale.Valid()) return s;
   ReadNames(locale, s);
   ReadNumbers(locale, s);
+  ReadCurrency(locale, s);
   ReadDatesAndTimes(locale, s);
   return s;
 }

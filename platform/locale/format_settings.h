@@ -52,8 +52,9 @@ struct FormatSettings {
   //   month and day names in English, TwoDigitYearCenturyWindow 50.
   static FormatSettings English();
 
-  // Settings from the C library's locale named `name` (as in LANG), with
-  // English values for anything that locale does not say; English when
+  // Settings from the C library's locale named `name` (as in LANG), the
+  // currency's places among them, with English values for anything that
+  // locale does not say; English when
   // the locale is not installed.
   static FormatSettings FromLocale(const char* name);
 };

@@ -14,6 +14,7 @@
 #include "platform/locale/format_settings.h"
 #include "platform/variant/variant.h"
 #include "tests/platform/variant/var_test_util.h"
+#include "tests/support/run_process.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -65,9 +66,7 @@ class LocaleFiles : public ::testing::Test {
       // Compiled under a name of this process and renamed into place, so
       // test processes running side by side never see half a locale.
       const auto scratch = folder_ / (std::string(name) + ".tmp" + std::to_string(getpid()));
-      const std::string command =
-          "localedef -i " + std::string(name) + " -f UTF-8 '" + scratch.string() + "' > /dev/null 2>&1";
-      const int status = std::system(command.c_str());
+      const int status = test::RunProcess({"localedef", "-i", name, "-f", "UTF-8", scratch.string()}).exitCode;
       std::error_code ignored;
       if (status == 0 || std::filesystem::exists(scratch / "LC_TIME")) {
         std::filesystem::rename(scratch, target, ignored);
@@ -97,6 +96,9 @@ TEST_F(LocaleFiles, German) {
   EXPECT_EQ(s.LongMonthNames[2], "M\xc3\xa4rz");
   EXPECT_EQ(s.LongDayNames[0], "Sonntag");
   EXPECT_EQ(s.CurrencyString, "\xe2\x82\xac");
+  EXPECT_EQ(s.CurrencyFormat, 3);  // "1 $"
+  EXPECT_EQ(s.NegCurrFormat, 8);   // "-1 $"
+  EXPECT_EQ(s.CurrencyDecimals, 2);
 
   // The Variant's text conversions follow the settings.
   const FormatSettings saved = DefaultFormatSettings();
@@ -113,6 +115,8 @@ TEST_F(LocaleFiles, AmericanTwelveHourClock) {
   EXPECT_EQ(s.ShortDateFormat, "mm/dd/yyyy");
   EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss AMPM");
   EXPECT_EQ(s.TimeAMString, "AM");
+  EXPECT_EQ(s.CurrencyFormat, 0);  // "$1"
+  EXPECT_EQ(s.NegCurrFormat, 1);   // "-$1"
   EXPECT_EQ(FormatDateTimePattern(s.LongTimeFormat, 0.75, s), "06:00:00 PM");
 }
 
