@@ -17,23 +17,23 @@ std::string FillTwo(std::string_view pattern, const std::string& first, const st
 }  // namespace
 
 void ThrowVarCast(VarType from, VarType to) {
-  throw EVariantTypeCastError(FillTwo(varmsg::kCouldNotConvert, VarTypeName(from), VarTypeName(to)));
+  throw EVariantTypeCastError(FillTwo(variant::msg::kCouldNotConvert, VarTypeName(from), VarTypeName(to)));
 }
 void ThrowVarOverflow(VarType from, VarType to) {
-  throw EVariantOverflowError(FillTwo(varmsg::kConvertOverflow, VarTypeName(from), VarTypeName(to)));
+  throw EVariantOverflowError(FillTwo(variant::msg::kConvertOverflow, VarTypeName(from), VarTypeName(to)));
 }
-void ThrowVarInvalidCast() { throw EVariantTypeCastError(std::string(varmsg::kInvalidCast)); }
-void ThrowVarInvalidOp() { throw EVariantInvalidOpError(std::string(varmsg::kInvalidOp)); }
-void ThrowVarBadType() { throw EVariantBadVarTypeError(std::string(varmsg::kBadVarType)); }
-void ThrowVarInvalidArg() { throw EVariantInvalidArgError(std::string(varmsg::kInvalidArg)); }
-void ThrowVarArrayBounds() { throw EVariantBadIndexError(std::string(varmsg::kArrayBounds)); }
-void ThrowVarArrayCreate() { throw EVariantArrayCreateError(std::string(varmsg::kArrayCreate)); }
-void ThrowTextTooLong() { throw EOutOfMemory(std::string(varmsg::kOutOfMemory)); }
+void ThrowVarInvalidCast() { throw EVariantTypeCastError(std::string(variant::msg::kInvalidCast)); }
+void ThrowVarInvalidOp() { throw EVariantInvalidOpError(std::string(variant::msg::kInvalidOp)); }
+void ThrowVarBadType() { throw EVariantBadVarTypeError(std::string(variant::msg::kBadVarType)); }
+void ThrowVarInvalidArg() { throw EVariantInvalidArgError(std::string(variant::msg::kInvalidArg)); }
+void ThrowVarArrayBounds() { throw EVariantBadIndexError(std::string(variant::msg::kArrayBounds)); }
+void ThrowVarArrayCreate() { throw EVariantArrayCreateError(std::string(variant::msg::kArrayCreate)); }
+void ThrowTextTooLong() { throw EOutOfMemory(std::string(variant::msg::kOutOfMemory)); }
 
-void ThrowDivByZero() { throw EDivByZero(std::string(varmsg::kDivByZero)); }
-void ThrowZeroDivide() { throw EZeroDivide(std::string(varmsg::kZeroDivide)); }
-void ThrowInvalidFloatOp() { throw EInvalidOp(std::string(varmsg::kInvalidFloatOp)); }
-void ThrowFloatOverflow() { throw EOverflow(std::string(varmsg::kFloatOverflow)); }
-void ThrowIntOverflow() { throw EIntOverflow(std::string(varmsg::kIntOverflow)); }
+void ThrowDivByZero() { throw EDivByZero(std::string(variant::msg::kDivByZero)); }
+void ThrowZeroDivide() { throw EZeroDivide(std::string(variant::msg::kZeroDivide)); }
+void ThrowInvalidFloatOp() { throw EInvalidOp(std::string(variant::msg::kInvalidFloatOp)); }
+void ThrowFloatOverflow() { throw EOverflow(std::string(variant::msg::kFloatOverflow)); }
+void ThrowIntOverflow() { throw EIntOverflow(std::string(variant::msg::kIntOverflow)); }
 
 }  // namespace kx

@@ -9,7 +9,7 @@
 
 namespace kx {
 
-namespace varmsg {
+namespace variant::msg {
 inline constexpr std::string_view kCouldNotConvert = "Could not convert variant of type (%s) into type (%s)";
 inline constexpr std::string_view kConvertOverflow = "Overflow while converting variant of type (%s) into type (%s)";
 inline constexpr std::string_view kInvalidOp = "Invalid variant operation";
@@ -24,7 +24,7 @@ inline constexpr std::string_view kInvalidFloatOp = "Invalid floating point oper
 inline constexpr std::string_view kFloatOverflow = "Floating point overflow";
 inline constexpr std::string_view kIntOverflow = "Arithmetic overflow";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
-}  // namespace varmsg
+}  // namespace variant::msg
 
 // EVariantTypeCastError: kCouldNotConvert with both kind names.
 [[noreturn]] void ThrowVarCast(VarType from, VarType to);
