@@ -57,10 +57,10 @@ class Formatter {
 
  private:
   [[noreturn]] void Invalid() const {
-    throw EConvertError(FormatMessage(fmtmsg::kInvalidFormat, {pattern_}));
+    throw EConvertError(FormatMessage(format::msg::kInvalidFormat, {pattern_}));
   }
   [[noreturn]] void Missing() const {
-    throw EConvertError(FormatMessage(fmtmsg::kNoArgument, {pattern_}));
+    throw EConvertError(FormatMessage(format::msg::kNoArgument, {pattern_}));
   }
 
   const TVarRec& Next() {

@@ -34,10 +34,10 @@
 
 namespace kx {
 
-namespace fmtmsg {
+namespace format::msg {
 inline constexpr std::string_view kInvalidFormat = "Format '%s' invalid or incompatible with argument";
 inline constexpr std::string_view kNoArgument = "No argument for format '%s'";
-}  // namespace fmtmsg
+}  // namespace format::msg
 
 std::string Format(std::string_view pattern, std::span<const TVarRec> args, const FormatSettings& settings);
 

@@ -20,16 +20,16 @@ double Read(Reader read, std::string_view message, const std::string& text, cons
 }  // namespace
 
 double StrToFloat(const std::string& text, const FormatSettings& settings) {
-  return Read(&TryStrToFloat, fmtmsg::kNotAFloat, text, settings);
+  return Read(&TryStrToFloat, format::msg::kNotAFloat, text, settings);
 }
 double StrToDate(const std::string& text, const FormatSettings& settings) {
-  return Read(&TryStrToDate, fmtmsg::kNotADate, text, settings);
+  return Read(&TryStrToDate, format::msg::kNotADate, text, settings);
 }
 double StrToTime(const std::string& text, const FormatSettings& settings) {
-  return Read(&TryStrToTime, fmtmsg::kNotATime, text, settings);
+  return Read(&TryStrToTime, format::msg::kNotATime, text, settings);
 }
 double StrToDateTime(const std::string& text, const FormatSettings& settings) {
-  return Read(&TryStrToDateTime, fmtmsg::kNotADateTime, text, settings);
+  return Read(&TryStrToDateTime, format::msg::kNotADateTime, text, settings);
 }
 
 std::string FormatDateTime(std::string_view picture, double value, const FormatSettings& settings) {

@@ -9,12 +9,12 @@
 
 namespace kx {
 
-namespace fmtmsg {
+namespace format::msg {
 inline constexpr std::string_view kNotAFloat = "'%s' is not a valid floating point value";
 inline constexpr std::string_view kNotADate = "'%s' is not a valid date";
 inline constexpr std::string_view kNotATime = "'%s' is not a valid time";
 inline constexpr std::string_view kNotADateTime = "'%s' is not a valid date and time";
-}  // namespace fmtmsg
+}  // namespace format::msg
 
 double StrToFloat(const std::string& text, const FormatSettings& settings);
 double StrToDate(const std::string& text, const FormatSettings& settings);
