@@ -175,7 +175,7 @@ std::string Render(std::string_view pattern, double value, const FormatSettings&
   DateParts d;
   TimeParts t;
   if (!TryDecodeDateTime(value, d, t)) {
-    throw EConvertError(FormatMessage(datemsg::kInvalidValue, {FloatToStr(value, settings)}));
+    throw EConvertError(FormatMessage(locale::msg::kInvalidValue, {FloatToStr(value, settings)}));
   }
   std::string out;
   DateFormatter(d, t, value, settings).Format(pattern.empty() ? std::string_view("c") : pattern, out);

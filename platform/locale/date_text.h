@@ -8,10 +8,10 @@
 
 namespace kx {
 
-namespace datemsg {
+namespace locale::msg {
 // EConvertError for a number that is no date of years 1..9999.
 inline constexpr std::string_view kInvalidValue = "%s is not a valid date/time value.";
-}  // namespace datemsg
+}  // namespace locale::msg
 
 // Formats `value` by a pattern of the letters described in
 // format_settings.h, plus "ddddd" (ShortDateFormat), "dddddd"

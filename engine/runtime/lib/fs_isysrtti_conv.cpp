@@ -15,7 +15,7 @@ namespace kx::sysrtti {
 namespace {
 
 [[noreturn]] void ThrowNotAnInteger(const std::string& text) {
-  throw EConvertError(FormatMessage(sys_msg::kNotAnInteger, {text}));
+  throw EConvertError(FormatMessage(msg::kNotAnInteger, {text}));
 }
 
 // The text in the form the platform's integer reader takes: leading

@@ -23,7 +23,7 @@ int WordArgument(TfsMethodHelper& m, std::size_t index) {
 
 void Decode(double value, DateParts& date, TimeParts& time) {
   if (!TryDecodeDateTime(value, date, time))
-    throw EConvertError(FormatMessage(datemsg::kInvalidValue, {FloatToStr(value)}));
+    throw EConvertError(FormatMessage(locale::msg::kInvalidValue, {FloatToStr(value)}));
 }
 
 }  // namespace
@@ -31,14 +31,14 @@ void Decode(double value, DateParts& date, TimeParts& time) {
 Variant CallEncodeDate(TfsMethodHelper& m) {
   double value = 0;
   if (!TryEncodeDate(WordArgument(m, 0), WordArgument(m, 1), WordArgument(m, 2), value))
-    throw EConvertError(sys_msg::kDateEncode);
+    throw EConvertError(msg::kDateEncode);
   return Variant::FromDate(value);
 }
 
 Variant CallEncodeTime(TfsMethodHelper& m) {
   double value = 0;
   if (!TryEncodeTime(WordArgument(m, 0), WordArgument(m, 1), WordArgument(m, 2), WordArgument(m, 3), value))
-    throw EConvertError(sys_msg::kTimeEncode);
+    throw EConvertError(msg::kTimeEncode);
   return Variant::FromDate(value);
 }
 

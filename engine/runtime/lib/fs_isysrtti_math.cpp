@@ -20,7 +20,7 @@ double Real(const TfsMethodHelper& m) { return m.GetArgument(0).ToDouble(); }
 // 64-bit result goes into an Integer.
 Variant LowInteger(double integral) {
   if (!(integral >= -9223372036854775808.0 && integral < 9223372036854775808.0))
-    throw EInvalidOp(sys_msg::kInvalidFloatOp);
+    throw EInvalidOp(msg::kInvalidFloatOp);
   auto wide = static_cast<std::int64_t>(integral);
   return Variant::FromInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(wide)));
 }
@@ -28,13 +28,13 @@ Variant LowInteger(double integral) {
 // A real result: NaN from a real argument means the operation had no
 // answer (Sqrt(-1), Ln(-1)), infinity from a finite one an overflow.
 Variant RealResult(double x, double result) {
-  if (std::isnan(result) && !std::isnan(x)) throw EInvalidOp(sys_msg::kInvalidFloatOp);
-  if (std::isinf(result) && std::isfinite(x)) throw EOverflow(sys_msg::kFloatOverflow);
+  if (std::isnan(result) && !std::isnan(x)) throw EInvalidOp(msg::kInvalidFloatOp);
+  if (std::isinf(result) && std::isfinite(x)) throw EOverflow(msg::kFloatOverflow);
   return Variant::FromDouble(result);
 }
 
 Variant Ln(double x) {
-  if (x == 0) throw EZeroDivide(sys_msg::kFloatZeroDivide);
+  if (x == 0) throw EZeroDivide(msg::kFloatZeroDivide);
   return RealResult(x, std::log(x));
 }
 

@@ -1,7 +1,7 @@
 // Every text the standard module shows to a script, in one table.
 #pragma once
 
-namespace kx::sys_msg {
+namespace kx::sysrtti::msg {
 
 inline constexpr const char* kNotAnInteger = "'%s' is not a valid integer value";
 inline constexpr const char* kInvalidFloatOp = "Invalid floating point operation";
@@ -14,4 +14,4 @@ inline constexpr const char* kTimeEncode = "Invalid argument to time encode";
 // Format's, StrToFloat's and the date readers' texts are the platform's,
 // in platform/format (format_text.h, text_to_value.h).
 
-}  // namespace kx::sys_msg
+}  // namespace kx::sysrtti::msg

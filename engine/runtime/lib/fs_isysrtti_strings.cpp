@@ -92,7 +92,7 @@ void SetLength(Variant& s, std::int64_t length) {
   if (length < 0) length = 0;
   Variant& value = s.Deref();
   if (value.IsString()) {
-    if (length > kMaxStringLength) throw EOutOfMemory(sys_msg::kOutOfMemory);
+    if (length > kMaxStringLength) throw EOutOfMemory(msg::kOutOfMemory);
     std::string text = value.ToString();
     text.resize(static_cast<std::size_t>(length), ' ');
     value = Variant(text);
