@@ -28,7 +28,7 @@ constexpr std::size_t kBufferSize = 4096;
 [[noreturn]] void ThrowFormatError() { throw Exception(kInvalidFileFormat); }
 
 [[noreturn]] void ThrowIndexError(int index) {
-  throw EListError(FormatMessage(classes_msg::kListIndex, {index}));
+  throw EListError(FormatMessage(classes::msg::kListIndex, {index}));
 }
 
 

@@ -44,7 +44,7 @@ Variant TfsScript::CallScriptFunction(std::string_view name, const Variant& args
   if (args.IsArray()) {
     for (std::int32_t i = args.LowBound(1), k = 0; i <= args.HighBound(1); ++i, ++k) {
       if (static_cast<std::size_t>(k) >= routine->Count()) {
-        throw EListError(FormatMessage(classes_msg::kListIndex, {k}));
+        throw EListError(FormatMessage(classes::msg::kListIndex, {k}));
       }
       routine->Item(static_cast<std::size_t>(k))->WriteValue(args.GetElement({i}));
     }

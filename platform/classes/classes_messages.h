@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kx::classes_msg {
+namespace kx::classes::msg {
 
 inline constexpr const char* kListIndex = "List index out of bounds (%d)";
 inline constexpr const char* kDuplicateString = "String list does not allow duplicates";
@@ -23,4 +23,4 @@ inline constexpr const char* kNotAnItemClass = "%s is not a collection item clas
 // of bounds" for any other index.
 std::size_t CheckedListIndex(int index, int limit);
 
-}  // namespace kx::classes_msg
+}  // namespace kx::classes::msg

@@ -60,14 +60,14 @@ const ClassDesc& TCollection::StaticClass() {
 }
 
 std::size_t TCollection::Checked(int index, int limit) {
-  return classes_msg::CheckedListIndex(index, limit);
+  return classes::msg::CheckedListIndex(index, limit);
 }
 
 // Makes an item of the item class that belongs to no collection yet.
 TCollectionItem* TCollection::NewItem() {
   std::unique_ptr<TObject> object(item_class_->Allocate());
   auto* item = dynamic_cast<TCollectionItem*>(object.get());
-  if (!item) throw EInvalidCast(FormatMessage(classes_msg::kNotAnItemClass, {item_class_->Name()}));
+  if (!item) throw EInvalidCast(FormatMessage(classes::msg::kNotAnItemClass, {item_class_->Name()}));
   object.release();
   return item;
 }

@@ -64,7 +64,7 @@ bool TComponent::IsValidName(std::string_view name) {
 
 void TComponent::SetName(std::string_view name) {
   if (name == name_) return;
-  if (!IsValidName(name)) throw EComponentError(FormatMessage(classes_msg::kInvalidName, {name}));
+  if (!IsValidName(name)) throw EComponentError(FormatMessage(classes::msg::kInvalidName, {name}));
   if (owner_) owner_->ValidateRename(this, name_, name);
   name_ = name;
 }
@@ -74,12 +74,12 @@ void TComponent::ValidateRename(const TComponent* component, std::string_view cu
   if (SameText(current, name)) return;  // a change of letter case only
   const TComponent* holder = FindComponent(name);
   if (holder && holder != component) {
-    throw EComponentError(FormatMessage(classes_msg::kDuplicateName, {name}));
+    throw EComponentError(FormatMessage(classes::msg::kDuplicateName, {name}));
   }
 }
 
 TComponent* TComponent::Components(int index) const {
-  return components_[classes_msg::CheckedListIndex(index, ComponentCount())];
+  return components_[classes::msg::CheckedListIndex(index, ComponentCount())];
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
@@ -93,7 +93,7 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
 void TComponent::InsertComponent(TComponent* component) {
   if (!component || component->owner_ == this) return;
   for (const TComponent* o = this; o; o = o->owner_) {
-    if (o == component) throw EComponentError(classes_msg::kOwnerCycle);
+    if (o == component) throw EComponentError(classes::msg::kOwnerCycle);
   }
   // Checked before anything changes: a refused component stays where it was.
   ValidateRename(component, "", component->name_);

@@ -13,7 +13,7 @@ const ClassDesc& TList::StaticClass() {
 }
 
 std::size_t TList::Checked(int index, int limit) {
-  return classes_msg::CheckedListIndex(index, limit);
+  return classes::msg::CheckedListIndex(index, limit);
 }
 
 int TList::Add(TObject* item) {

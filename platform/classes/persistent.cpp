@@ -21,8 +21,8 @@ void TPersistent::AssignFrom(const TPersistent* source) {
 void TPersistent::AssignTo(TPersistent& dest) const { dest.AssignError(this); }
 
 void TPersistent::AssignError(const TPersistent* source) const {
-  const std::string source_name = source ? source->ClassName() : classes_msg::kAssignNil;
-  throw EConvertError(FormatMessage(classes_msg::kAssign, {source_name, ClassName()}));
+  const std::string source_name = source ? source->ClassName() : classes::msg::kAssignNil;
+  throw EConvertError(FormatMessage(classes::msg::kAssign, {source_name, ClassName()}));
 }
 
 }  // namespace kx

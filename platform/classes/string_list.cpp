@@ -78,12 +78,12 @@ TStringList::~TStringList() {
 
 std::size_t TStringList::Checked(int index, int limit) {
   if (index < 0 || index >= limit) {
-    throw EStringListError(FormatMessage(classes_msg::kListIndex, {index}));
+    throw EStringListError(FormatMessage(classes::msg::kListIndex, {index}));
   }
   return static_cast<std::size_t>(index);
 }
 
-void TStringList::SortedError() { throw EStringListError(classes_msg::kSortedList); }
+void TStringList::SortedError() { throw EStringListError(classes::msg::kSortedList); }
 
 void TStringList::Release(const ObjectRef& object) const {
   if (owns_objects_) delete object.Live();  // one freed elsewhere is not freed twice
@@ -99,7 +99,7 @@ int TStringList::DoAdd(const std::string& text, ObjectRef object) {
   int at = Count();
   if (sorted_ && Find(text, at)) {
     if (duplicates_ == TDuplicates::dupIgnore) return at;
-    if (duplicates_ == TDuplicates::dupError) throw EStringListError(classes_msg::kDuplicateString);
+    if (duplicates_ == TDuplicates::dupError) throw EStringListError(classes::msg::kDuplicateString);
   }
   InsertLine(static_cast<std::size_t>(at), text, object);
   return at;

@@ -11,7 +11,7 @@ namespace {
 
 void CheckIndex(int index, int count) {
   if (index < 0 || index >= count) {
-    throw EStringListError(FormatMessage(classes_msg::kListIndex, {index}));
+    throw EStringListError(FormatMessage(classes::msg::kListIndex, {index}));
   }
 }
 
