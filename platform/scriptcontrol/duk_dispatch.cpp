@@ -139,7 +139,7 @@ bool CallHost(duk_context* ctx, const MemberRef& ref, duk_idx_t first, duk_idx_t
   } catch (const std::exception& e) {
     failure = {E_FAIL, Utf8ToWide(e.what())};
   } catch (...) {
-    failure = {E_FAIL, Utf8ToWide(scriptmsg::HResultText(E_FAIL))};
+    failure = {E_FAIL, Utf8ToWide(scriptcontrol::msg::HResultText(E_FAIL))};
   }
   if (!Failed(failure.number)) return true;
   duk_set_top(ctx, top);

@@ -213,7 +213,7 @@ class JScriptEngine final : public ScriptEngine {
       if (duk_safe_call(ctx, WriteGlobal, &global, 0, 1) != DUK_EXEC_SUCCESS) {
         if (state_.memory.refused) throw Failure(ctx, false, {});
         // A read-only global such as NaN, or a setter of the script that failed.
-        throw ScriptFailure{E_INVALIDARG, {}, FormatName(scriptmsg::kBadObjectName, name)};
+        throw ScriptFailure{E_INVALIDARG, {}, FormatName(scriptcontrol::msg::kBadObjectName, name)};
       }
     });
   }
@@ -254,7 +254,7 @@ class JScriptEngine final : public ScriptEngine {
       }
       if (rc != DUK_EXEC_SUCCESS) throw Failure(ctx, false, {});
       if (!call.found) {
-        throw ScriptFailure{DISP_E_UNKNOWNNAME, {}, std::string(scriptmsg::HResultText(DISP_E_UNKNOWNNAME))};
+        throw ScriptFailure{DISP_E_UNKNOWNNAME, {}, std::string(scriptcontrol::msg::HResultText(DISP_E_UNKNOWNNAME))};
       }
       if (result) *result = ToVariant(ctx, -1);
     });
@@ -279,7 +279,7 @@ class JScriptEngine final : public ScriptEngine {
   // up for good: every later member fails.
   template <class Body>
   void Enter(Body body) {
-    if (broken_) throw ScriptFailure{E_UNEXPECTED, {}, std::string(scriptmsg::kEngineBroken)};
+    if (broken_) throw ScriptFailure{E_UNEXPECTED, {}, std::string(scriptcontrol::msg::kEngineBroken)};
     duk_context* ctx = Heap();
     state_.memory.refused = false;
     try {
@@ -287,7 +287,7 @@ class JScriptEngine final : public ScriptEngine {
       body(ctx);
     } catch (const DukFatal& fatal) {
       broken_ = true;
-      throw ScriptFailure{E_UNEXPECTED, {}, std::string(scriptmsg::kEngineBroken) + ": " + fatal.message};
+      throw ScriptFailure{E_UNEXPECTED, {}, std::string(scriptcontrol::msg::kEngineBroken) + ": " + fatal.message};
     }
   }
 
@@ -312,7 +312,7 @@ class JScriptEngine final : public ScriptEngine {
 
   // No heap could be made under the cap.
   static ScriptFailure OutOfMemory() {
-    return ScriptFailure{E_OUTOFMEMORY, {}, std::string(scriptmsg::HResultText(E_OUTOFMEMORY))};
+    return ScriptFailure{E_OUTOFMEMORY, {}, std::string(scriptcontrol::msg::HResultText(E_OUTOFMEMORY))};
   }
 
   // The failure for the thrown value at the top of the stack.

@@ -15,7 +15,7 @@ namespace kx {
 namespace {
 
 constexpr HRESULT kInvalidPropertyValueCode =
-    static_cast<HRESULT>(0x800A0000u | scriptmsg::kInvalidPropertyNumber);
+    static_cast<HRESULT>(0x800A0000u | scriptcontrol::msg::kInvalidPropertyNumber);
 
 // Replaces the first "%s" of `pattern` with `arg`.
 std::string FormatOne(std::string_view pattern, std::u16string_view arg) {
@@ -46,7 +46,7 @@ class RunArguments {
     const Variant& args = input.Deref();
     if (args.IsEmpty()) return;
     if (!args.IsArray() || args.DimCount() != 1) {
-      throw ScriptFailure{DISP_E_TYPEMISMATCH, {}, std::string(scriptmsg::kArgsNotArray)};
+      throw ScriptFailure{DISP_E_TYPEMISMATCH, {}, std::string(scriptcontrol::msg::kArgsNotArray)};
     }
     const std::int32_t low = args.LowBound(1), high = args.HighBound(1);
     count_ = static_cast<std::size_t>(std::int64_t{high} - low + 1);
@@ -68,7 +68,7 @@ class RunArguments {
 
 const ScriptProcedure& ScriptProcedures::Item(std::int32_t index1) const {
   if (index1 < 1 || index1 > Count()) {
-    throw EScriptControlError(DISP_E_BADINDEX, std::string(scriptmsg::HResultText(DISP_E_BADINDEX)));
+    throw EScriptControlError(DISP_E_BADINDEX, std::string(scriptcontrol::msg::HResultText(DISP_E_BADINDEX)));
   }
   return items_[static_cast<std::size_t>(index1 - 1)];
 }
@@ -102,7 +102,7 @@ auto ScriptControl::Guarded(Body&& body) -> decltype(body()) {
 }
 
 ScriptEngine& ScriptControl::RequireEngine() {
-  if (!engine_) Fail(E_UNEXPECTED, scriptmsg::kNoLanguage);
+  if (!engine_) Fail(E_UNEXPECTED, scriptcontrol::msg::kNoLanguage);
   engine_->SetTimeout(timeout_);
   engine_->SetMemoryLimit(memoryLimit_);
   return *engine_;
@@ -114,7 +114,7 @@ void ScriptControl::SetLanguage(std::u16string_view name) {
   std::u16string canonical;
   std::unique_ptr<ScriptEngine> engine = Guarded([&] { return CreateScriptEngine(name, canonical); });
   // A failed property set, not a script error: Error() keeps no number.
-  if (!engine) Fail(kInvalidPropertyValueCode, WideToUtf8(scriptmsg::kInvalidPropertyValue));
+  if (!engine) Fail(kInvalidPropertyValueCode, WideToUtf8(scriptcontrol::msg::kInvalidPropertyValue));
   // Objects go with the engine that held them.
   procedures_.Assign({});
   objectNames_.clear();
@@ -126,10 +126,10 @@ std::u16string ScriptControl::Language() const { return language_; }
 
 void ScriptControl::AddObject(std::u16string_view name, IDispatch* object, bool addMembers) {
   ScriptEngine& engine = RequireEngine();
-  if (!object) Fail(E_POINTER, scriptmsg::kNullObject);
-  if (!IsIdentifier(name)) Fail(E_INVALIDARG, FormatOne(scriptmsg::kBadObjectName, name));
+  if (!object) Fail(E_POINTER, scriptcontrol::msg::kNullObject);
+  if (!IsIdentifier(name)) Fail(E_INVALIDARG, FormatOne(scriptcontrol::msg::kBadObjectName, name));
   for (const std::u16string& added : objectNames_)
-    if (WideSameTextAscii(added, name)) Fail(E_INVALIDARG, FormatOne(scriptmsg::kDuplicateObject, name));
+    if (WideSameTextAscii(added, name)) Fail(E_INVALIDARG, FormatOne(scriptcontrol::msg::kDuplicateObject, name));
   Guarded([&] { engine.AddObject(name, object, addMembers); });
   objectNames_.emplace_back(name);
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace kx::scriptmsg {
+namespace kx::scriptcontrol::msg {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::string_view HResultText(HRESULT code) {
   return {};
 }
 
-}  // namespace kx::scriptmsg
+}  // namespace kx::scriptcontrol::msg

@@ -9,7 +9,7 @@
 
 #include "platform/com/types.h"
 
-namespace kx::scriptmsg {
+namespace kx::scriptcontrol::msg {
 
 // --- ScriptError.Source -------------------------------------------------
 inline constexpr std::u16string_view kJScriptCompileSource = u"Microsoft JScript compilation error";
@@ -38,4 +38,4 @@ inline constexpr std::u16string_view kTimeout = u"The script ran longer than its
 // for codes it does not know.
 std::string_view HResultText(HRESULT code);
 
-}  // namespace kx::scriptmsg
+}  // namespace kx::scriptcontrol::msg

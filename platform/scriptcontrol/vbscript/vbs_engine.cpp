@@ -39,7 +39,7 @@ class VBScriptEngine final : public ScriptEngine {
   void Run(std::u16string_view name, std::span<const Variant> args, Variant* result) override {
     vbs::Procedure* proc = interp_.FindProcedure(name);
     if (!proc) {
-      throw ScriptFailure{DISP_E_UNKNOWNNAME, {}, std::string(scriptmsg::HResultText(DISP_E_UNKNOWNNAME))};
+      throw ScriptFailure{DISP_E_UNKNOWNNAME, {}, std::string(scriptcontrol::msg::HResultText(DISP_E_UNKNOWNNAME))};
     }
     try {
       Variant value = interp_.Run(*proc, args);
@@ -55,9 +55,9 @@ class VBScriptEngine final : public ScriptEngine {
     ScriptFailure failure;
     if (e.fatal) {
       failure.code = E_ABORT;
-      failure.error.Set(e.number, std::u16string(vbs::kRuntimeSource), std::u16string(scriptmsg::kTimeout), {}, e.line,
+      failure.error.Set(e.number, std::u16string(vbs::kRuntimeSource), std::u16string(scriptcontrol::msg::kTimeout), {}, e.line,
                         e.column);
-      failure.message = WideToUtf8(scriptmsg::kTimeout);
+      failure.message = WideToUtf8(scriptcontrol::msg::kTimeout);
       return failure;
     }
     std::u16string source = e.source;
