@@ -12,7 +12,7 @@
 
 namespace kx {
 
-namespace msg = fs_compile_msg;
+namespace msg = compiler::msg;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The compile-time messages of the syntax-tree compiler.
 #pragma once
 
-namespace kx::fs_compile_msg {
+namespace kx::compiler::msg {
 
 inline constexpr const char* kIdentRedeclared = "Identifier redeclared: ";
 inline constexpr const char* kUnknownType = "Unknown type: ";
@@ -23,4 +23,4 @@ inline constexpr const char* kVariableRequired = "Variable required";
 inline constexpr const char* kMemberOfNothing = "Cannot access member '%s': the value is %s";
 inline constexpr const char* kIndexOfNothing = "Cannot index: the value is %s";
 
-}  // namespace kx::fs_compile_msg
+}  // namespace kx::compiler::msg

@@ -6,7 +6,7 @@
 
 namespace kx {
 
-namespace msg = fs_compile_msg;
+namespace msg = compiler::msg;
 
 
 // assignstmt: dsgn expr
