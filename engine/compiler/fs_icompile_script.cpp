@@ -57,13 +57,13 @@ TfsCompileOutcome CompileScript(TfsScript& script, std::string_view text,
     if (parser.BuildSyntaxTree(text)) {
       CompileSyntaxTree(parser, script);
     } else if (script.ErrorText.empty()) {
-      script.ErrorText = fs_msg::kSyntaxError;  // a failed parse is never a success
+      script.ErrorText = runtime::msg::kSyntaxError;  // a failed parse is never a success
     }
   } catch (const std::exception& e) {
     // Grammar and unit-file failures, and faults of the compiler itself,
     // count as errors of the text.
     script.ErrorText = e.what();
-    if (script.ErrorText.empty()) script.ErrorText = fs_msg::kSyntaxError;
+    if (script.ErrorText.empty()) script.ErrorText = runtime::msg::kSyntaxError;
   }
   return TfsCompileOutcome::Of(script);
 }

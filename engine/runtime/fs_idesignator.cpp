@@ -593,7 +593,7 @@ void TfsDesignator::ResolveLateBinding() {
     std::shared_ptr<TfsXMLItem> syntax = std::move(lateSyntax_);
     // The script object's compiler builds the path now that it has values.
     const TfsTreeCompiler* compiler = program_->Root().TreeCompiler();
-    if (!compiler) throw Exception(fs_msg::kNoLateBinding);
+    if (!compiler) throw Exception(runtime::msg::kNoLateBinding);
     std::unique_ptr<TfsDesignator> built;
     if (lateFrom_ > 0) {
       // The path up to the late part is evaluated first, once: its value

@@ -21,10 +21,10 @@ constexpr LCID kUserDefaultLocale = 0x0400;
 [[noreturn]] void RaiseOleError(HRESULT code, const std::string& member, EXCEPINFO& info) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(code));
-  std::string text = std::string(fs_msg::kOleError) + hex + ": " + member + ": " + SysErrorMessage(code);
-  if (info.bstrSource) text += fs_msg::kOleSource + WideToAnsi(info.bstrSource);
-  if (info.bstrDescription) text += fs_msg::kOleDescription + WideToAnsi(info.bstrDescription);
-  if (info.bstrHelpFile) text += fs_msg::kOleHelpFile + WideToAnsi(info.bstrHelpFile);
+  std::string text = std::string(runtime::msg::kOleError) + hex + ": " + member + ": " + SysErrorMessage(code);
+  if (info.bstrSource) text += runtime::msg::kOleSource + WideToAnsi(info.bstrSource);
+  if (info.bstrDescription) text += runtime::msg::kOleDescription + WideToAnsi(info.bstrDescription);
+  if (info.bstrHelpFile) text += runtime::msg::kOleHelpFile + WideToAnsi(info.bstrHelpFile);
   ClearExcepInfo(info);
   throw EOleError(text);
 }
@@ -33,7 +33,7 @@ constexpr LCID kUserDefaultLocale = 0x0400;
 
 Variant TfsOLEHelper::Invoke(std::uint16_t flags, const Variant* assigned) {
   IDispatch* object = ParentValue().ToDispatch();
-  if (!object) throw EOleError(std::string(fs_msg::kOleError) + "00000000: " + Name() + ": " +
+  if (!object) throw EOleError(std::string(runtime::msg::kOleError) + "00000000: " + Name() + ": " +
                                SysErrorMessage(E_POINTER));
   std::u16string wideName = AnsiToWide(Name());
   const OLECHAR* names[] = {wideName.c_str()};
@@ -44,7 +44,7 @@ Variant TfsOLEHelper::Invoke(std::uint16_t flags, const Variant* assigned) {
 
   // Arguments go last first; a property put's value comes first of all.
   const std::size_t count = Count() + (assigned ? 1 : 0);
-  if (count > kMaxOleArgs) throw EOleError(fs_msg::kOleTooManyArgs);
+  if (count > kMaxOleArgs) throw EOleError(runtime::msg::kOleTooManyArgs);
   std::vector<Variant> args(count);
   std::size_t at = 0;
   if (assigned) args[at++] = *assigned;

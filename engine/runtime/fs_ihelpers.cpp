@@ -194,7 +194,7 @@ void TfsEventHelper::WriteValue(const Variant& value) {
   MethodHandler handler;
   if (text != "0") {
     auto* routine = dynamic_cast<TfsProcVariable*>(Prog()->FindItem(text));
-    if (!routine) throw Exception(fs_msg::kEventHandlerNotProc);
+    if (!routine) throw Exception(runtime::msg::kEventHandlerNotProc);
     std::unique_ptr<TfsCustomEvent> adapter = eventClass_(instance, routine);
     handler = adapter->NativeHandler();
     Prog()->AddItem("", std::move(adapter));

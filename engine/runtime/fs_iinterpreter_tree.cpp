@@ -32,7 +32,7 @@ bool TfsScript::SaveSyntaxTree(TStream& stream) {
     if (parser.BuildSyntaxTree(JoinLines(Lines))) {
       parser.SyntaxTree().SaveToStream(stream);
     } else if (ErrorText.empty()) {
-      ErrorText = fs_msg::kSyntaxError;  // a failed parse is never a success
+      ErrorText = runtime::msg::kSyntaxError;  // a failed parse is never a success
     }
   } catch (const Exception& e) {
     // Grammar and unit-file failures count as errors of the text.
@@ -47,7 +47,7 @@ bool TfsScript::LoadSyntaxTree(TStream& stream) {
   ErrorText.clear();
   try {
     const TfsTreeCompiler* compiler = TreeCompiler();
-    if (!compiler) throw Exception(fs_msg::kNoCompiler);
+    if (!compiler) throw Exception(runtime::msg::kNoCompiler);
     TfsILParser parser(*this);
     parser.SyntaxTree().LoadFromStream(stream);
     compiler->CompileSyntaxTree(parser, *this);

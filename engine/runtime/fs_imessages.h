@@ -1,7 +1,7 @@
 // Every text the runtime shows to a script or a host, in one table.
 #pragma once
 
-namespace kx::fs_msg {
+namespace kx::runtime::msg {
 
 inline constexpr const char* kEventHandlerNotProc = "Event handler must be a procedure";
 inline constexpr const char* kStackOverflow = "Stack overflow";
@@ -18,4 +18,4 @@ inline constexpr const char* kOleHelpFile = "\r\nHelp File     ::  ";
 inline constexpr const char* kNoLateBinding = "Late binding is not available";
 inline constexpr const char* kNoCompiler = "No compiler is set for this script";
 
-}  // namespace kx::fs_msg
+}  // namespace kx::runtime::msg

@@ -23,9 +23,9 @@ decltype(auto) WithOutOfMemoryAsException(F&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    throw EOutOfMemory(fs_msg::kOutOfMemory);
+    throw EOutOfMemory(runtime::msg::kOutOfMemory);
   } catch (const std::length_error&) {
-    throw EOutOfMemory(fs_msg::kOutOfMemory);
+    throw EOutOfMemory(runtime::msg::kOutOfMemory);
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace kx {
 
-void ThrowStackOverflow() { throw EStackOverflow(fs_msg::kStackOverflow); }
+void ThrowStackOverflow() { throw EStackOverflow(runtime::msg::kStackOverflow); }
 
 TfsProcVariable::TfsProcVariable(std::string_view name, bool isFunc, TfsScript* declaringScript,
                                  std::string_view resultTypeName, TfsVarType resultType)

@@ -16,7 +16,7 @@ namespace kx {
 namespace {
 
 [[noreturn]] void BadDeclaration(std::string_view declaration) {
-  throw Exception(std::string(fs_msg::kBadDeclaration) + std::string(declaration));
+  throw Exception(std::string(runtime::msg::kBadDeclaration) + std::string(declaration));
 }
 
 // The identifier that follows the last ":" of the declaration.
@@ -148,7 +148,7 @@ Variant LiteralToVariant(std::string_view text) {
   double number = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec != std::errc() || end != text.data() + text.size()) {
-    throw EConvertError(FormatMessage(fs_msg::kNotAFloat, {text}));
+    throw EConvertError(FormatMessage(runtime::msg::kNotAFloat, {text}));
   }
   return Variant(number);
 }
