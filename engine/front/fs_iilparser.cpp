@@ -92,7 +92,7 @@ bool TfsILParser::BuildSyntaxTree(std::string_view text) {
   Run run(*this);
   const int start = StartOfProgram();
   if (grammar_ == nullptr || grammar_->Program() == nullptr)
-    throw Exception(std::string(fs_messages::kInvalidLanguageDefinition));
+    throw Exception(std::string(front::msg::kInvalidLanguageDefinition));
   grammar_->Predict(tokenizer_);
   tokenizer_.SetPosition(start);
   const bool ok = run.MatchProgram(*grammar_->Program());

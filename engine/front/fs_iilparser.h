@@ -28,7 +28,7 @@ struct TfsGrammarElement;
 class TfsILParser {
  public:
   // Grammar elements matched inside one another, counted across nested unit
-  // parsers. Deeper input is a syntax error (fs_messages::kNestingTooDeep),
+  // parsers. Deeper input is a syntax error (front::msg::kNestingTooDeep),
   // not a stack overflow; a level of parentheses or begin costs about ten.
   static constexpr int kMaxNesting = 4000;
 

@@ -14,7 +14,7 @@ namespace kx {
 static_assert(sizeof(TfsOutputEntry) <= 4 * sizeof(void*));
 
 std::uint32_t TfsOutputEntry::Narrow(std::size_t size) {
-  if (size > UINT32_MAX) throw EOutOfMemory(std::string(fs_messages::kOutOfMemory));
+  if (size > UINT32_MAX) throw EOutOfMemory(std::string(front::msg::kOutOfMemory));
   return static_cast<std::uint32_t>(size);
 }
 
@@ -130,7 +130,7 @@ bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::siz
       matched = tokenizer_.TakeLineEnd();
       break;
     case Kind::kReference:
-      if (e.rule == nullptr) throw Exception(std::string(fs_messages::kInvalidLanguageDefinition));
+      if (e.rule == nullptr) throw Exception(std::string(front::msg::kInvalidLanguageDefinition));
       matched = Match(*e.rule);
       break;
     default:  // the terminals
@@ -374,7 +374,7 @@ void TfsILParser::Run::RecordSyntaxError(const TfsGrammarElement& e, int start) 
 void TfsILParser::Run::RecordTooDeep() {
   if (too_deep_) return;
   too_deep_ = true;
-  message_ = std::string(fs_messages::kNestingTooDeep);
+  message_ = std::string(front::msg::kNestingTooDeep);
   position_ = FirstTokenPosition(tokenizer_.Position());
   error_unit_.clear();
   term_ = false;

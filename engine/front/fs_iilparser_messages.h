@@ -7,7 +7,7 @@
 
 #include "platform/text/message_format.h"
 
-namespace kx::fs_messages {
+namespace kx::front::msg {
 
 inline constexpr std::string_view kInvalidLanguageDefinition = "Invalid language definition";
 inline constexpr std::string_view kLanguageNotFound = "Language '%s' not found";
@@ -30,4 +30,4 @@ inline std::string LanguageNotFound(std::string_view name) {
   return FormatMessage(kLanguageNotFound, {name});
 }
 
-}  // namespace kx::fs_messages
+}  // namespace kx::front::msg

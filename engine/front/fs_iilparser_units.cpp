@@ -44,9 +44,9 @@ constexpr std::int64_t kMaxUnitBytes = std::int64_t{64} << 20;
 // refused before anything is read.
 std::string ReadTextFile(const std::string& path) {
   TFileStream file(path, fmOpenRead | fmShareDenyWrite);
-  if (!IsFile(path)) throw EInOutError(fs_messages::UnitMessage(fs_messages::kUnitNotAFile, path));
+  if (!IsFile(path)) throw EInOutError(front::msg::UnitMessage(front::msg::kUnitNotAFile, path));
   if (file.Size() > kMaxUnitBytes) {
-    throw EInOutError(fs_messages::UnitMessage(fs_messages::kUnitTooLarge, path));
+    throw EInOutError(front::msg::UnitMessage(front::msg::kUnitTooLarge, path));
   }
   return file.ReadToEnd();
 }

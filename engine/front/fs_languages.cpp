@@ -59,7 +59,7 @@ void RegisterLanguage(std::string_view name, std::string_view grammar_text) {
 std::string FindLanguageGrammar(std::string_view name) {
   std::string text;
   if (!LanguageTable::Instance().Find(name, text))
-    throw Exception(fs_messages::LanguageNotFound(name));
+    throw Exception(front::msg::LanguageNotFound(name));
   return text;
 }
 

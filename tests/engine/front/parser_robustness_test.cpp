@@ -52,7 +52,7 @@ TEST(ParserRobustness, DeepNestingIsASyntaxErrorNotACrash) {
     const ParseOutcome outcome = Parse(c.text);
     EXPECT_EQ(outcome.ok, c.ok);
     if (!c.ok) {
-      EXPECT_EQ(outcome.error, fs_messages::kNestingTooDeep);
+      EXPECT_EQ(outcome.error, front::msg::kNestingTooDeep);
       EXPECT_TRUE(outcome.location.starts_with("1:")) << outcome.location;
     }
   }
