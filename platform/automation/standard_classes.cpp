@@ -1,0 +1,16 @@
+#include "platform/automation/standard_classes.h"
+
+#include "platform/automation/dictionary.h"
+
+namespace kx::automation {
+
+std::vector<StandardClass> StandardClasses() {
+  return {
+      {"Scripting.Dictionary", [](ComPtr<IDispatch>& object) {
+         object = MakeDictionary();
+         return S_OK;
+       }},
+  };
+}
+
+}  // namespace kx::automation
