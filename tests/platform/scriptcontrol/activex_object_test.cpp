@@ -36,5 +36,19 @@ TEST(ActiveXObject, DictionaryErrorsReachTheScriptWithTheirNumbers) {
             u"457:This key is already associated with an element of this collection");
 }
 
+TEST(ActiveXObject, FileSystemObjectWritesAndReadsATextFileInTheTemporaryFolder) {
+  EXPECT_EQ(RunJScript(u"var fso = new ActiveXObject('Scripting.FileSystemObject');\n"
+                       u"var root = fso.BuildPath(fso.GetSpecialFolder(2).Path(), 'kx_js_' + fso.GetTempName());\n"
+                       u"fso.CreateFolder(root);\n"
+                       u"var name = fso.BuildPath(root, 'a.txt');\n"
+                       u"var s = fso.CreateTextFile(name); s.WriteLine('hello'); s.Close();\n"
+                       u"s = fso.OpenTextFile(name, 1); var line = s.ReadLine(); var end = s.AtEndOfStream(); s.Close();\n"
+                       u"var missing; try { fso.GetFile(fso.BuildPath(root, 'none')); } catch (e) { missing = e.number & 0xFFFF; }\n"
+                       u"fso.DeleteFolder(root);\n"
+                       u"return line + ':' + end + ':' + missing + ':' + fso.FolderExists(root);")
+                .ToOleStr(),
+            u"hello:true:53:false");
+}
+
 }  // namespace
 }  // namespace kx
