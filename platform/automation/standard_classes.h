@@ -1,11 +1,11 @@
 // The automation classes every script can create by name, with which the
-// class registry (platform/com/ole_registry.h) starts.
+// class registry (platform/automation/ole_registry.h) starts.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
-#include "platform/com/ole_registry.h"
+#include "platform/automation/ole_registry.h"
 
 namespace kx::automation {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/ole_registry.h"
+#include "platform/automation/ole_registry.h"
 #include "platform/scriptcontrol/duk_heap_state.h"
 #include "platform/scriptcontrol/duk_text.h"
 #include "platform/scriptcontrol/duk_values.h"

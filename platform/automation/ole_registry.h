@@ -1,6 +1,6 @@
 // Automation classes by programmatic identifier ("Word.Application"): what
 // CreateOleObject can make. The registry is process-wide and starts with the
-// standard classes (platform/automation: Scripting.Dictionary, ...); a
+// standard classes (standard_classes.h: Scripting.Dictionary, ...); a
 // component that offers a further class registers a factory for it.
 #pragma once
 

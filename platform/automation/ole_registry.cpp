@@ -1,4 +1,4 @@
-#include "platform/com/ole_registry.h"
+#include "platform/automation/ole_registry.h"
 
 #include <map>
 #include <mutex>
