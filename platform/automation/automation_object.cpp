@@ -1,5 +1,7 @@
 #include "platform/automation/automation_object.h"
 
+#include <exception>
+#include <filesystem>
 #include <new>
 
 #include "platform/com/enum_variant.h"
@@ -108,6 +110,10 @@ HRESULT AutomationObject::Invoke(DISPID id, REFIID, LCID, std::uint16_t flags, D
     return ReportError(err::kOutOfMemory, info);
   } catch (const Exception&) {  // a value that does not convert to what the member takes
     return ReportError(err::kTypeMismatch, info);
+  } catch (const std::filesystem::filesystem_error&) {
+    return ReportError(err::kPermissionDenied, info);
+  } catch (const std::exception&) {  // nothing else may cross into the calling engine
+    return ReportError(err::kInvalidCall, info);
   }
 }
 
