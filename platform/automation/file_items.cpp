@@ -48,12 +48,9 @@ class FolderItems final : public AutomationObject {
         paths_.emplace(Utf8ToWide(it->path().filename().string()), it->path());
     }
     if (error) Fail(err::kPermissionDenied);
+    folders_ = folders;
     Define(u"Count", [this](const CallArgs&) { return Variant::FromInteger(static_cast<std::int32_t>(paths_.size())); });
-    Define(u"Item", [this, folders](const CallArgs& a) {
-      auto found = paths_.find(a.Text(0));
-      if (found == paths_.end()) Fail(folders ? err::kPathNotFound : err::kFileNotFound);
-      return Item(found->second, folders);
-    });
+    Define(u"Item", [this](const CallArgs& a) { return Named(a.Text(0)); });
     SetDefault(u"Item");
     Define(u"_NewEnum", [this, folders](const CallArgs&) {
       std::vector<Variant> items;
@@ -62,12 +59,20 @@ class FolderItems final : public AutomationObject {
     });
   }
 
+ public:
+  Variant Named(const std::u16string& name) const {
+    auto found = paths_.find(name);
+    if (found == paths_.end()) Fail(folders_ ? err::kPathNotFound : err::kFileNotFound);
+    return Item(found->second, folders_);
+  }
+
  private:
   static Variant Item(const fs::path& path, bool folder) {
     ComPtr<IDispatch> item = folder ? MakeFolderItem(path) : MakeFileItem(path);
     return Variant::FromDispatch(item.Get());
   }
   std::map<std::u16string, fs::path> paths_;
+  bool folders_ = false;
 };
 
 class FileItem final : public AutomationObject {
@@ -83,8 +88,8 @@ class FileItem final : public AutomationObject {
     SetDefault(u"Path");
     if (folder) {
       Define(u"Size", [this](const CallArgs&) { return Variant::FromDouble(FolderSize(path_)); });
-      Define(u"Files", [this](const CallArgs&) { return Items(false); });
-      Define(u"SubFolders", [this](const CallArgs&) { return Items(true); });
+      Define(u"Files", [this](const CallArgs& a) { return Items(false, a); });
+      Define(u"SubFolders", [this](const CallArgs& a) { return Items(true, a); });
       Define(u"IsRootFolder", [this](const CallArgs&) { return Variant::FromBoolean(path_ == path_.root_path()); });
     } else {
       Define(u"Size", [this](const CallArgs&) {
@@ -97,8 +102,10 @@ class FileItem final : public AutomationObject {
   }
 
  private:
-  Variant Items(bool folders) const {
-    ComPtr<IDispatch> items(new FolderItems(path_, folders));
+  // The collection; with an argument (folder.Files("a.txt")), its item of that name.
+  Variant Items(bool folders, const CallArgs& a) const {
+    ComPtr<FolderItems> items(new FolderItems(path_, folders));
+    if (a.Count() > 0) return items->Named(a.Text(0));
     return Variant::FromDispatch(items.Get());
   }
   fs::path path_;

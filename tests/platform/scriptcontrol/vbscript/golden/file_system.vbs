@@ -51,10 +51,11 @@ Dim f, names
 For Each f In folder.Files : names = names & f.Name & ";" : Next
 Host.Echo names ' expect: made.txt;notes.txt;
 For Each f In folder.SubFolders : Host.Echo f.Name, f.Files.Count, f.Files.Item("copy.txt").Size : Next ' expect: sub 1 34
+Host.Echo folder.SubFolders("sub").Files("copy.txt").Name ' expect: copy.txt
 Host.Echo folder.Size ' expect: 69
 Host.Echo Abs(DateDiff("n", Now, fso.GetFile(name).DateLastModified)) <= 1 ' expect: True
 fso.DeleteFile fso.BuildPath(root, "made.txt")
 Host.Echo fso.FileExists(fso.BuildPath(root, "made.txt")) ' expect: False
 fso.DeleteFolder root
 Host.Echo fso.FolderExists(root) ' expect: False
-fso.GetFile name ' expect error: 53 60 0
+fso.GetFile name ' expect error: 53 61 0
