@@ -30,11 +30,25 @@ Widget* Place(Widget* widget, const char* name, int left, int top, int width, in
   return widget;
 }
 
-// The field labels end where their fields begin, whatever the font's width.
 QLabel* NewLabel(QWidget* parent, const char* caption, Qt::Alignment side) {
   auto* label = new QLabel(QString::fromUtf8(caption), parent);
   label->setAlignment(side | Qt::AlignVCenter);
   return label;
+}
+
+// A font wider than the one the sizes were made for would cut a label: it
+// then grows away from its field (a right-aligned label to the left), so
+// its text stays whole and its edge next to the field stays put.
+void FitText(QLabel* label) {
+  const int needed = label->fontMetrics().horizontalAdvance(label->text());
+  const int extra = needed - label->width();
+  if (extra <= 0) return;
+  QRect box = label->geometry();
+  if (label->alignment() & Qt::AlignRight)
+    box.setLeft(std::max(0, box.left() - extra));
+  else
+    box.setWidth(needed);
+  label->setGeometry(box);
 }
 
 bool SameIgnoringCase(const QString& a, const QString& b) {
@@ -48,9 +62,10 @@ QStringList FileDialogFilters(const std::string& filter) {
   const QStringList parts = FromAnsi(filter).split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
     QStringList masks = parts[i + 1].split(';', Qt::SkipEmptyParts);
     for (QString& mask : masks) mask = mask.trimmed();
+    masks.removeAll(QString());
+    if (masks.isEmpty()) continue;
     filters << parts[i] + " (" + masks.join(' ') + ")";
   }
   return filters;
@@ -70,6 +85,7 @@ void TForm2::BuildControls() {
   label2_ = Place(NewLabel(this, text::kLabelLanguage, Qt::AlignRight), "Label2", 30, 35, 26, 13);
   label3_ = Place(NewLabel(this, text::kLabelScript, Qt::AlignRight), "Label3", 19, 57, 37, 13);
   label4_ = Place(NewLabel(this, text::kLabelErrorLimit, Qt::AlignLeft), "Label4", 8, 104, 156, 13);
+  for (QLabel* label : {label1_, label2_, label3_, label4_}) FitText(label);
   edit1_ = Place(new QLineEdit(this), "Edit1", 62, 8, 160, 21);
   edit2_ = Place(new QComboBox(this), "Edit2", 62, 31, 160, 21);
   edit2_->setEditable(true);
