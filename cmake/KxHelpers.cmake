@@ -1,42 +1,37 @@
-# kx_glob_sources(VAR DIR [RECURSE]) collects the C++ sources of a folder.
-# Globbing with CONFIGURE_DEPENDS lets a new file join its library without
-# touching the CMake lists.
-function(kx_glob_sources var dir)
-  if(ARGN STREQUAL "RECURSE")
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
-  else()
-    file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
-  endif()
+# The build's recipes, one per kind of target. Every folder with sources is
+# one target, made by one of these in the folder's own CMakeLists.txt; a
+# recipe reads only the folder it is called in, so a new file joins its
+# folder's target without touching the lists, and no target takes sources
+# from another folder.
+#
+#   kx_add_library(NAME [LIBS ...] [SOURCES ...])      a static library
+#   kx_plugin_library(TARGET NAME [CORE LIBRARY] [INSTALL] [LIBS ...])
+#                                                       a plug-in for the host
+#   kx_add_test_binary(NAME [LIBS ...] [SOURCES ...])   a GoogleTest binary
+#
+# Includes are read from the project root: "platform/variant/variant.h".
+
+# The .cpp files of the calling folder (not of its subfolders).
+function(kx_folder_sources var)
+  file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# kx_add_test_binary(NAME SOURCES... LIBS ...) builds one GoogleTest binary
-# and registers each of its tests with CTest.
-function(kx_add_test_binary name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT T_SOURCES)
-    return()
+function(kx_reject_extra_arguments recipe)
+  if(ARGN)
+    message(FATAL_ERROR "${recipe}: unexpected arguments '${ARGN}'. A recipe builds the folder it is "
+                        "called in; give another folder its own CMakeLists.txt.")
   endif()
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main kx_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300
-                       ENVIRONMENT "KX_SOURCE_DIR=${PROJECT_SOURCE_DIR};KX_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
-# kx_add_library(NAME DIR [RECURSE] [LIBS ...]) makes a static library of the
-# folder's sources (an interface library while the folder has none yet), with
-# the project root as include root: includes read "platform/variant/variant.h".
-function(kx_add_library name dir)
-  cmake_parse_arguments(L "RECURSE" "" "LIBS;EXCLUDE" ${ARGN})
-  if(L_RECURSE)
-    kx_glob_sources(srcs "${dir}" RECURSE)
-  else()
-    kx_glob_sources(srcs "${dir}")
-  endif()
-  foreach(pattern IN LISTS L_EXCLUDE)
-    list(FILTER srcs EXCLUDE REGEX "${pattern}")
-  endforeach()
+# kx_add_library(NAME [LIBS ...] [SOURCES ...]) makes a static library of the
+# folder's .cpp files and any generated SOURCES (an interface library while
+# the folder has none), linking LIBS publicly.
+function(kx_add_library name)
+  cmake_parse_arguments(L "" "" "LIBS;SOURCES" ${ARGN})
+  kx_reject_extra_arguments(kx_add_library ${L_UNPARSED_ARGUMENTS})
+  kx_folder_sources(srcs)
+  list(APPEND srcs ${L_SOURCES})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -48,11 +43,54 @@ function(kx_add_library name dir)
   endif()
 endfunction()
 
-# Adds each listed subfolder that has a CMakeLists.txt of its own.
-function(kx_add_subdirs)
-  foreach(sub IN LISTS ARGN)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt")
-      add_subdirectory(${sub})
-    endif()
-  endforeach()
+# kx_plugin_library(TARGET NAME [CORE LIBRARY] [INSTALL] [LIBS ...]) makes a
+# shared library that a host loads through RegisterPlugIn, with the link
+# rules of cmake/KestrixPlugin.cmake. With CORE, the folder's sources form
+# that static library (which unit tests and benchmarks link) and the plug-in
+# is made of it; without, the folder's sources go into the plug-in itself.
+# INSTALL puts it among the installed plug-ins (lib/kestrix/plugins/).
+include("${CMAKE_CURRENT_LIST_DIR}/KestrixPlugin.cmake")
+function(kx_plugin_library)
+  cmake_parse_arguments(P "INSTALL" "TARGET;CORE" "LIBS" ${ARGN})
+  kx_reject_extra_arguments(kx_plugin_library ${P_UNPARSED_ARGUMENTS})
+  if(NOT P_TARGET)
+    message(FATAL_ERROR "kx_plugin_library: TARGET is required")
+  endif()
+  if(P_CORE)
+    kx_add_library(${P_CORE} LIBS kx_contract ${P_LIBS})
+    set_target_properties(${P_CORE} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    # A shared library needs one source of its own even when all its code
+    # comes from the libraries it links.
+    set(srcs "${CMAKE_CURRENT_BINARY_DIR}/${P_TARGET}_plugin.cpp")
+    file(CONFIGURE OUTPUT "${srcs}" CONTENT "// ${P_TARGET}: the plug-in made of ${P_CORE}.\n")
+    set(libs ${P_CORE})
+  else()
+    kx_folder_sources(srcs)
+    set(libs ${P_LIBS})
+  endif()
+  add_library(${P_TARGET} SHARED ${srcs})
+  target_include_directories(${P_TARGET} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${P_TARGET} PRIVATE ${libs} kx_contract kx_warnings)
+  kestrix_plugin_options(${P_TARGET})
+  if(P_INSTALL)
+    install(TARGETS ${P_TARGET} LIBRARY DESTINATION lib/kestrix/plugins)
+  endif()
+endfunction()
+
+# kx_add_test_binary(NAME [LIBS ...] [SOURCES ...]) builds one GoogleTest
+# binary of the folder's *_test.cpp files (or SOURCES) with the shared test
+# support, and registers each of its tests with CTest.
+function(kx_add_test_binary name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  kx_reject_extra_arguments(kx_add_test_binary ${T_UNPARSED_ARGUMENTS})
+  set(srcs ${T_SOURCES})
+  if(NOT srcs)
+    file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} kx_test_support GTest::gtest GTest::gmock GTest::gtest_main
+                        kx_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "KX_SOURCE_DIR=${PROJECT_SOURCE_DIR};KX_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -9,6 +9,7 @@
 #include "pascalplugin/Failures.h"
 #include "pascalplugin/morvaneMessages.h"
 #include "platform/exceptions.h"
+#include "platform/objects/handles.h"
 #include "platform/text/codepage.h"
 
 namespace kx::morvane {
@@ -33,13 +34,17 @@ std::chrono::duration<double> UnloadTimeout() {
   return std::chrono::duration<double>(msg::kDefaultUnloadTimeoutSeconds);
 }
 
-// The engine's process-wide list of registration modules lives as long as
-// the library: unloading the plug-in frees it, so reloads leave nothing.
+// The engine's process-wide list of registration modules and the object
+// table live as long as the library: unloading the plug-in frees them (the
+// table once every object is gone), so reloads leave nothing behind.
 struct EngineShutdown {
   EngineShutdown() = default;
   EngineShutdown(const EngineShutdown&) = delete;
   EngineShutdown& operator=(const EngineShutdown&) = delete;
-  ~EngineShutdown() { ShutdownModuleClasses(); }
+  ~EngineShutdown() {
+    ShutdownModuleClasses();
+    ObjectTable::ReleaseUnused();
+  }
 };
 const EngineShutdown kEngineShutdown;
 
@@ -79,7 +84,6 @@ void TKXTestPlugIn::PluginInit(IKXInterface* host) {
 
 void TKXTestPlugIn::LoadScript(std::string& text, std::string& failure) {
   // The engine's process-wide registrations; each is made once.
-  RegisterPascalScript();
   TfsSysFunctions::Register();
   classes_rtti::TFunctions::Register();
 

@@ -6,7 +6,9 @@
 #include "platform/exceptions.h"
 #include "platform/locale/format_settings.h"
 #include "platform/locale/number_text.h"
+#include "platform/text/ascii.h"
 #include "platform/text/codepage.h"
+#include "platform/text/widecase.h"
 #include "platform/variant/variant.h"
 #include "scripthost/BoolText.h"
 
@@ -14,7 +16,7 @@ namespace kx::tambrel {
 
 namespace {
 
-constexpr std::string_view kMemberName = "DOACTION";
+constexpr std::u16string_view kMemberName = u"DoAction";
 constexpr std::uint16_t kMethodCall = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 constexpr int kDoubleDigits = 15;
 constexpr int kSingleDigits = 7;
@@ -65,63 +67,15 @@ HRESULT ArgumentText(const Variant& argument, BoolWords words, std::u16string& b
 // "DoAction" in any mix of ASCII letter case. The same as upper-casing the
 // ASCII letters of the name's ANSI form and comparing with "DOACTION":
 // every code page here maps only ASCII characters to ASCII bytes.
-bool IsMemberName(std::u16string_view name) {
-  if (name.size() != kMemberName.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char16_t c = name[i] >= u'a' && name[i] <= u'z' ? name[i] - (u'a' - u'A') : name[i];
-    if (c != static_cast<char16_t>(kMemberName[i])) return false;
-  }
-  return true;
-}
-
-// Four code units at a time: every action and answer passes here.
-bool IsAscii(std::u16string_view text) {
-  std::size_t i = 0;
-  std::uint64_t chunk = 0;
-  for (; i + 4 <= text.size(); i += 4) {
-    std::memcpy(&chunk, text.data() + i, sizeof chunk);
-    if (chunk & 0xFF80FF80FF80FF80ull) return false;
-  }
-  for (; i < text.size(); ++i)
-    if (text[i] >= 0x80) return false;
-  return true;
-}
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsMemberName(std::u16string_view name) { return WideSameTextAscii(name, kMemberName); }
 
 // Text on its way to or from the host passes through the ANSI code page:
-// characters the code page lacks do not survive. The same as AnsiToWide
-// of WideToAnsi, in one pass: with UTF-8 only an unpaired surrogate is
-// lost (to U+FFFD); with a single-byte page every character goes to its
-// byte and back, and a surrogate pair, one character, becomes one '?'.
-void ThroughCodePage(std::u16string& text) {
-  if (IsAscii(text)) return;  // ASCII passes every code page unchanged
-  const CodePage& page = ActiveCodePage();
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    const bool pair = IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
-    if (page.IsUtf8()) {
-      if (pair) {
-        text[out++] = c;
-        text[out++] = text[++i];
-      } else {
-        text[out++] = IsHighSurrogate(c) || IsLowSurrogate(c) ? u'\uFFFD' : c;
-      }
-      continue;
-    }
-    if (pair) ++i;
-    text[out++] = page.ToChar(pair ? static_cast<unsigned char>('?') : page.FromChar(c));
-  }
-  text.resize(out);
-}
-
-// `text` after the code page; `buffer` holds it when anything changes.
+// characters the code page lacks do not survive. `buffer` holds the text
+// when anything changes.
 std::u16string_view ThroughCodePage(std::u16string_view text, std::u16string& buffer) {
   if (IsAscii(text)) return text;
   if (buffer.data() != text.data()) buffer = std::u16string(text);
-  ThroughCodePage(buffer);
+  ActiveCodePage().RoundTrip(buffer);
   return buffer;
 }
 

@@ -5,8 +5,7 @@
 //   entries    "<date time> <level> <text>"    only for MinLevel <= level
 //                                              <= MaxLevel
 //
-// Levels: 0 start and stop, 1 exceptions, 10 configuration and loading,
-// 50 events to scripts, 100 calls from the host, 150 script error details.
+// Levels: see LogLevel.
 // Lines end with CR LF; text is 8-bit in the active code page. Each entry
 // goes to the file in one write as it is made, so a crash loses at most
 // the entry being written.
@@ -21,6 +20,16 @@
 #include "scripthost/Format.h"
 
 namespace kx::tambrel {
+
+// The level of each kind of entry; the user's window selects among them.
+enum LogLevel : std::int32_t {
+  kLevelLifecycle = 0,      // start and stop
+  kLevelException = 1,      // exceptions, with their stack lines
+  kLevelLoading = 10,       // configuration and loading
+  kLevelEvent = 50,         // events handed to the scripts
+  kLevelHostCall = 100,     // calls from the host
+  kLevelErrorDetail = 150,  // the details of a script error
+};
 
 class TLog {
  public:

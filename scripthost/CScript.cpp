@@ -16,8 +16,6 @@ namespace kx::tambrel {
 
 namespace {
 
-constexpr std::int32_t kLoadLevel = 10;
-constexpr std::int32_t kDetailLevel = 150;
 constexpr std::size_t kPrefixLength = std::string_view(msg::kPluginDirPrefix).size();
 // Compared and passed on every event: measured once.
 constexpr std::u16string_view kEventRaised = msg::kEventRaisedWide;
@@ -136,7 +134,7 @@ void TScript::RecordLoadFailure(const std::exception& failure) {
   }
   auto error = std::make_unique<TError>();
   error->Source = AnsiToWide(failure.what());
-  if (log) log->WriteFmt(kLoadLevel, Ansi(msg::kLogLoadFailed), {name_, failure.what()});
+  if (log) log->WriteFmt(kLevelLoading, Ansi(msg::kLogLoadFailed), {name_, failure.what()});
   AddError(std::move(error));
 }
 
@@ -144,9 +142,9 @@ void TScript::RecordLoadFailure(const std::exception& failure) {
 void TScript::LogError(const TError& error) {
   TLog* log = context_.Log;
   if (!log) return;
-  log->WriteFmt(kDetailLevel, Ansi(msg::kLogSourceNumber), {error.Source, error.Number});
-  log->WriteFmt(kDetailLevel, Ansi(msg::kLogDescriptionText), {error.Description, error.Text});
-  log->WriteFmt(kDetailLevel, Ansi(msg::kLogLineColumn), {error.Line, error.Column});
+  log->WriteFmt(kLevelErrorDetail, Ansi(msg::kLogSourceNumber), {error.Source, error.Number});
+  log->WriteFmt(kLevelErrorDetail, Ansi(msg::kLogDescriptionText), {error.Description, error.Text});
+  log->WriteFmt(kLevelErrorDetail, Ansi(msg::kLogLineColumn), {error.Line, error.Column});
 }
 
 std::array<Variant, 2> TScript::EventArguments(std::u16string_view eventType, std::u16string_view eventData) {
@@ -179,10 +177,10 @@ void TScript::RecordRunFailure(std::u16string_view eventType, std::u16string_vie
   error->EventData = std::u16string(eventData);
   if (error->Number == 0) error->Source = AnsiToWide(Ansi(msg::kUnknownRunError));
   if (TLog* log = context_.Log) {
-    log->WriteFmt(kDetailLevel, Ansi(msg::kLogScriptError), {name_});
+    log->WriteFmt(kLevelErrorDetail, Ansi(msg::kLogScriptError), {name_});
     LogError(*error);
-    log->WriteFmt(kDetailLevel, Ansi(msg::kLogEventType), {error->EventType});
-    log->WriteFmt(kDetailLevel, Ansi(msg::kLogEventData), {error->EventData});
+    log->WriteFmt(kLevelErrorDetail, Ansi(msg::kLogEventType), {error->EventType});
+    log->WriteFmt(kLevelErrorDetail, Ansi(msg::kLogEventData), {error->EventData});
   }
   AddError(std::move(error));
 }

@@ -11,11 +11,6 @@
 
 namespace kx::tambrel {
 
-namespace {
-constexpr std::int32_t kListLevel = 10;
-constexpr std::int32_t kEventLevel = 50;
-}  // namespace
-
 TScriptHost::TScriptHost(const TPluginContext& context, std::string configPath)
     : context_(context), configPath_(std::move(configPath)) {
   ReadList();
@@ -33,7 +28,7 @@ TScriptHost::~TScriptHost() {
 // give two scripts, each with its own keys.
 void TScriptHost::ReadList() {
   TLog* log = context_.Log;
-  if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogLoadingFrom), {PathToAnsi(configPath_)});
+  if (log) log->WriteFmt(kLevelLoading, Ansi(msg::kLogLoadingFrom), {PathToAnsi(configPath_)});
   IniReadStatus status = IniReadStatus::kRead;
   const IniFile file = IniFile::Load(configPath_, &status);
   configEncoding_ = file.Encoding();
@@ -42,15 +37,15 @@ void TScriptHost::ReadList() {
   // goes on with an empty list and keeps the user's file.
   if (configUnreadable_ && ExceptNotifyWanted())
     ExceptNotify(EFOpenError(Format(Ansi(msg::kCannotOpenFile), {PathToAnsi(configPath_)})), CaptureStack());
-  if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogSections), {static_cast<long long>(file.SectionCount())});
+  if (log) log->WriteFmt(kLevelLoading, Ansi(msg::kLogSections), {static_cast<long long>(file.SectionCount())});
   for (std::size_t i = 0; i < file.SectionCount(); ++i) {
     const IniSection& section = file.Section(i);
-    if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogSectionStart), {section.Name()});
+    if (log) log->WriteFmt(kLevelLoading, Ansi(msg::kLogSectionStart), {section.Name()});
     // In the list before it loads, so a load error already goes to the
     // error log the registry names for it.
     AddScript(std::make_unique<TScript>(context_));
     scripts_.back()->LoadSettings(section);
-    if (log) log->WriteFmt(kListLevel, Ansi(msg::kLogSectionDone), {section.Name()});
+    if (log) log->WriteFmt(kLevelLoading, Ansi(msg::kLogSectionDone), {section.Name()});
   }
 }
 
@@ -113,8 +108,8 @@ void TScriptHost::SetOnChange(TScriptNotify onChange) {
 }
 
 void TScriptHost::EventRaised(std::u16string_view eventType, std::u16string_view eventData) {
-  if (TLog* log = context_.Log; log && log->Admits(kEventLevel))
-    log->WriteFmt(kEventLevel, Ansi(msg::kLogRegistryEvent), {eventType, eventData});
+  if (TLog* log = context_.Log; log && log->Admits(kLevelEvent))
+    log->WriteFmt(kLevelEvent, Ansi(msg::kLogRegistryEvent), {eventType, eventData});
   const std::array<Variant, 2> args = TScript::EventArguments(eventType, eventData);
   for (const auto& script : scripts_) script->EventRaised(eventType, eventData, args);
 }

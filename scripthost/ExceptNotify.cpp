@@ -18,7 +18,6 @@ namespace kx::tambrel {
 namespace {
 
 constexpr int kMaxFrames = 64;
-constexpr int kLevel = 1;
 
 TLog* exceptionLog = nullptr;  // the notifier's one piece of state, with its symbols below
 
@@ -130,13 +129,13 @@ void SetExceptionLog(TLog* log) {
 }
 TLog* ExceptionLog() { return exceptionLog; }
 
-bool ExceptNotifyWanted() { return exceptionLog && exceptionLog->IsOpen() && exceptionLog->Admits(kLevel); }
+bool ExceptNotifyWanted() { return exceptionLog && exceptionLog->IsOpen() && exceptionLog->Admits(kLevelException); }
 
 void ExceptNotify(const std::exception& error, const std::vector<std::string>& stack) {
   if (!exceptionLog) return;
-  exceptionLog->WriteFmt(kLevel, Ansi(msg::kLogException), {error.what()});
-  for (const std::string& line : stack) exceptionLog->Write(kLevel, line);
-  exceptionLog->Write(kLevel, "");
+  exceptionLog->WriteFmt(kLevelException, Ansi(msg::kLogException), {error.what()});
+  for (const std::string& line : stack) exceptionLog->Write(kLevelException, line);
+  exceptionLog->Write(kLevelException, "");
 }
 
 }  // namespace kx::tambrel

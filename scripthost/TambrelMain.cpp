@@ -9,9 +9,6 @@ namespace kx::tambrel {
 
 namespace {
 
-constexpr std::int32_t kLifecycleLevel = 0;
-constexpr std::int32_t kHostCallLevel = 100;
-
 void StoreText(BSTR* result, const char* utf8) {
   if (result) StoreAnsi(result, Ansi(utf8));
 }
@@ -68,14 +65,14 @@ void TKXTestPlugIn::PluginInit(IKXInterface* host) {
   state.Log = std::make_unique<TLog>(state.LogPath);
   state.Context.Log = state.Log.get();
   SetExceptionLog(state.Log.get());
-  state.Log->Write(kLifecycleLevel, msg::kLogPluginInit);
+  state.Log->Write(kLevelLifecycle, msg::kLogPluginInit);
   state.ScriptHost = std::make_unique<TScriptHost>(state.Context, state.ConfigPath);
   state.ScriptHost->EventRaised(msg::kPluginInitWide, msg::kDataAutoWide);
 }
 
 void TKXTestPlugIn::PluginConfigure(BSTR) {
   TPluginState& state = PluginState();
-  if (state.Log) state.Log->Write(kHostCallLevel, msg::kLogConfigure);
+  if (state.Log) state.Log->Write(kLevelHostCall, msg::kLogConfigure);
   if (!window_) return;
   window_->RefreshList();
   window_->Show();
@@ -84,8 +81,8 @@ void TKXTestPlugIn::PluginConfigure(BSTR) {
 void TKXTestPlugIn::EventRaised(BSTR eventType, BSTR eventData, BSTR*) {
   TPluginState& state = PluginState();
   // The window is asked first: outside it, nothing is converted or formatted.
-  if (state.Log && state.Log->Admits(kHostCallLevel))
-    state.Log->WriteFmt(kHostCallLevel, Ansi(msg::kLogHostEvent), {BstrView(eventType), BstrView(eventData)});
+  if (state.Log && state.Log->Admits(kLevelHostCall))
+    state.Log->WriteFmt(kLevelHostCall, Ansi(msg::kLogHostEvent), {BstrView(eventType), BstrView(eventData)});
   if (state.ScriptHost) state.ScriptHost->EventRaised(BstrView(eventType), BstrView(eventData));
 }
 
@@ -94,7 +91,7 @@ void TKXTestPlugIn::BeforeUnload() {
   if (state.ScriptHost) state.ScriptHost->EventRaised(msg::kBeforeUnloadWide, msg::kDataAutoWide);
   state.ScriptHost.reset();
   window_.reset();
-  if (state.Log) state.Log->Write(kLifecycleLevel, msg::kLogBeforeUnload);
+  if (state.Log) state.Log->Write(kLevelLifecycle, msg::kLogBeforeUnload);
   SetExceptionLog(nullptr);
   state.Context.Log = nullptr;
   state.Log.reset();

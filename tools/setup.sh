@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-  cmake make g++ pkg-config
+  cmake make g++ pkg-config dpkg-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   duktape-dev

@@ -71,7 +71,6 @@ std::string& LastMessage() {
 }
 
 void RunCompiled(benchmark::State& state, const char* source, const char* expected) {
-  kx::RegisterPascalScript();
   kx::TfsSysFunctions::Register();
   kx::SetMessageSink([](std::string_view text) { LastMessage() = std::string(text); });
   TfsScript script;

@@ -9,7 +9,7 @@
 set -eu
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 events=${2:-200000}
 runs=${3:-5}
 kxhost=$build/host/kxhost

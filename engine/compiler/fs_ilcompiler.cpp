@@ -68,9 +68,9 @@ std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLate(const TfsXMLItem&
   return compiler.BuildDesignator(syntax, program, 0);
 }
 
-std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLateTail(const TfsXMLItem& syntax,
-                                                                   TfsScript& program, int from,
-                                                                   TfsDesignator& head) const {
+std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLateTail(
+    const std::shared_ptr<TfsXMLItem>& syntax, TfsScript& program, int from,
+    TfsDesignator& head) const {
   TfsILParser parser(program.Root());
   TfsCompiler compiler(parser, program.Root());
   compiler.SetBindingLate();

@@ -33,8 +33,9 @@ class TfsSyntaxTreeCompiler final : public TfsTreeCompiler {
   void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const override;
   std::unique_ptr<TfsDesignator> BindLate(const TfsXMLItem& syntax,
                                           TfsScript& program) const override;
-  std::unique_ptr<TfsDesignator> BindLateTail(const TfsXMLItem& syntax, TfsScript& program,
-                                              int from, TfsDesignator& head) const override;
+  std::unique_ptr<TfsDesignator> BindLateTail(const std::shared_ptr<TfsXMLItem>& syntax,
+                                              TfsScript& program, int from,
+                                              TfsDesignator& head) const override;
 };
 // One instance for every script; it holds no state.
 const TfsTreeCompiler& SyntaxTreeCompiler();
@@ -52,8 +53,8 @@ class TfsCompiler {
                                                  int mode = 0);
   // Late binding, while the script runs: the rest of a path after `head`
   // (whose stored value is fresh), from syntax child `from` on.
-  std::unique_ptr<TfsDesignator> BuildLateTail(const TfsXMLItem& dsgn, TfsScript& scope, int from,
-                                               TfsDesignator& head);
+  std::unique_ptr<TfsDesignator> BuildLateTail(const std::shared_ptr<TfsXMLItem>& dsgn,
+                                               TfsScript& scope, int from, TfsDesignator& head);
   // Marks this compiler as one that binds late: a path that still meets
   // Null, nil or Empty is then a run-time error instead of being deferred.
   void SetBindingLate() { bindingLate_ = true; }
@@ -135,6 +136,7 @@ class TfsCompiler {
   bool needDeclare_;
   bool bindingLate_ = false;
   const TfsDesignator* lateHead_ = nullptr;  // not owned; see BuildLateTail
+  std::shared_ptr<TfsXMLItem> lateSyntax_;    // the kept syntax BuildLateTail works on
 };
 
 }  // namespace kx

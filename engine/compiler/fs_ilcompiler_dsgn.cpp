@@ -95,7 +95,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildDesignator(const TfsXMLItem& ds
   return BuildPath(dsgn, scope, std::make_unique<TfsDesignator>(&scope), 0);
 }
 
-std::unique_ptr<TfsDesignator> TfsCompiler::BuildLateTail(const TfsXMLItem& dsgn,
+std::unique_ptr<TfsDesignator> TfsCompiler::BuildLateTail(const std::shared_ptr<TfsXMLItem>& dsgn,
                                                           TfsScript& scope, int from,
                                                           TfsDesignator& head) {
   auto d = std::make_unique<TfsDesignator>(&scope);
@@ -103,7 +103,8 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildLateTail(const TfsXMLItem& dsgn
   part->target = &head;
   d->AddPart(std::move(part));
   lateHead_ = &head;
-  return BuildPath(dsgn, scope, std::move(d), from);
+  lateSyntax_ = dsgn;
+  return BuildPath(*dsgn, scope, std::move(d), from);
 }
 
 // Items whose value can be read while compiling: variables and constants,
@@ -132,8 +133,12 @@ std::unique_ptr<TfsDesignator> TfsCompiler::DeferTail(std::unique_ptr<TfsDesigna
   late->SetType(fvtVariant);
   late->SetTypeName("");
   late->SetReadOnly(false);
-  auto syntax = std::make_shared<TfsXMLItem>();
-  syntax->CopyFrom(dsgn);
+  // While binding late, the kept copy is shared: a[0][1][2] copies it once.
+  std::shared_ptr<TfsXMLItem> syntax = lateSyntax_.get() == &dsgn ? lateSyntax_ : nullptr;
+  if (!syntax) {
+    syntax = std::make_shared<TfsXMLItem>();
+    syntax->CopyFrom(dsgn);
+  }
   late->SetLateTail(std::move(syntax), from);
   return late;
 }

@@ -137,12 +137,6 @@ bool IsPunctByte(unsigned c) {
   return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
 
-bool IsAsciiText(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // The children in order, up to the first that cannot match empty.
 template <class F>
 void ForLeadingChildren(const TfsGrammarElement& e, F&& visit) {
@@ -274,7 +268,7 @@ TfsLookaheadSet TfsGrammar::TerminalFirst(const TfsGrammarElement& e, const TfsP
   };
   switch (e.kind) {
     case Kind::kChar:
-      if (e.text.empty() || !IsAsciiText(e.text)) {
+      if (e.text.empty() || !IsAscii(e.text)) {
         for (unsigned c = 0; c < 256; ++c)
           if (IsPunctByte(c)) add_byte(c);
       } else if (e.text.size() == 1 && IsPunctByte(static_cast<unsigned char>(e.text[0]))) {
@@ -286,7 +280,7 @@ TfsLookaheadSet TfsGrammar::TerminalFirst(const TfsGrammarElement& e, const TfsP
         if (word_start(c)) set.set(c);
       break;
     case Kind::kKeyword:
-      if (e.text.empty() || !IsAsciiText(e.text)) {
+      if (e.text.empty() || !IsAscii(e.text)) {
         all_words();
         break;
       }
@@ -294,7 +288,7 @@ TfsLookaheadSet TfsGrammar::TerminalFirst(const TfsGrammarElement& e, const TfsP
       set.set(static_cast<unsigned char>(AsciiUpperChar(e.text[0])));
       for (unsigned c = 0x80; c < 256; ++c) set.set(c);
       for (std::size_t i = 0; i < classes; ++i)
-        if (!IsAsciiText(reserved[i]) || SameText(reserved[i], e.text)) set.set(kReservedClass + i);
+        if (!IsAscii(reserved[i]) || SameText(reserved[i], e.text)) set.set(kReservedClass + i);
       break;
     case Kind::kNumber:
       for (unsigned c = '0'; c <= '9'; ++c) add_byte(c);

@@ -22,25 +22,9 @@ namespace {
 
 using Kind = TfsGrammarKind;
 
-// Case-insensitive equality of a token and a lower-case expected text; the
-// common all-ASCII case without allocating.
-bool IsAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-bool SameTokenText(std::string_view token, std::string_view lower) {
-  // ASCII texts of different sizes never match; only other characters can
-  // fold to a different number of bytes.
-  if (token.size() != lower.size()) return !(IsAscii(token) && IsAscii(lower)) && AnsiSameText(token, lower);
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(token[i]);
-    if (c >= 0x80 || static_cast<unsigned char>(lower[i]) >= 0x80) return AnsiSameText(token, lower);
-    if (AsciiLowerChar(static_cast<char>(c)) != lower[i]) return false;
-  }
-  return true;
-}
+// Case-insensitive equality of a token and a lower-case expected text
+// (AnsiSameText compares ASCII texts without allocating).
+bool SameTokenText(std::string_view token, std::string_view lower) { return AnsiSameText(token, lower); }
 
 // Counts levels of nesting for as long as it lives.
 class NestingLevels {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/front/fs_iilparser_run.h"
+#include "engine/front/fs_xml.h"
 #include "platform/classes/stream.h"
 
 namespace kx {
@@ -19,18 +20,12 @@ namespace {
 // EscapeXmlText written at out; at most five characters per character.
 char* PutEscaped(char* out, std::string_view value) {
   for (const char c : value) {
-    const char* reference = nullptr;
-    switch (c) {
-      case '\n': reference = "&#10;"; break;
-      case '\r': reference = "&#13;"; break;
-      case '"': reference = "&#34;"; break;
-      case '&': reference = "&#38;"; break;
-      case '<': reference = "&#60;"; break;
-      case '>': reference = "&#62;"; break;
-      default: *out++ = c; continue;
+    if (const char* reference = XmlEscapeOf(c)) {
+      std::memcpy(out, reference, kXmlEscapeWidth);
+      out += kXmlEscapeWidth;
+    } else {
+      *out++ = c;
     }
-    std::memcpy(out, reference, 5);
-    out += 5;
   }
   return out;
 }
@@ -46,7 +41,7 @@ char* Put(char* out, std::string_view text) {
 // Written into a buffer kept from one tag to the next; the view is good
 // until the next call.
 std::string_view TfsILParser::Run::AttributeText(const Entry& entry) {
-  const std::size_t room = entry.value().size() * 5 + 2 * TfsParser::kMaxLineColumnText + 32;
+  const std::size_t room = entry.value().size() * kXmlEscapeWidth + 2 * TfsParser::kMaxLineColumnText + 32;
   if (scratch_.size() < room) scratch_.resize(room);
   char* const start = scratch_.data();
   char* at = start;

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "engine/front/fs_languages.h"
-
 namespace kx {
 
 // Defined by the source that the build generates from the .xml file.
@@ -13,7 +11,5 @@ extern const std::size_t kPascalScriptGrammarXmlSize;
 std::string_view PascalScriptGrammar() {
   return std::string_view(kPascalScriptGrammarXml, kPascalScriptGrammarXmlSize);
 }
-
-void RegisterPascalScript() { RegisterLanguage(kPascalScriptLanguage, PascalScriptGrammar()); }
 
 }  // namespace kx

@@ -8,11 +8,9 @@ namespace kx {
 
 inline constexpr std::string_view kPascalScriptLanguage = "PascalScript";
 
-// The grammar document's text, exactly as in grammar/pascalscript.xml.
+// The grammar document's text, exactly as in grammar/pascalscript.xml. The
+// language registry (fs_languages) holds it under "PascalScript" from its
+// first use on; nothing needs to register it.
 std::string_view PascalScriptGrammar();
-
-// Enters the grammar into the language registry under "PascalScript"
-// (replacing any text registered under that name before).
-void RegisterPascalScript();
 
 }  // namespace kx

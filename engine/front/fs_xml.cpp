@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/front/fs_largeblock.h"
+#include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
 #include "platform/text/message_format.h"
@@ -20,7 +21,6 @@ namespace {
 
 // The messages this component shows.
 constexpr const char* kInvalidFileFormat = "Invalid file format";
-constexpr const char* kListIndexError = "List index out of bounds (%d)";
 constexpr const char* kCannotAdopt = "Element cannot be added here";
 
 constexpr std::size_t kBufferSize = 4096;
@@ -28,7 +28,7 @@ constexpr std::size_t kBufferSize = 4096;
 [[noreturn]] void ThrowFormatError() { throw Exception(kInvalidFileFormat); }
 
 [[noreturn]] void ThrowIndexError(int index) {
-  throw EListError(FormatNumberMessage(kListIndexError, index));
+  throw EListError(FormatNumberMessage(classes_msg::kListIndex, index));
 }
 
 
@@ -84,14 +84,10 @@ std::string EscapeXmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    switch (c) {
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      case '"': out += "&#34;"; break;
-      case '&': out += "&#38;"; break;
-      case '<': out += "&#60;"; break;
-      case '>': out += "&#62;"; break;
-      default: out += c;
+    if (const char* reference = XmlEscapeOf(c)) {
+      out.append(reference, kXmlEscapeWidth);
+    } else {
+      out += c;
     }
   }
   return out;

@@ -226,7 +226,22 @@ class TfsXMLDocument {
 };
 
 // Attribute values: LF, CR, '"', '<', '>' and '&' become decimal character
-// references, so that every text survives a round trip.
+// references, so that every text survives a round trip. The one table of
+// them: the reference of a byte that is escaped (kXmlEscapeWidth bytes), or
+// null for a byte written as itself. The document writer and the parser's
+// direct tree both escape through it, so the two never disagree.
+inline constexpr std::size_t kXmlEscapeWidth = 5;
+constexpr const char* XmlEscapeOf(char c) {
+  switch (c) {
+    case '\n': return "&#10;";
+    case '\r': return "&#13;";
+    case '"': return "&#34;";
+    case '&': return "&#38;";
+    case '<': return "&#60;";
+    case '>': return "&#62;";
+    default: return nullptr;
+  }
+}
 std::string EscapeXmlText(std::string_view text);
 // Decodes "&#N;" (low 8 bits of the decimal N) and "&quot;"; any other "&"
 // is kept as it is.

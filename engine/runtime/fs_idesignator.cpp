@@ -139,9 +139,11 @@ class HandedOverArguments {
   std::size_t count_ = 0;
 };
 
-// A native routine keeps no argument after its call: a value it was given
-// would otherwise stay shared, and the next element write of that array
-// would copy it.
+// A routine keeps no argument after its call (a script routine's frame
+// only when no outer call of it is running, whose values come back): a
+// value it was given would otherwise stay shared, and the next element
+// write of that array would copy it. Parameters are written afresh by
+// every call, so nothing reads them meanwhile.
 void ReleaseArguments(TfsCustomVariable& routine, std::size_t n) {
   for (std::size_t k = 0; k < n; ++k) {
     if (TfsParamItem* param = routine.Param(k)) param->Value().Clear();
@@ -180,7 +182,8 @@ TfsDesignator::~TfsDesignator() = default;
 // general walk below without the steps that do nothing for it.
 inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
   TfsProcVariable& proc = *part.proc_;
-  SavedLocals saved(proc.Executing() ? &proc : nullptr);
+  const bool nested = proc.Executing();
+  SavedLocals saved(nested ? &proc : nullptr);
   const std::size_t n = std::min(proc.Count(), part.Count());
   if (n == 1) {
     // An integer argument (n - 1) comes on the integer lane.
@@ -205,7 +208,10 @@ inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
     for (std::size_t k = 0; k < n; ++k) proc.Item(k)->WriteValue(args[k]);
   }
   proc.SetNeedResult(NeedResult());
-  return proc.Call();
+  if (nested) return proc.Call();
+  Variant result = proc.Call();
+  ReleaseArguments(proc, n);
+  return result;
 }
 
 Variant TfsDesignator::EvaluatePath(bool assign, const Variant& value) {
@@ -238,7 +244,8 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       running = target->Value();
       continue;
     }
-    SavedLocals saved(part.proc_ && part.proc_->Executing() ? part.proc_ : nullptr);
+    const bool nestedCall = part.proc_ && part.proc_->Executing();
+    SavedLocals saved(nestedCall ? part.proc_ : nullptr);
     const std::size_t n = std::min(target->Count(), part.Count());
     if (n == 1 && !part.macro_) {
       // The common single argument, without a buffer, and in place when
@@ -284,7 +291,7 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       }
     }
     handedOver.Done();
-    if (part.native_) ReleaseArguments(*target, n);
+    if (part.native_ || (part.proc_ && !nestedCall)) ReleaseArguments(*target, n);
   }
   if (assign && writeBack_) Part(0)->target->WriteValue(Part(0)->target->Value());
   return running;
@@ -593,7 +600,7 @@ void TfsDesignator::ResolveLateBinding() {
       // decides what the rest means, and this evaluation uses it.
       auto* head = static_cast<TfsDesignator*>(Part(0)->target);
       if (!headReady_) head->Value() = head->ReadValue();
-      built = compiler->BindLateTail(*syntax, *program_, lateFrom_, *head);
+      built = compiler->BindLateTail(syntax, *program_, lateFrom_, *head);
     } else {
       built = compiler->BindLate(*syntax, *program_);
     }

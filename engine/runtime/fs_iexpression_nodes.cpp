@@ -2,6 +2,7 @@
 // first, then its right child.
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_idesignator.h"
@@ -82,8 +83,11 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
 }
 
 const Variant* TfsDesignatorNode::ReadInt(TfsInt& out, Variant& scratch) {
-  scratch = general_ ? general_->Read() : direct_->ReadValue();
-  return IntOf(scratch, out) ? nullptr : &scratch;
+  // An integer (a call's usual result) goes out without passing scratch.
+  Variant value = general_ ? general_->Read() : direct_->ReadValue();
+  if (IntOf(value, out)) return nullptr;
+  scratch = std::move(value);
+  return &scratch;
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;

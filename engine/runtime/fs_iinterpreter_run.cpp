@@ -6,6 +6,7 @@
 #include "engine/runtime/fs_iproc.h"
 #include "engine/runtime/fs_ithread.h"
 #include "engine/runtime/fs_istatements.h"
+#include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/message_format.h"
 
@@ -43,7 +44,7 @@ Variant TfsScript::CallScriptFunction(std::string_view name, const Variant& args
   if (args.IsArray()) {
     for (std::int32_t i = args.LowBound(1), k = 0; i <= args.HighBound(1); ++i, ++k) {
       if (static_cast<std::size_t>(k) >= routine->Count()) {
-        throw EListError(FormatNumberMessage(fs_msg::kListIndex, k));
+        throw EListError(FormatNumberMessage(classes_msg::kListIndex, k));
       }
       routine->Item(static_cast<std::size_t>(k))->WriteValue(args.GetElement({i}));
     }

@@ -11,7 +11,6 @@ inline constexpr const char* kOleError = "OLE error ";
 inline constexpr const char* kOleTooManyArgs = "Too many arguments for an automation call";
 inline constexpr const char* kBadDeclaration = "Invalid declaration: ";
 inline constexpr const char* kSyntaxError = "Syntax error";
-inline constexpr const char* kListIndex = "List index out of bounds (%d)";
 inline constexpr const char* kNotAFloat = "'%s' is not a valid floating point value";
 inline constexpr const char* kOleSource = "\r\nSource        ::  ";
 inline constexpr const char* kOleDescription = "\r\nDescription ::  ";

@@ -12,19 +12,8 @@
 
 namespace kx {
 
-inline bool IsAsciiName(std::string_view name) {
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-inline std::string NameKey(std::string_view name) {
-  if (!IsAsciiName(name)) return AnsiUpperCase(name);
-  std::string key(name);
-  for (char& c : key) c = AsciiUpperChar(c);
-  return key;
-}
+// AnsiUpperCase upper-cases ASCII names without the code page.
+inline std::string NameKey(std::string_view name) { return AnsiUpperCase(name); }
 
 // FNV-1a over the bytes of a key.
 inline std::uint32_t NameKeyHash(std::string_view key) {
@@ -37,7 +26,7 @@ inline std::uint32_t NameKeyHash(std::string_view key) {
 // against stored keys.
 class TfsNameQuery {
  public:
-  explicit TfsNameQuery(std::string_view name) : name_(name), ascii_(IsAsciiName(name)) {
+  explicit TfsNameQuery(std::string_view name) : name_(name), ascii_(IsAscii(name)) {
     if (!ascii_) {
       folded_ = AnsiUpperCase(name);
       hash_ = NameKeyHash(folded_);

@@ -29,10 +29,11 @@ class TfsTreeCompiler {
                                                   TfsScript& program) const = 0;
 
   // Builds the rest of a path from syntax child `from` on, after `head`,
-  // the path up to there, whose value has just been stored in it.
-  virtual std::unique_ptr<TfsDesignator> BindLateTail(const TfsXMLItem& syntax,
-                                                      TfsScript& program, int from,
-                                                      TfsDesignator& head) const = 0;
+  // the path up to there, whose value has just been stored in it. A
+  // further late tail shares `syntax` instead of copying it.
+  virtual std::unique_ptr<TfsDesignator> BindLateTail(
+      const std::shared_ptr<TfsXMLItem>& syntax, TfsScript& program, int from,
+      TfsDesignator& head) const = 0;
 };
 
 }  // namespace kx

@@ -39,10 +39,6 @@ std::vector<int> SortedOrder(int n, Before before) {
   return order;
 }
 
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Letter case is ignored by folding to lower case, so that the characters
 // between the two alphabets in ASCII ("[", "_", "`" ...) sort before the
 // letters, as the platform's locale comparison and fpc's string lists

@@ -18,24 +18,26 @@ std::string Fill(std::string_view text, ObjectHandle handle) { return FormatNumb
 
 std::string FillS(std::string_view text, std::string_view value) { return FormatMessage(text, {value}); }
 
-// Set when the table is destroyed (at exit, or when a plug-in library that
-// holds it is unloaded): an object freed later has nothing to withdraw
-// from. A plain bool outlives every static that has a destructor.
-bool tableGone = false;
-
 }  // namespace
 
-ObjectTable& ObjectTable::Instance() {
-  // Destroyed with the program or library, so that unloading a plug-in
-  // leaves nothing behind; objects freed after it are covered by tableGone.
-  static ObjectTable table;
+ObjectTable*& ObjectTable::TablePointer() {
+  // Never destroyed on its own: objects freed during static destruction
+  // still withdraw.
+  static ObjectTable* table = new ObjectTable();
   return table;
 }
 
-ObjectTable::~ObjectTable() { tableGone = true; }
+ObjectTable& ObjectTable::Instance() { return *TablePointer(); }
+
+void ObjectTable::ReleaseUnused() {
+  ObjectTable*& table = TablePointer();
+  if (table && table->LiveCount() == 0) {
+    delete table;
+    table = nullptr;
+  }
+}
 
 ObjectHandle ObjectTable::Register(TObject& object) {
-  if (tableGone) return 0;
   std::lock_guard<std::mutex> guard(lock_);
   ObjectHandle h = object.handle_.load(std::memory_order_relaxed);
   if (h != 0) return h;
@@ -46,14 +48,13 @@ ObjectHandle ObjectTable::Register(TObject& object) {
 }
 
 void ObjectTable::Withdraw(TObject& object) {
-  if (tableGone) return;
   std::lock_guard<std::mutex> guard(lock_);
   live_.erase(object.handle_.load(std::memory_order_relaxed));
   object.handle_.store(0, std::memory_order_relaxed);
 }
 
 TObject* ObjectTable::Find(ObjectHandle handle) const {
-  if (handle == 0 || tableGone) return nullptr;
+  if (handle == 0) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
   auto it = live_.find(handle);
   if (it == live_.end()) throw EAccessViolation(Fill(kDeadHandle, handle));

@@ -5,9 +5,7 @@
 //
 // Handles are handed out in increasing order and never reused, so a handle
 // of a freed object stays invalid even after new objects appear. 0 is nil.
-// The table is shared by every thread and locks itself. It goes with the
-// program (or the plug-in library) it lives in; after that it registers
-// nothing and finds nothing.
+// The table is shared by every thread and locks itself.
 #pragma once
 
 #include <mutex>
@@ -22,6 +20,10 @@ class ClassDesc;
 class ObjectTable {
  public:
   static ObjectTable& Instance();
+  // For a library that holds the table, when it is unloaded: frees the
+  // table if no object is registered any more, so reloading the library
+  // leaves nothing behind. Nothing may use the table afterwards.
+  static void ReleaseUnused();
 
   // The object's handle, registering it first when it has none.
   ObjectHandle Register(TObject& object);
@@ -39,7 +41,8 @@ class ObjectTable {
 
  private:
   ObjectTable() = default;
-  ~ObjectTable();
+  // The one table, or null once ReleaseUnused freed it.
+  static ObjectTable*& TablePointer();
 
   mutable std::mutex lock_;
   std::unordered_map<ObjectHandle, TObject*> live_;

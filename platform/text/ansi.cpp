@@ -10,11 +10,6 @@ namespace kx {
 
 namespace {
 
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Difference of the first differing bytes after `fold`, else of the lengths.
 template <class Fold>
 int CompareBytes(std::string_view a, std::string_view b, Fold fold) {
@@ -102,12 +97,18 @@ std::string AnsiUpperCase(std::string_view text) { return MapAnsi(text, WideChar
 std::string AnsiLowerCase(std::string_view text) { return MapAnsi(text, WideCharLower, AsciiLowerChar); }
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
+  // ASCII upper-cases to ASCII in every code page, and its UTF-16 code units
+  // are its bytes: the same order without the conversion.
+  if (IsAscii(a) && IsAscii(b)) return Sign(CompareText(a, b));
   const std::u16string wa = WideUpperCase(AnsiToWide(a));
   const std::u16string wb = WideUpperCase(AnsiToWide(b));
   return Sign(wa.compare(wb));
 }
 
-bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
+bool AnsiSameText(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) return SameText(a, b);
+  return AnsiCompareText(a, b) == 0;
+}
 
 std::string TrimLeft(std::string_view text) {
   std::size_t start = 0;

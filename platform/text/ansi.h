@@ -13,11 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace kx {
+#include "platform/text/ascii.h"
 
-// One byte with its ASCII letter case changed; every other byte unchanged.
-inline char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline char AsciiLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+namespace kx {
 
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
@@ -32,7 +30,8 @@ int CompareStr(std::string_view a, std::string_view b);
 
 std::string AnsiUpperCase(std::string_view text);
 std::string AnsiLowerCase(std::string_view text);
-// Compares the upper-cased texts by character code.
+// Compares the upper-cased texts by character code. Two ASCII texts are
+// compared byte by byte, without converting either.
 int AnsiCompareText(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "platform/text/ascii.h"
+#include "platform/text/utf8.h"
 
 namespace kx {
 
@@ -127,13 +129,33 @@ std::string CodePage::FromWide(std::u16string_view text) const {
   std::size_t n = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const bool pair = IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
     if (pair) ++i;  // one character beyond the page: one '?'
     out[n++] = static_cast<char>(pair ? '?' : fromWide_[c]);
   }
   out.resize(n);
   return out;
+}
+
+void CodePage::RoundTrip(std::u16string& text) const {
+  if (IsAscii(text)) return;  // ASCII passes every code page unchanged
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool pair = IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+    if (utf8_) {
+      if (pair) {
+        text[out++] = c;
+        text[out++] = text[++i];
+      } else {
+        text[out++] = IsHighSurrogate(c) || IsLowSurrogate(c) ? u'\uFFFD' : c;
+      }
+      continue;
+    }
+    if (pair) ++i;
+    text[out++] = ToChar(pair ? static_cast<unsigned char>('?') : FromChar(c));
+  }
+  text.resize(out);
 }
 
 namespace {

@@ -43,6 +43,12 @@ class CodePage {
 
   std::u16string ToWide(std::string_view text) const;
   std::string FromWide(std::u16string_view text) const;
+  // Leaves `text` as it comes back from a trip through this page, the same
+  // as ToWide(FromWide(text)) in one pass without the 8-bit copy: with
+  // UTF-8 only an unpaired surrogate is lost (to U+FFFD); with a
+  // single-byte page every character goes to its byte and back, and a
+  // surrogate pair, one character, becomes one '?'.
+  void RoundTrip(std::u16string& text) const;
 
   // One byte as a character and back (single-byte code pages); FromChar
   // answers '?' for characters the code page lacks.

@@ -14,8 +14,6 @@ namespace {
 constexpr char16_t kReplacement = u'\uFFFD';
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The allowed range of the second byte of a sequence led by `lead`; the
 // ranges exclude overlong forms, surrogates and code points past U+10FFFF.

@@ -20,4 +20,8 @@ std::size_t DecodeUtf8At(std::string_view text, std::size_t pos, char32_t& codeP
 
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// The two halves of a UTF-16 surrogate pair.
+inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 }  // namespace kx

@@ -6,14 +6,15 @@
 #include <filesystem>
 #include <sstream>
 
-#include "run_process.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx::test {
 namespace {
 
 const std::string kHost = KXHOST_PATH;
 const std::string kPlugin = KXTESTPLUGIN_PATH;
-const std::string kNoExport = (std::filesystem::path(KXTESTPLUGIN_PATH).parent_path() / "libkxnoexport.so").string();
+const std::string kNoExport = KXNOEXPORT_PATH;
 const std::string kCwd = std::filesystem::current_path().string();
 
 const char* const kIdentityCalls[] = {"GetID",       "GetName",     "GetVersion",     "GetDescription",

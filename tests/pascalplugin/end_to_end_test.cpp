@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "run_process.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx::morvane {
 namespace {
@@ -39,14 +40,7 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
 
 class MorvaneEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx_morvane_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "Plugins");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "Plugins"); }
 
   void WriteScript(const std::string& text, const std::string& name = "script.txt") {
     std::ofstream(dir_ / "Plugins" / name, std::ios::binary) << text;
@@ -60,7 +54,8 @@ class MorvaneEndToEnd : public ::testing::Test {
     return {r.exitCode, Lines(r.out, "DoAction\t"), Lines(r.err, kBox), r.err};
   }
 
-  fs::path dir_;
+  test::TempDir tempDir_{"kx-morvane"};
+  const fs::path& dir_ = tempDir_.Path();
 };
 
 using Strings = std::vector<std::string>;

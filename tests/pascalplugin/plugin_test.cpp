@@ -16,6 +16,8 @@
 #include "platform/com/object_base.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/text/codepage.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/sanitizer.h"
 
 namespace kx::morvane {
 namespace {
@@ -64,7 +66,6 @@ int ThreadCount() {
 class PluginObject : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kx_morvane_obj_" + std::to_string(::getpid()));
     fs::create_directories(dir_ / "Plugins");
     previous_ = fs::current_path();
     fs::current_path(dir_);
@@ -76,7 +77,6 @@ class PluginObject : public ::testing::Test {
   void TearDown() override {
     SetMessageSink(sink_);
     fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
   void WriteScript(const std::string& text) {
     std::ofstream(dir_ / "Plugins" / "script.txt", std::ios::binary) << text;
@@ -87,7 +87,9 @@ class PluginObject : public ::testing::Test {
     EXPECT_EQ(result.View(), u"unchanged");  // the result is left as it was
   }
 
-  fs::path dir_, previous_;
+  test::TempDir tempDir_{"kx-morvane-obj"};
+  const fs::path& dir_ = tempDir_.Path();
+  fs::path previous_;
   MessageSink sink_;
   std::mutex boxLock_;
   std::vector<std::string> boxes_;
@@ -113,6 +115,7 @@ TEST_F(PluginObject, EventRaisedReturnsBeforeTheScriptHasRun) {
 }
 
 TEST_F(PluginObject, ABurstOfEventsIsServedByTheOneWorker) {
+  KX_SKIP_UNDER_THREAD_SANITIZER("counts the threads of the process");
   WriteScript(
       "var N: Integer;\nfunction EventRaised(T, D: String): String;\nbegin\n  N := N + 1;\n"
       "  if T = 'Last' then DoAction('count', IntToStr(N));\nend;\nbegin N := 0 end.");

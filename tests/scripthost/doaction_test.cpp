@@ -5,7 +5,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/variant/variant.h"
 #include "platform/locale/format_settings.h"
-#include "test_support.h"
+#include "tests/scripthost/test_support.h"
 
 namespace kx::tambrel {
 namespace {

@@ -3,59 +3,50 @@
 // plug-in left behind.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
+#include <map>
 #include <regex>
 
-#include "test_support.h"
+#include "tests/scripthost/test_support.h"
+#include "tests/support/run_process.h"
 
 namespace kx::tambrel {
 namespace {
 
 using test::CrLfLines;
-using test::ReadAll;
+using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 namespace fs = std::filesystem;
 
 struct HostRun {
-  int status = -1;
+  int status = -1;                     // kxhost's exit code, -1 when a signal ended it
   std::vector<std::string> doActions;  // stdout lines without "DoAction\t" and GetPluginDir
   std::string stderrText;
 };
 
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 class EndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (std::string(KX_KXHOST).empty()) GTEST_SKIP() << "kxhost is not built";
-  }
-
-  HostRun Host(const std::vector<std::string>& options, const std::string& environment = "") {
-    return HostIn(dir_.Slashed(), options, environment);
+  // `wrapper` is a command line that runs kxhost, such as a time limit.
+  HostRun Host(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment = {},
+               const std::vector<std::string>& wrapper = {}) {
+    return HostIn(dir_.Slashed(), options, environment, wrapper);
   }
 
   HostRun HostIn(const std::string& pluginDir, const std::vector<std::string>& options,
-                 const std::string& environment = "") {
+                 const std::map<std::string, std::string>& environment = {},
+                 const std::vector<std::string>& wrapper = {}) {
     // Without a display, whatever the session running the tests has.
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment + " " + Quote(KX_KXHOST) + " --plugin-dir " + Quote(pluginDir);
-    for (const std::string& option : options) command += " " + Quote(option);
-    command += " " + Quote(KX_TAMBREL_SO) + " 2>" + Quote(stderrFile_.File("stderr"));
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+    argv.insert(argv.end(), wrapper.begin(), wrapper.end());
+    argv.insert(argv.end(), {KX_KXHOST, "--plugin-dir", pluginDir});
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(KX_TAMBREL_SO);
+    const kx::test::ProcessResult result = kx::test::RunProcess(argv, environment);
     HostRun run;
-    std::FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return run;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-    run.status = ::pclose(out);
-    run.stderrText = ReadAll(stderrFile_.File("stderr"));
+    run.status = result.exitCode;
+    run.stderrText = result.err;
+    const std::string& text = result.out;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
       std::string line = text.substr(start, end - start);
@@ -70,7 +61,7 @@ class EndToEnd : public ::testing::Test {
   // The entries of Tambrel.log as "level text".
   std::vector<std::string> LogEntries() {
     bool crlf = false;
-    const auto lines = CrLfLines(ReadAll(File("Tambrel.log")), &crlf);
+    const auto lines = CrLfLines(ReadFile(File("Tambrel.log")), &crlf);
     EXPECT_TRUE(crlf);
     std::vector<std::string> entries;
     const std::regex entry(R"(\S+ \S+( [AP]M)? (-?\d+ .*))");
@@ -83,7 +74,6 @@ class EndToEnd : public ::testing::Test {
   }
 
   TempDir dir_;
-  TempDir stderrFile_;
 };
 
 std::vector<std::string> WithPrefix(const std::vector<std::string>& entries, const std::string& prefix) {
@@ -157,32 +147,32 @@ TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
     EXPECT_EQ(notice[i].rfind("1 libtambrel.so!", 0), 0u) << notice[i];
   EXPECT_NE(notice[notice.size() - 2].find("kx::tambrel::"), std::string::npos) << notice[notice.size() - 2];
 
-  const auto report = CrLfLines(ReadAll(File("progress.error.log")));
+  const auto report = CrLfLines(ReadFile(File("progress.error.log")));
   ASSERT_EQ(report.size(), 7u);
   EXPECT_EQ(report[1].rfind("Microsoft JScript runtime error (", 0), 0u) << report[1];
   EXPECT_EQ(report[3], "Строка 7, столбец 0");
   EXPECT_EQ(report[4], "EventType: DownloadProgress");
   EXPECT_EQ(report[6], "");
 
-  EXPECT_EQ(ReadAll(File("Tambrel.config")), ReadAll(std::string(KX_EXAMPLES_DIR) + "/Tambrel.config"));
-  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
+  EXPECT_EQ(ReadFile(File("Tambrel.config")), ReadFile(std::string(KX_EXAMPLES_DIR) + "/Tambrel.config"));
+  EXPECT_EQ(ReadFile(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
 }
 
 TEST_F(EndToEnd, EmptyFolderGetsAnEmptyListAndTheDefaultMap) {
   const HostRun run = Host({"--event", "Tick", "1", "--configure"});
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_TRUE(run.doActions.empty());
-  EXPECT_EQ(ReadAll(File("Tambrel.config")), "");
-  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
+  EXPECT_EQ(ReadFile(File("Tambrel.config")), "");
+  EXPECT_EQ(ReadFile(File("Tambrel.ini")), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
   // The default window 0 0 lets only start and stop through.
-  EXPECT_EQ(CrLfLines(ReadAll(File("Tambrel.log")))[0], "0 0");
+  EXPECT_EQ(CrLfLines(ReadFile(File("Tambrel.log")))[0], "0 0");
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{"0 PluginInit", "0 BeforeUnload"}));
 
   // A map of the user's own is read and never rewritten.
   WriteFile(File("Tambrel.ini"), "[@]\nmjs=JScript\n");
   WriteFile(File("Tambrel.log"), "100 100\r\n");
   ASSERT_EQ(Host({"--configure", "--event", "Tick", "2"}).status, 0);
-  EXPECT_EQ(ReadAll(File("Tambrel.ini")), "[@]\nmjs=JScript\n");
+  EXPECT_EQ(ReadFile(File("Tambrel.ini")), "[@]\nmjs=JScript\n");
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{"100 PluginConfigure",
                                                     "100 Interface EventRaised - Type: Tick, Data: 2"}));
 }
@@ -198,7 +188,7 @@ TEST_F(EndToEnd, ScriptsSeeEventsInOrderAndTheirBrokenEntriesSurvive) {
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "PluginInit\tauto", "Tick\t1", "Tick\t1",
                                                      "BeforeUnload\tauto", "BeforeUnload\tauto"}));
-  EXPECT_EQ(ReadAll(File("Tambrel.config")),
+  EXPECT_EQ(ReadFile(File("Tambrel.config")),
             "[0]\r\nName=Second\r\nLanguage=JScript\r\nFileName=($PluginDir)/order.js\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n"
             "\r\n[1]\r\nName=Missing\r\nLanguage=JScript\r\nFileName=($PluginDir)/\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n"
             "\r\n[2]\r\nName=Third\r\nLanguage=javascript\r\nFileName=($PluginDir)/order.js\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n");
@@ -209,12 +199,12 @@ TEST_F(EndToEnd, FilesFollowTheCodePage) {
   WriteFile(File("s.js"), "function EventRaised(t, d) { KX.DoAction(t, '\xC4\xE0'); return 1; }\n");  // "Да"
   WriteFile(File("Tambrel.config"), "[x]\nName=" + name1251 + "\nLanguage=JScript\nFileName=s.js\n");
   WriteFile(File("Tambrel.log"), "0 10\r\n");
-  const HostRun run = Host({"--event", "Tick", "\xD0\xB4"}, "KX_CODEPAGE=CP1251");
+  const HostRun run = Host({"--event", "Tick", "\xD0\xB4"}, {{"KX_CODEPAGE", "CP1251"}});
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tДа", "Tick\tДа", "BeforeUnload\tДа"}));
-  const std::string log = ReadAll(File("Tambrel.log"));
+  const std::string log = ReadFile(File("Tambrel.log"));
   EXPECT_NE(log.find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos) << "Секций: 1 in CP1251";
-  EXPECT_NE(ReadAll(File("Tambrel.config")).find("Name=" + name1251 + "\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(File("Tambrel.config")).find("Name=" + name1251 + "\r\n"), std::string::npos);
 }
 
 // The plug-in folder's name is not in the scripts' code page: paths stay
@@ -224,11 +214,11 @@ TEST_F(EndToEnd, NonAsciiFolderWorksUnderAnyCodePage) {
   WriteFile(folder + "s.js", "function EventRaised(t, d) { KX.DoAction(t, d); return 1; }\n");
   WriteFile(folder + "Tambrel.config", "[x]\nName=S\nLanguage=JScript\nFileName=s.js\n");
   WriteFile(folder + "Tambrel.log", "0 10\r\n");
-  const HostRun run = HostIn(folder, {"--event", "Tick", "1"}, "KX_CODEPAGE=CP1251");
+  const HostRun run = HostIn(folder, {"--event", "Tick", "1"}, {{"KX_CODEPAGE", "CP1251"}});
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "Tick\t1", "BeforeUnload\tauto"}));
-  EXPECT_NE(ReadAll(folder + "Tambrel.log").find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos);
-  EXPECT_NE(ReadAll(folder + "Tambrel.config").find("FileName=($PluginDir)/s.js\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(folder + "Tambrel.log").find(" 10 \xD1\xE5\xEA\xF6\xE8\xE9: 1\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(folder + "Tambrel.config").find("FileName=($PluginDir)/s.js\r\n"), std::string::npos);
 }
 
 // What a Windows editor saves: CR-only lines, or UTF-16 with a byte-order
@@ -246,7 +236,7 @@ TEST_F(EndToEnd, ConfigFromAnotherEditorKeepsItsScriptsAndEncoding) {
     const HostRun run = Host({"--event", "Tick", "1"});
     ASSERT_EQ(run.status, 0) << run.stderrText;
     EXPECT_EQ(run.doActions, (std::vector<std::string>{"PluginInit\tauto", "Tick\t1", "BeforeUnload\tauto"}));
-    const std::string written = ReadAll(File("Tambrel.config"));
+    const std::string written = ReadFile(File("Tambrel.config"));
     EXPECT_EQ(written.substr(0, 2) == "\xFF\xFE", config == utf16);
     EXPECT_NE(written.find(config == utf16 ? std::string("L\0o\0g\0E\0r\0r\0=\0" "1", 15) : "LogErr=1\r\n"),
               std::string::npos);
@@ -264,7 +254,7 @@ TEST_F(EndToEnd, ArgumentThatCannotBeTextIsTheScriptsErrorNotTheHostsData) {
   const HostRun run = Host({"--event", "Tick", "1"});
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_TRUE(run.doActions.empty()) << run.doActions[0];
-  const auto report = CrLfLines(ReadAll(File("s.error.log")));
+  const auto report = CrLfLines(ReadFile(File("s.error.log")));
   ASSERT_GE(report.size(), 3u);
   EXPECT_EQ(report[1], "Microsoft JScript runtime error (5022)");
   EXPECT_EQ(report[2], "no text");
@@ -276,14 +266,15 @@ TEST_F(EndToEnd, KilledHostLeavesTheLogWrittenSoFar) {
   WriteFile(File("s.js"), "function EventRaised(t, d) { if (t == 'Spin') for (;;) {} return 1; }\n");
   WriteFile(File("Tambrel.config"), "[x]\nName=S\nLanguage=JScript\nFileName=s.js\n");
   WriteFile(File("Tambrel.log"), "0 100\r\n");
-  const HostRun run = Host({"--event", "Tick", "1", "--event", "Spin", "1"}, "timeout -s KILL 2");
-  EXPECT_TRUE(WIFSIGNALED(run.status) || (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 137)) << run.status;
-  const std::string log = ReadAll(File("Tambrel.log"));
+  const HostRun run = Host({"--event", "Tick", "1", "--event", "Spin", "1"}, {}, {"timeout", "-s", "KILL", "2"});
+  // timeout kills its own process group, itself included.
+  EXPECT_EQ(run.status, -1) << "the host ends by the signal";
+  const std::string log = ReadFile(File("Tambrel.log"));
   EXPECT_EQ(log.rfind("0 100\r\n", 0), 0u) << log;
   EXPECT_NE(log.find(" 100 Interface EventRaised - Type: Spin, Data: 1\r\n"), std::string::npos) << log;
   // The next session keeps the window.
   ASSERT_EQ(Host({}).status, 0);
-  EXPECT_EQ(CrLfLines(ReadAll(File("Tambrel.log")))[0], "0 100");
+  EXPECT_EQ(CrLfLines(ReadFile(File("Tambrel.log")))[0], "0 100");
 }
 
 // Scripts that recurse without end, eat memory, throw what is no Error or
@@ -318,7 +309,7 @@ TEST_F(EndToEnd, HostileScriptsNeitherHangNorKillTheHost) {
                            [&](const std::string& s) { return s.find(e) != std::string::npos; }),
               sources.end())
         << e;
-  const std::string written = ReadAll(File("Tambrel.config"));
+  const std::string written = ReadFile(File("Tambrel.config"));
   EXPECT_EQ(std::count(written.begin(), written.end(), '['), 6) << "no script for the cut header";
 }
 

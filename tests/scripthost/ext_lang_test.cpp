@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "tests/scripthost/test_support.h"
 
 namespace kx::tambrel {
 namespace {
 
-using test::ReadAll;
+using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
@@ -56,13 +56,13 @@ TEST(TExtLang, StartReadsTheFileAndStopCreatesItOnlyWhenMissing) {
   const std::string ini = dir.File("Tambrel.ini");
   EXPECT_EQ(LoadExtLang(ini)->Languages(), (std::vector<std::string>{"JScript", "VBScript"}));
   CreateDefaultExtLangFile(ini);
-  EXPECT_EQ(ReadAll(ini), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
+  EXPECT_EQ(ReadFile(ini), "[@]\r\njs=JScript\r\nvbs=VBScript\r\n");
 
   const std::string own = "[other]\nx=y\n[@]\nlua=Lua\n";
   WriteFile(ini, own);
   EXPECT_EQ(LoadExtLang(ini)->Extensions(), (std::vector<std::string>{"lua"}));
   CreateDefaultExtLangFile(ini);
-  EXPECT_EQ(ReadAll(ini), own);
+  EXPECT_EQ(ReadFile(ini), own);
   // A file without the section gives an empty map.
   WriteFile(ini, "[other]\nx=y\n");
   EXPECT_TRUE(LoadExtLang(ini)->Extensions().empty());

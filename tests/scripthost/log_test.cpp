@@ -6,13 +6,13 @@
 
 #include "platform/locale/format_settings.h"
 #include "scripthost/CError.h"
-#include "test_support.h"
+#include "tests/scripthost/test_support.h"
 
 namespace kx::tambrel {
 namespace {
 
 using test::CrLfLines;
-using test::ReadAll;
+using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
@@ -30,7 +30,7 @@ class LocaleGuard {
 
 std::vector<std::string> LogLines(const std::string& path) {
   bool crlf = false;
-  auto lines = CrLfLines(ReadAll(path), &crlf);
+  auto lines = CrLfLines(ReadFile(path), &crlf);
   EXPECT_TRUE(crlf) << "every log line ends with CR LF";
   return lines;
 }
@@ -87,13 +87,13 @@ TEST(TLog, EveryEntryIsOnDiskWhileTheLogIsOpen) {
   const std::string path = dir.File("Tambrel.log");
   WriteFile(path, "0 100\r\n");
   TLog log(path);
-  EXPECT_EQ(ReadAll(path), "0 100\r\n");
+  EXPECT_EQ(ReadFile(path), "0 100\r\n");
   log.Write(0, "first");
-  const std::string afterOne = ReadAll(path);
+  const std::string afterOne = ReadFile(path);
   EXPECT_NE(afterOne.find(" 0 first\r\n"), std::string::npos) << afterOne;
   log.Write(100, "second");
-  EXPECT_EQ(ReadAll(path).substr(0, afterOne.size()), afterOne);
-  EXPECT_NE(ReadAll(path).find(" 100 second\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(path).substr(0, afterOne.size()), afterOne);
+  EXPECT_NE(ReadFile(path).find(" 100 second\r\n"), std::string::npos);
 }
 
 TEST(TLog, EntryIsLocaleDateTimeLevelAndText) {
@@ -189,7 +189,7 @@ TEST(TError, ReportFileHoldsEveryErrorFollowedByAnEmptyLine) {
   errors.back()->Source = u"second";
   ASSERT_TRUE(WriteErrorReport(path, errors));
   bool crlf = false;
-  const auto lines = CrLfLines(ReadAll(path), &crlf);
+  const auto lines = CrLfLines(ReadFile(path), &crlf);
   EXPECT_TRUE(crlf);
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[1], "first");

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "scripthost/PluginState.h"
-#include "test_support.h"
+#include "tests/scripthost/test_support.h"
 
 namespace kx::tambrel {
 namespace {
 
 using test::FakeHost;
-using test::ReadAll;
+using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
@@ -39,7 +39,7 @@ TEST(TKXTestPlugIn, LifecycleInTheContractsOrder) {
   EXPECT_EQ(host->calls, (std::vector<std::pair<std::string, std::string>>{
                              {"PluginInit", "auto"}, {"Tick", "1"}, {"BeforeUnload", "auto"}}));
   EXPECT_FALSE(state.ScriptHost || state.Log || state.ExtLang || state.Host);
-  EXPECT_EQ(test::CrLfLines(ReadAll(dir.File("Tambrel.log"))).size(), 3u);  // window, PluginInit, BeforeUnload
+  EXPECT_EQ(test::CrLfLines(ReadFile(dir.File("Tambrel.log"))).size(), 3u);  // window, PluginInit, BeforeUnload
   EXPECT_TRUE(test::fs::exists(dir.File("Tambrel.ini")));
 
   // Calls after the end, a second BeforeUnload, or a PluginInit without a

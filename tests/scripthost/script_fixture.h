@@ -13,7 +13,7 @@
 #include "scripthost/CLog.h"
 #include "scripthost/CScript.h"
 #include "scripthost/ExceptNotify.h"
-#include "test_support.h"
+#include "tests/scripthost/test_support.h"
 
 namespace kx::tambrel::test {
 
@@ -50,7 +50,7 @@ class ScriptFixture : public ::testing::Test {
   std::vector<std::string> Entries() {
     SetExceptionLog(nullptr);
     log_.reset();
-    const auto lines = CrLfLines(ReadAll(dir_.File("Tambrel.log")));
+    const auto lines = CrLfLines(ReadFile(dir_.File("Tambrel.log")));
     std::vector<std::string> entries;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       const std::size_t dateEnd = lines[i].find(' ');

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "script_fixture.h"
+#include "tests/scripthost/script_fixture.h"
 
 namespace kx::tambrel {
 namespace {
 
 using test::kEchoScript;
-using test::ReadAll;
+using test::ReadFile;
 using test::ScriptFixture;
 using test::WriteFile;
 
@@ -32,7 +32,7 @@ TEST_F(TScriptHostTest, SectionsLoadInFileOrderAndAreWrittenBackNormalised) {
     registry.EventRaised(u"Tick", u"x");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Tick|x#1", "Tick|x#1"}));
   }
-  EXPECT_EQ(ReadAll(Config()),
+  EXPECT_EQ(ReadFile(Config()),
             "[0]\r\nName=Bee\r\nLanguage=JScript\r\nFileName=($PluginDir)/b.js\r\nLogErr=0\r\nAmountErrorsToStop=25\r\n"
             "\r\n"
             "[1]\r\nName=Ay\r\nLanguage=JScript\r\nFileName=($PluginDir)/a.js\r\nLogErr=1\r\nAmountErrorsToStop=7\r\n");
@@ -92,7 +92,7 @@ TEST_F(TScriptHostTest, MissingConfigGivesAnEmptyListAndAnEmptyFile) {
     registry.EventRaised(u"Tick", u"x");
   }
   EXPECT_TRUE(test::fs::exists(Config()));
-  EXPECT_EQ(ReadAll(Config()), "");
+  EXPECT_EQ(ReadFile(Config()), "");
   EXPECT_EQ(EntriesAt(10), (std::vector<std::string>{"Загрузка из файла: " + Config(), "Секций: 0"}));
 }
 
@@ -168,7 +168,7 @@ TEST_F(TScriptHostTest, ScriptsWithOneStemKeepTheirOwnErrorLogs) {
     EXPECT_EQ(registry.Scripts()[i]->ErrorLogFileName(), expected[i]) << i;
   registry.EventRaised(u"Tick", u"1");
   for (const std::string& log : expected) {
-    const auto lines = test::CrLfLines(ReadAll(log));
+    const auto lines = test::CrLfLines(ReadFile(log));
     EXPECT_EQ(lines.size(), 7u) << log << ": one report each";
   }
 }
@@ -179,7 +179,7 @@ TEST_F(TScriptHostTest, ReadOnlyListIsNotReplaced) {
   WriteFile(Config(), text);
   test::fs::permissions(Config(), test::fs::perms::owner_read | test::fs::perms::group_read);
   { TScriptHost registry(context_, Config()); }
-  EXPECT_EQ(ReadAll(Config()), text);
+  EXPECT_EQ(ReadFile(Config()), text);
   const auto entries = EntriesAt(1);
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries[0].rfind("Ошибка: Cannot create file", 0), 0u) << entries[0];
@@ -224,7 +224,7 @@ TEST_F(TScriptHostTest, ListInAnyLineEndOrUnicodeIsReadAndWrittenBackAsRead) {
       EXPECT_EQ(registry.Scripts()[0]->State(), TScriptState::ssRunning) << c.what;
       EXPECT_EQ(registry.Scripts()[0]->AmountErrorsToStop(), 3) << c.what;
     }
-    EXPECT_EQ(ReadAll(Config()), c.written) << c.what;
+    EXPECT_EQ(ReadFile(Config()), c.written) << c.what;
   }
 }
 
@@ -238,7 +238,7 @@ TEST_F(TScriptHostTest, LinkedListKeepsItsLinkAndCutHeaderAddsNoScript) {
     EXPECT_EQ(registry.Scripts().size(), 1u);
   }
   EXPECT_TRUE(test::fs::is_symlink(Config()));
-  EXPECT_EQ(ReadAll(dir_.File("conf/list")).rfind("[0]\r\nName=A\r\n", 0), 0u);
+  EXPECT_EQ(ReadFile(dir_.File("conf/list")).rfind("[0]\r\nName=A\r\n", 0), 0u);
 }
 
 }  // namespace

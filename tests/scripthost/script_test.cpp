@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <regex>
 
-#include "script_fixture.h"
+#include "tests/scripthost/script_fixture.h"
 #include "scripthost/CScriptControl.h"
 
 namespace kx::tambrel {
 namespace {
 
 using test::kEchoScript;
-using test::ReadAll;
+using test::ReadFile;
 using test::ScriptFixture;
 
 using State = TScriptState;
@@ -305,7 +305,7 @@ TEST_F(TScriptTest, PerScriptErrorLogCollectsReportsUntilTheNextLoad) {
   EXPECT_FALSE(test::fs::exists(script->ErrorLogFileName()));
   script->EventRaised(u"Fail", u"one");
   script->EventRaised(u"Fail", u"two");
-  auto lines = test::CrLfLines(ReadAll(script->ErrorLogFileName()));
+  auto lines = test::CrLfLines(ReadFile(script->ErrorLogFileName()));
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[0].rfind("Дата ", 0), 0u);
   EXPECT_EQ(lines[1].rfind("Microsoft JScript runtime error (", 0), 0u);
@@ -316,9 +316,9 @@ TEST_F(TScriptTest, PerScriptErrorLogCollectsReportsUntilTheNextLoad) {
   EXPECT_EQ(lines[13], "");
 
   script->Reload();
-  EXPECT_EQ(test::CrLfLines(ReadAll(script->ErrorLogFileName())).size(), 14u) << "kept until the next error";
+  EXPECT_EQ(test::CrLfLines(ReadFile(script->ErrorLogFileName())).size(), 14u) << "kept until the next error";
   script->EventRaised(u"Fail", u"three");
-  lines = test::CrLfLines(ReadAll(script->ErrorLogFileName()));
+  lines = test::CrLfLines(ReadFile(script->ErrorLogFileName()));
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[5], "EventData: three");
 

@@ -1,11 +1,8 @@
-// Helpers of Tambrel's tests: a temporary folder, file reading, and a host
+// Helpers of Tambrel's tests beyond tests/support: CR LF lines and a host
 // that records what the plug-in asks of it.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,39 +12,16 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/object_base.h"
 #include "platform/text/codepage.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx::tambrel::test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kx-tambrel-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // The folder with a trailing '/', as the host reports plug-in folders.
-  std::string Slashed() const { return path_.string() + "/"; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using kx::test::ReadFile;
+using kx::test::TempDir;
+using kx::test::WriteFile;
 
 // Splits at CR LF; insists that every line ends with it.
 inline std::vector<std::string> CrLfLines(const std::string& text, bool* allCrLf = nullptr) {

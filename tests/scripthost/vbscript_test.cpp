@@ -1,7 +1,7 @@
 // Tambrel with VBScript files: loading, events, host calls and errors.
 #include <gtest/gtest.h>
 
-#include "script_fixture.h"
+#include "tests/scripthost/script_fixture.h"
 #include "scripthost/CScript.h"
 
 namespace kx::tambrel {

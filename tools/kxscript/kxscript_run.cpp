@@ -124,7 +124,6 @@ int RunScriptFile(const RunOptions& options) {
     PrintError(std::string(kToolName) + ": " + kCannotOpen + options.file);
     return kExitCompileError;
   }
-  RegisterPascalScript();
   TfsSysFunctions::Register();
   classes_rtti::TFunctions::Register();
   SetMessageSink(PrintToStandardOutput);

@@ -146,9 +146,6 @@ const ClassEntry kClasses[] = {
       {Kind::Property, "Root", "", "TfsXMLItem"}}},
 };
 
-// The module joins the list as soon as the runtime is loaded.
-[[maybe_unused]] const bool kRegistered = (TFunctions::Register(), true);
-
 // The object of `handle`, or null when it is gone.
 TObject* LiveObject(ObjectHandle handle) {
   try {

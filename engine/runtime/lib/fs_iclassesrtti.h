@@ -35,8 +35,8 @@ class TFunctions : public TfsRTTIModule {
   ~TFunctions() override;
 
   // Appends the module to the process-wide module list (behind the
-  // standard module) unless it is there already. Programs that link the
-  // runtime statically call it, so the linker keeps this module.
+  // standard module) unless it is there already. The one way in: a host
+  // calls it once before it makes script objects.
   static void Register();
   static std::unique_ptr<TfsRTTIModule> Make(TfsScript& script);
 

@@ -143,9 +143,6 @@ const Routine kRoutines[] = {
     {"function VarType(V: Variant): Integer", Cat::Other, Bind<sysrtti::CallOther>},
 };
 
-// The module joins the list as soon as the runtime is loaded.
-[[maybe_unused]] const bool kRegistered = (TfsSysFunctions::Register(), true);
-
 }  // namespace
 
 void TfsSysFunctions::Register() {
@@ -159,43 +156,35 @@ std::unique_ptr<TfsRTTIModule> TfsSysFunctions::Make(TfsScript& script) {
   return std::make_unique<TfsSysFunctions>(script);
 }
 
-TfsSysFunctions::TfsSysFunctions(TfsScript& script) : TfsRTTIModule(script) {
-  DeclareTypes();
-  DeclareConstants();
-  DeclareHelpers();
-  DeclareVariables();
-  DeclareRoutines();
-  DeclareVarTypeCodes();
+void DeclareStandardTypes(TfsScript& script) {
+  for (const TypeName& t : kTypes) script.DeclareType(t.name, t.type);
 }
 
-void TfsSysFunctions::DeclareTypes() {
-  for (const TypeName& t : kTypes) Script().DeclareType(t.name, t.type);
-}
-
-void TfsSysFunctions::DeclareConstants() {
-  Script().DeclareConstant("True", "Boolean", Variant(true));
-  Script().DeclareConstant("False", "Boolean", Variant(false));
-  Script().DeclareConstant("nil", "Variant", Variant(0));
-  Script().DeclareConstant("Null", "Variant", Variant::Null());
-}
-
-// s[i] on a string that is not a plain string variable, and a[i, j, k] on
-// a variant array of one to three dimensions.
-void TfsSysFunctions::DeclareHelpers() {
+void DeclareBaseVocabulary(TfsScript& script) {
+  DeclareStandardTypes(script);
+  script.DeclareConstant("True", "Boolean", Variant(true));
+  script.DeclareConstant("False", "Boolean", Variant(false));
+  script.DeclareConstant("nil", "Variant", Variant(0));
+  script.DeclareConstant("Null", "Variant", Variant::Null());
+  // s[i] on a string that is not a plain string variable, and a[i, j, k]
+  // on a variant array of one to three dimensions.
   auto str = std::make_unique<TfsStringHelper>("__StringHelper", fvtChar, "");
   str->Append(std::make_unique<TfsParamItem>("", false, false, "Integer", fvtInt));
-  Script().AddItem("__StringHelper", std::move(str));
+  script.AddItem("__StringHelper", std::move(str));
   auto arr = std::make_unique<TfsArrayHelper>("__ArrayHelper", fvtVariant, "");
   arr->Append(std::make_unique<TfsParamItem>("", false, false, "Integer", fvtInt));
   arr->Append(std::make_unique<TfsParamItem>("", false, true, "Integer", fvtInt));
   arr->Append(std::make_unique<TfsParamItem>("", false, true, "Integer", fvtInt));
-  Script().AddItem("__ArrayHelper", std::move(arr));
+  script.AddItem("__ArrayHelper", std::move(arr));
+  // The try statement fills these in when an except part catches.
+  script.DeclareVariable("ExceptionClassName", "String", Variant(""));
+  script.DeclareVariable("ExceptionMessage", "String", Variant(""));
 }
 
-// The try statement fills these in when an except part catches.
-void TfsSysFunctions::DeclareVariables() {
-  Script().DeclareVariable("ExceptionClassName", "String", Variant(""));
-  Script().DeclareVariable("ExceptionMessage", "String", Variant(""));
+TfsSysFunctions::TfsSysFunctions(TfsScript& script) : TfsRTTIModule(script) {
+  DeclareBaseVocabulary(script);
+  DeclareRoutines();
+  DeclareVarTypeCodes();
 }
 
 void TfsSysFunctions::DeclareRoutines() {

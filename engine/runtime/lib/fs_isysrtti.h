@@ -10,14 +10,23 @@
 
 namespace kx {
 
+// The base part of the standard module, which every script's language
+// rests on: the type names (DeclareStandardTypes), True/False/nil/Null,
+// the string and array indexing helpers and the exception variables that
+// the try statement fills in. The module declares it first; tests of the
+// runtime that bring their own routines declare it through these.
+void DeclareStandardTypes(TfsScript& script);
+void DeclareBaseVocabulary(TfsScript& script);
+
 class TfsSysFunctions : public TfsRTTIModule {
  public:
   // Registers everything into `script`; the module keeps no other state.
   explicit TfsSysFunctions(TfsScript& script);
 
   // Puts the module in front of the process-wide module list unless it is
-  // there already. Runs when the runtime starts; hosts that link the
-  // runtime statically call it too, so the linker keeps this module.
+  // there already. The one way in: a host calls it once before it makes
+  // script objects (no static initialiser, which a static library's
+  // linking may drop).
   static void Register();
   static std::unique_ptr<TfsRTTIModule> Make(TfsScript& script);
 
@@ -30,10 +39,6 @@ class TfsSysFunctions : public TfsRTTIModule {
   const std::string catStr = "ctString";
 
  private:
-  void DeclareTypes();
-  void DeclareConstants();
-  void DeclareHelpers();
-  void DeclareVariables();
   void DeclareRoutines();
   void DeclareVarTypeCodes();
 };

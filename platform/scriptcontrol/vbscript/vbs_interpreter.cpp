@@ -152,6 +152,11 @@ void Interpreter::Install(CodeUnit& unit) {
     if (proc->isPublic) publicProcs_.push_back(proc.get());
   }
   for (const auto& name : unit.dims) DeclareGlobal(name);
+  for (const auto& [name, value] : unit.constants) {
+    GlobalVar& g = DeclareGlobal(name);
+    g.value = value;
+    g.isConst = true;
+  }
 }
 
 class EntryGuard {

@@ -545,6 +545,8 @@ class Parser {
       Expect(Tok::kEq, err::kExpectedEqual);
       ExprPtr value = Expression();
       Declare(name, p);
+      if (auto* literal = dynamic_cast<LiteralExpr*>(value.get()); literal && !proc_)
+        unit_->constants.emplace_back(name, literal->value);
       out.push_back(std::make_unique<ConstStmt>(p, std::make_unique<NameExpr>(p, name), std::move(value)));
       if (!Is(Tok::kComma)) break;
       Next();

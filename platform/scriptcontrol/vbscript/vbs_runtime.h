@@ -143,6 +143,9 @@ struct CodeUnit {
   std::vector<std::unique_ptr<ClassDef>> classes;
   std::vector<std::u16string> dims;  // global Dims, in order
   std::vector<Position> dimPositions;
+  // Global constants with literal values: defined before the code runs,
+  // even where their statement is never reached.
+  std::vector<std::pair<std::u16string, Variant>> constants;
   bool optionExplicit = false;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/compiler/fs_ilcompiler.h"
 #include "engine/runtime/lib/fs_isysrtti.h"
 #include "platform/exceptions.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -78,17 +80,13 @@ TEST(CompileScriptTest, DescribeLeavesOutWhatIsEmpty) {
 
 class ScriptFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx_compile_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir_ / "sub");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "sub"); }
   std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    test::WriteFile(dir_ / name, text);
     return (dir_ / name).string();
   }
-  fs::path dir_;
+  test::TempDir tempDir_{"kx-compile-script"};
+  const fs::path& dir_ = tempDir_.Path();
 };
 
 TEST_F(ScriptFileTest, UnitsAreFoundNextToTheMainFileFirst) {

@@ -6,7 +6,7 @@
 
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_languages.h"
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 #include "platform/exceptions.h"
 
 namespace kx {

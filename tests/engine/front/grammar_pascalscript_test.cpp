@@ -10,7 +10,7 @@
 #include "engine/front/fs_ipascal.h"
 #include "engine/front/fs_languages.h"
 #include "engine/front/fs_xml.h"
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 #include "platform/text/ansi.h"
 
 namespace kx {

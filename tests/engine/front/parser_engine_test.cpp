@@ -7,13 +7,13 @@
 
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_languages.h"
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 #include "platform/exceptions.h"
 
 namespace kx {
 namespace {
 
-using testing::TreeText;
+using test::TreeText;
 
 constexpr const char* kErrors =
     "<errors><err1 text=\"one\"/><err2 text=\"two\"/><err3 text=\"three\"/></errors>";
@@ -26,21 +26,8 @@ std::string Lang(const std::string& name, const std::string& rules, const std::s
   return name;
 }
 
-struct Result {
-  bool ok;
-  std::string error, location, tree;
-};
-
-Result ParseWith(const std::string& language, const std::string& text) {
-  TfsParserHost host;
-  TfsILParser parser(host);
-  parser.LoadGrammar(language);
-  Result result;
-  result.ok = parser.BuildSyntaxTree(text);
-  result.error = host.ErrorText;
-  result.location = host.ErrorLocation;
-  result.tree = result.ok ? TreeText(parser.SyntaxTree()) : "";
-  return result;
+test::ParseOutcome ParseWith(const std::string& language, const std::string& text) {
+  return test::Parse(text, nullptr, language);
 }
 
 struct Case {
@@ -53,7 +40,7 @@ struct Case {
 
 void Check(const std::string& language, const Case& c) {
   SCOPED_TRACE(std::string(language) + ": [" + c.text + "]");
-  const Result result = ParseWith(language, c.text);
+  const test::ParseOutcome result = ParseWith(language, c.text);
   EXPECT_EQ(result.ok, c.ok);
   EXPECT_EQ(result.error, c.error);
   EXPECT_EQ(result.location, c.location);

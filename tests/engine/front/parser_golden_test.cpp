@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 
 namespace kx {
 namespace {
@@ -26,14 +26,14 @@ TEST(ParserGolden, TreesMatchTheGoldenDocuments) {
     host.IncludePaths = {GoldenDir().string()};
     TfsILParser parser(host);
     parser.LoadGrammar(kPascalScriptLanguage);
-    ASSERT_TRUE(parser.BuildSyntaxTree(testing::ReadFile(entry.path().string())))
+    ASSERT_TRUE(parser.BuildSyntaxTree(test::ReadFile(entry.path().string())))
         << host.ErrorText << " at " << host.ErrorLocation << " " << host.ErrorUnitName;
     TMemoryStream stream;
     parser.SyntaxTree().SaveToStream(stream);
     std::filesystem::path golden = entry.path();
     golden.replace_extension(".xml");
-    if (update) testing::WriteFile(golden.string(), stream.Bytes());
-    EXPECT_EQ(stream.Bytes(), testing::ReadFile(golden.string()));
+    if (update) test::WriteFile(golden.string(), stream.Bytes());
+    EXPECT_EQ(stream.Bytes(), test::ReadFile(golden.string()));
   }
   EXPECT_GE(programs, 4);
 }

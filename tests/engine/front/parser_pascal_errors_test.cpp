@@ -3,7 +3,7 @@
 // token of the construct that failed.
 #include <gtest/gtest.h>
 
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 
 namespace kx {
 namespace {
@@ -17,7 +17,7 @@ struct Case {
 void CheckAll(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->text);
-    const testing::ParseOutcome outcome = testing::Parse(c->text);
+    const test::ParseOutcome outcome = test::Parse(c->text);
     EXPECT_EQ(outcome.ok, c->error[0] == '\0');
     EXPECT_EQ(outcome.error, c->error);
     EXPECT_EQ(outcome.location, c->location);
@@ -153,7 +153,7 @@ TEST(PascalScriptSyntax, Expressions) {
 }
 
 TEST(PascalScriptSyntax, UsesClauses) {
-  testing::ParseOutcome outcome = testing::Parse("uses; begin end.");
+  test::ParseOutcome outcome = test::Parse("uses; begin end.");
   EXPECT_EQ(outcome.error, "Identifier expected");
   EXPECT_EQ(outcome.location, "1:5");
   // A clause with a syntax error loads none of its units: the error is the
@@ -164,12 +164,12 @@ TEST(PascalScriptSyntax, UsesClauses) {
     ++asked;
     text = "begin x = end.";
   };
-  outcome = testing::Parse("uses 'a', 'b' begin end.", &host);
+  outcome = test::Parse("uses 'a', 'b' begin end.", &host);
   EXPECT_EQ(outcome.error, "';' expected");
   EXPECT_EQ(outcome.location, "1:15");
   EXPECT_EQ(outcome.unit, "");
   EXPECT_EQ(asked, 0);
-  outcome = testing::Parse("uses 'a' begin end.");  // no such file: still the syntax error
+  outcome = test::Parse("uses 'a' begin end.");  // no such file: still the syntax error
   EXPECT_EQ(outcome.error, "';' expected");
 }
 

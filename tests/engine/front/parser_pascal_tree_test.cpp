@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 
 namespace kx {
 namespace {
 
-using testing::Parse;
+using test::Parse;
 using testing::Statements;
 
 TEST(PascalScriptTree, WorkedExampleComesOutExactly) {
-  const testing::ParseOutcome outcome = Parse("begin\n\n  x := a[1] + f(2);\nend.");
+  const test::ParseOutcome outcome = Parse("begin\n\n  x := a[1] + f(2);\nend.");
   ASSERT_TRUE(outcome.ok) << outcome.error << " at " << outcome.location;
   EXPECT_EQ(Statements(outcome.tree),
             "<assignstmt pos=\"3:3\">"
@@ -71,7 +71,7 @@ TEST(PascalScriptTree, Statements) {
   };
   for (const TreeCase& c : cases) {
     SCOPED_TRACE(c.statements);
-    const testing::ParseOutcome outcome = Parse(std::string("begin ") + c.statements + " end.");
+    const test::ParseOutcome outcome = Parse(std::string("begin ") + c.statements + " end.");
     ASSERT_TRUE(outcome.ok) << outcome.error << " at " << outcome.location;
     EXPECT_EQ(Statements(outcome.tree), c.tree);
   }
@@ -127,7 +127,7 @@ TEST(PascalScriptTree, ExpressionsAndDesignators) {
   };
   for (const TreeCase& c : cases) {
     SCOPED_TRACE(c.statements);
-    const testing::ParseOutcome outcome = Parse(std::string("begin ") + c.statements + " end.");
+    const test::ParseOutcome outcome = Parse(std::string("begin ") + c.statements + " end.");
     ASSERT_TRUE(outcome.ok) << outcome.error << " at " << outcome.location;
     const std::string statements = Statements(outcome.tree);
     // assignstmt, then the target x, then the expression: keep what the expression holds
@@ -141,7 +141,7 @@ TEST(PascalScriptTree, ExpressionsAndDesignators) {
 }
 
 TEST(PascalScriptTree, Declarations) {
-  const testing::ParseOutcome outcome = Parse(
+  const test::ParseOutcome outcome = Parse(
       "const c = 1;\n"
       "var a, b: array[1..2, 3] of Integer = 0;\n"
       "procedure P(var x: Integer; const y: string = 'q'); begin end;\n"

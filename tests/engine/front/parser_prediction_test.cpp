@@ -12,13 +12,13 @@
 #include "engine/front/fs_iilparser.h"
 #include "engine/front/fs_ipascal.h"
 #include "engine/front/fs_languages.h"
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 #include "platform/classes/stream.h"
 
 namespace kx {
 namespace {
 
-using testing::TreeText;
+using test::TreeText;
 
 struct Outcome {
   bool ok = false;

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "engine/front/fs_iilparser_messages.h"
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 
 namespace kx {
 namespace {
 
-using testing::Parse;
-using testing::ParseOutcome;
+using test::Parse;
+using test::ParseOutcome;
 
 std::string Repeat(std::string_view piece, int count) {
   std::string text;
@@ -107,7 +107,7 @@ TEST(ParserRobustness, FuzzInputsEndInATreeOrAnError) {
   int inputs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     SCOPED_TRACE(entry.path().filename().string());
-    const std::string text = testing::ReadFile(entry.path().string());
+    const std::string text = test::ReadFile(entry.path().string());
     TfsParserHost host;
     host.OnGetUnit = [&text](TfsParserHost&, const std::string& name, std::string& unit) {
       if (name == "self") unit = text;

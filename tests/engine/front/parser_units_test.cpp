@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "parser_test_support.h"
+#include "tests/engine/front/parser_test_support.h"
 #include "platform/exceptions.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
 
-using testing::Parse;
-using testing::ParseOutcome;
+using test::Parse;
+using test::ParseOutcome;
 
 // A host whose OnGetUnit serves texts from a table and notes each request.
 struct UnitTable {
@@ -104,22 +105,18 @@ TEST(ParserUnits, AnEndlessChainOfUnitsHitsTheNestingLimit) {
 class ParserUnitFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("kx_parser_units_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "first");
     std::filesystem::create_directories(root_ / "second");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
   std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
 
-  std::filesystem::path root_;
+  test::TempDir tempDir_{"kx-parser-units"};
+  const std::filesystem::path& root_ = tempDir_.Path();
 };
 
 TEST_F(ParserUnitFiles, IncludePathsAreSearchedInOrder) {
-  testing::WriteFile(Path("second/u.pas"), "var fromsecond: Integer; begin end.");
-  testing::WriteFile(Path("first/a&b.pas"), "var fromfirst: Integer; begin end.");
+  test::WriteFile(Path("second/u.pas"), "var fromsecond: Integer; begin end.");
+  test::WriteFile(Path("first/a&b.pas"), "var fromfirst: Integer; begin end.");
   TfsParserHost host;
   host.IncludePaths = {Path("first"), Path("second") + "/"};
   const ParseOutcome outcome = Parse("uses 'u.pas', 'a&b.pas'; begin end.", &host);

@@ -8,6 +8,7 @@
 
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -48,8 +49,7 @@ TEST(XmlStream, MemoryStreamReadsWritesAndSeeks) {
 }
 
 TEST(XmlStream, FileStreamCreatesOpensAndReportsFailures) {
-  const auto dir = std::filesystem::temp_directory_path() / ("kx_stream_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempDir dir;
   const std::string file = (dir / "data.bin").string();
   {
     TFileStream out(file, fmCreate);
@@ -74,7 +74,6 @@ TEST(XmlStream, FileStreamCreatesOpensAndReportsFailures) {
     EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + (dir / "missing").string() + "\". ", 0), 0u);
   }
   EXPECT_THROW(TFileStream((dir / "no" / "file").string(), fmCreate), EFCreateError);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

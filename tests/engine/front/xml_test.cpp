@@ -11,6 +11,7 @@
 
 #include "engine/front/fs_xml.h"
 #include "platform/exceptions.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -355,10 +356,10 @@ TEST(Xml, BrokenFixturesRaiseInvalidFileFormatAndKeepWhatWasRead) {
     std::string tree;  // what stays in the root
   };
   const std::vector<Case> cases = {
-      {"wrong1.xml", "{}"},                         // no header
-      {"wrong2.xml", "root{}"},                     // "<" inside a tag
-      {"wrong3.xml", "root{}(a{x=\"1\"})"},         // a tag open at the end
-      {"wrong4.xml", "root{}(a{},b{}(c{}))"},       // end tag does not match
+      {"no_header.xml", "{}"},
+      {"lt_inside_tag.xml", "root{}"},
+      {"tag_open_at_end.xml", "root{}(a{x=\"1\"})"},
+      {"end_tag_mismatch.xml", "root{}(a{},b{}(c{}))"},
   };
   for (const Case& c : cases) {
     TfsXMLDocument doc;
@@ -479,8 +480,7 @@ TEST(Xml, BuiltTreesSurviveWritingAndReading) {
 }
 
 TEST(Xml, FilesRoundTripAndMissingFilesRaiseFileErrors) {
-  const auto dir = std::filesystem::temp_directory_path() / ("kx_xml_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempDir dir;
   const std::string file = (dir / "tree.xml").string();
   TfsXMLDocument doc;
   doc.Root()->Name = "a";
@@ -495,7 +495,6 @@ TEST(Xml, FilesRoundTripAndMissingFilesRaiseFileErrors) {
   EXPECT_EQ(std::filesystem::file_size(file), Save(doc).size());
   EXPECT_THROW(read.LoadFromFile((dir / "missing.xml").string()), EFOpenError);
   EXPECT_THROW(doc.SaveToFile((dir / "no" / "such.xml").string()), EFCreateError);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {

@@ -30,6 +30,12 @@ testing::ScriptResult RunWithWhere(const std::string& text) { return testing::Ru
 TEST(ArrayWritesTest, AnUnsharedArrayIsWrittenInPlaceAndACopyKeepsItsValue) {
   const testing::ScriptResult r = RunWithWhere(R"(
 var a, b: Variant; i, n: Integer; p: String;
+
+function First(v: Variant): Integer;
+begin
+  Result := v[0];
+end;
+
 begin
   a := VarArrayCreate([0, 9], varVariant);
   p := Where(a);
@@ -37,6 +43,9 @@ begin
   Print(Where(a) = p);
   n := Length(a);
   a[1] := 'x';
+  Print(Where(a) = p);
+  n := First(a);
+  a[3] := n;
   Print(Where(a) = p);
   b := a;
   a[2] := 'y';
@@ -49,7 +58,7 @@ end.
 )");
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.runError, "");
-  EXPECT_EQ(r.output, "True\nTrue\nFalse\nTrue\n4\ny\nx\n");
+  EXPECT_EQ(r.output, "True\nTrue\nTrue\nFalse\nTrue\n4\ny\nx\n");
 }
 
 TEST(ArrayWritesTest, GrowthIsInPlaceAndAFailedGrowthChangesNothing) {
@@ -95,6 +104,15 @@ begin
   SetLength(v, Length(v) + 1);
 end;
 
+{ Reads its own parameter after the inner calls returned. }
+function Sum(v: Variant; i: Integer): Integer;
+begin
+  if i < 0 then
+    Result := 0
+  else
+    Result := Sum(v, i - 1) + v[i];
+end;
+
 begin
   a := VarArrayCreate([0, 2], varVariant);
   b := a;
@@ -113,11 +131,14 @@ begin
   t := VarArrayCreate([0, 3], varInteger);
   t[0] := '12';
   Print(t[0] + 1);
+  t[1] := 2;
+  t[2] := 3;
+  Print(Sum(t, 3));
 end.
 )");
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.runError, "");
-  EXPECT_EQ(r.output, "z\n0\n4\n3\n5\n6\n13\n");
+  EXPECT_EQ(r.output, "z\n0\n4\n3\n5\n6\n13\n17\n");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/runtime/fs_itreecompiler.h"
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
-#include "runtime_fixture.h"
+#include "tests/engine/runtime/runtime_fixture.h"
 
 namespace kx {
 namespace {
@@ -25,7 +25,7 @@ class BindByName : public TfsTreeCompiler {
     if (!item) throw Exception("Undeclared identifier: '" + syntax.Name + "'");
     return testing::Dsgn(program, item);
   }
-  std::unique_ptr<TfsDesignator> BindLateTail(const TfsXMLItem&, TfsScript&, int,
+  std::unique_ptr<TfsDesignator> BindLateTail(const std::shared_ptr<TfsXMLItem>&, TfsScript&, int,
                                               TfsDesignator&) const override {
     throw Exception("not used here");
   }

@@ -9,7 +9,7 @@
 #include "engine/compiler/fs_ilcompiler.h"
 #include "engine/front/fs_xml.h"
 #include "platform/classes/stream.h"
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {
@@ -43,7 +43,6 @@ void Collect(TfsXMLItem* e, std::vector<TfsXMLItem*>& out) {
 }
 
 TEST(BrokenTreeTest, AnyElementCutOutCompilesOrFailsCleanly) {
-  RegisterPascalScript();
   TfsScript producer;
   std::string producedOut;
   testing::DeclareTestVocabulary(producer, producedOut);

@@ -10,7 +10,7 @@
 #include "engine/runtime/fs_iclasses.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iitemlist.h"
-#include "runtime_fixture.h"
+#include "tests/engine/runtime/runtime_fixture.h"
 
 namespace kx {
 namespace {

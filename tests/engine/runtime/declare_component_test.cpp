@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/classes/component.h"
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {
@@ -122,7 +122,6 @@ TEST(DeclareComponentTest, AncestorFollowsTheKindOfDesignedComponent) {
   plain.SetName("Plain");
   AddOwned(plain, {"Inner"});
 
-  RegisterPascalScript();
   TfsScript s;
   s.DeclareComponent(form);
   s.DeclareComponent(plain);

@@ -10,7 +10,7 @@
 #include "platform/com/object_base.h"
 #include "platform/exceptions.h"
 #include "platform/text/codepage.h"
-#include "test_automation.h"
+#include "tests/engine/runtime/test_automation.h"
 
 namespace kx {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/runtime/fs_iproc.h"
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
-#include "runtime_fixture.h"
-#include "test_classes.h"
+#include "tests/engine/runtime/runtime_fixture.h"
+#include "tests/engine/runtime/test_classes.h"
 
 namespace kx {
 namespace {

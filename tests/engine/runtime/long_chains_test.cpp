@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/runtime/fs_iclasses.h"
 #include "platform/exceptions.h"
-#include "runtime_fixture.h"
+#include "tests/engine/runtime/runtime_fixture.h"
 
 namespace kx {
 namespace {

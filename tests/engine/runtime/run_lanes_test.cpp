@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/exceptions.h"
-#include "runtime_fixture.h"
-#include "script_runner.h"
+#include "tests/engine/runtime/runtime_fixture.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {

@@ -15,26 +15,12 @@
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iproc.h"
 #include "engine/runtime/fs_istatements.h"
+#include "engine/runtime/lib/fs_isysrtti.h"
 
 namespace kx::testing {
 
-// The standard type names a script sees, declared as the standard library
-// does.
-inline void DeclareStandardTypes(TfsScript& s) {
-  for (const char* n : {"Byte", "Word", "Integer", "Longint", "Cardinal", "TColor"}) {
-    s.DeclareType(n, fvtInt);
-  }
-  s.DeclareType("Boolean", fvtBool);
-  for (const char* n : {"Real", "Single", "Double", "Extended", "Currency", "TDateTime"}) {
-    s.DeclareType(n, fvtFloat);
-  }
-  s.DeclareType("Char", fvtChar);
-  s.DeclareType("String", fvtString);
-  s.DeclareType("Variant", fvtVariant);
-  s.DeclareType("Pointer", fvtVariant);
-  s.DeclareType("Array", fvtArray);
-  s.DeclareType("Constructor", fvtConstructor);
-}
+// The standard type names a script sees, as the standard module declares them.
+using kx::DeclareStandardTypes;
 
 // A script variable as the compiler makes it (string kinds get a string
 // variable), entered in `scope`.

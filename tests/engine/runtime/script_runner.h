@@ -1,7 +1,8 @@
 // Runs whole scripts through the parser, the compiler and the runtime,
-// with a small vocabulary of its own in place of the standard library:
-// the type names, True/False/nil/Null, the two indexing helpers, the
-// exception variables, Print (one line of output), IntToStr and Raise.
+// with the standard module's base part (type names, True/False/nil/Null,
+// the two indexing helpers, the exception variables) and a few routines of
+// its own in place of the standard routines: Print (one line of output),
+// IntToStr and Raise.
 #pragma once
 
 #include <memory>
@@ -14,9 +15,9 @@
 #include "engine/runtime/fs_ithread.h"
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
-#include "runtime_fixture.h"
-#include "test_automation.h"
-#include "test_classes.h"
+#include "tests/engine/runtime/runtime_fixture.h"
+#include "tests/engine/runtime/test_automation.h"
+#include "tests/engine/runtime/test_classes.h"
 
 namespace kx::testing {
 
@@ -28,21 +29,7 @@ struct ScriptResult {
 };
 
 inline void DeclareTestVocabulary(TfsScript& s, std::string& out) {
-  DeclareStandardTypes(s);
-  s.DeclareConstant("True", "Boolean", Variant(true));
-  s.DeclareConstant("False", "Boolean", Variant(false));
-  s.DeclareConstant("nil", "Variant", Variant(0));
-  s.DeclareConstant("Null", "Variant", Variant::Null());
-  s.DeclareVariable("ExceptionClassName", "String", Variant(""));
-  s.DeclareVariable("ExceptionMessage", "String", Variant(""));
-  auto str = std::make_unique<TfsStringHelper>("__StringHelper", fvtChar, "");
-  str->Append(std::make_unique<TfsParamItem>("", false, false, "Integer", fvtInt));
-  s.AddItem("__StringHelper", std::move(str));
-  auto arr = std::make_unique<TfsArrayHelper>("__ArrayHelper", fvtVariant, "");
-  arr->Append(std::make_unique<TfsParamItem>("", false, false, "Integer", fvtInt));
-  arr->Append(std::make_unique<TfsParamItem>("", false, true, "Integer", fvtInt));
-  arr->Append(std::make_unique<TfsParamItem>("", false, true, "Integer", fvtInt));
-  s.AddItem("__ArrayHelper", std::move(arr));
+  DeclareBaseVocabulary(s);  // the standard module's base part
   DeclarePrint(s, out);
   s.DeclareMethod("function IntToStr(i: Integer): String", "", "",
                   [](TObject*, const ClassDesc*, const std::string&, Variant& a) {
@@ -84,7 +71,6 @@ inline void DeclareTestVocabulary(TfsScript& s, std::string& out) {
 // Parses, compiles and runs `text` in a fresh script.
 inline ScriptResult RunScript(const std::string& text,
                               const std::function<void(TfsScript&)>& prepare = {}) {
-  RegisterPascalScript();
   ScriptResult r;
   TfsScript script;
   DeclareTestVocabulary(script, r.output);

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
+#include "tests/support/files.h"
 
 namespace kx {
 namespace {
@@ -18,12 +18,7 @@ namespace fs = std::filesystem;
 
 fs::path ScriptDir() { return fs::path(__FILE__).parent_path() / "scripts"; }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFile;
 
 struct Expectations {
   std::string output;

@@ -10,7 +10,8 @@
 
 #include "engine/runtime/fs_ithread.h"
 #include "platform/exceptions.h"
-#include "runtime_fixture.h"
+#include "tests/engine/runtime/runtime_fixture.h"
+#include "tests/support/sanitizer.h"
 
 namespace kx {
 namespace {
@@ -320,6 +321,7 @@ void RunWithStack(std::size_t bytes, std::function<void()> body) {
 }
 
 TEST_F(StatementTest, AShortNativeStackEndsRecursionWithTheSameError) {
+  KX_SKIP_UNDER_THREAD_SANITIZER("a 1 MiB native stack");
   // procedure Down(n: Integer); begin depth := n; Down(n + 1) end;
   TfsProcVariable* down = Routine("Down", false);
   TfsParamItem* n = Param(down, "n");

@@ -4,7 +4,7 @@
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_itools.h"
 #include "platform/exceptions.h"
-#include "runtime_fixture.h"
+#include "tests/engine/runtime/runtime_fixture.h"
 
 namespace kx {
 namespace {

@@ -4,13 +4,12 @@
 
 #include "engine/compiler/fs_ilcompiler.h"
 #include "platform/classes/stream.h"
-#include "script_runner.h"
+#include "tests/engine/runtime/script_runner.h"
 
 namespace kx {
 namespace {
 
 TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
-  RegisterPascalScript();
   TfsScript producer;
   // The host's list is copied: changing it afterwards leaves the script's text.
   TStringList source;
@@ -39,7 +38,6 @@ TEST(SyntaxTreeTest, ATreeCompilesWithoutTheText) {
 }
 
 TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
-  RegisterPascalScript();
   TfsScript producer;
   for (const char* line : {"var k: Integer;", "begin", "  case k of", "    0:",
                            "      Print(0);", "    1, 2:", "      Print(1);", "  end;", "end."}) {
@@ -58,7 +56,6 @@ TEST(SyntaxTreeTest, CaseSelectorsAreExecutableLines) {
 }
 
 TEST(SyntaxTreeTest, ErrorsAreReportedNotThrown) {
-  RegisterPascalScript();
   struct Case {
     std::vector<std::string> lines;
     std::string language;

@@ -11,6 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/objects/handles.h"
 #include "platform/objects/class_desc.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -24,8 +25,8 @@ TEST(StreamClassTest, StreamsAreObjectsWithHandles) {
 }
 
 TEST(StreamClassTest, AllocatedFileStreamOpensLaterInEveryCreateMode) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("kx_stream_" + std::to_string(::getpid()));
+  const test::TempDir dir;
+  const std::filesystem::path path = dir / "stream";
   std::unique_ptr<TObject> object(TFileStream::StaticClass().Allocate());
   auto* file = dynamic_cast<TFileStream*>(object.get());
   ASSERT_NE(file, nullptr);

@@ -5,7 +5,7 @@
 // operations a sorted list refuses), the expectation was obtained by
 // running the platform's own string list.
 #include "platform/classes/string_list.h"
-#include "string_lines.h"
+#include "tests/platform/classes/string_lines.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -399,20 +400,7 @@ TEST(StringListTest, ChangeEventsSurroundChangesAndCollapseInUpdates) {
   EXPECT_EQ(log.events, "<>");
 }
 
-class TempFile {
- public:
-  TempFile() : path_(std::filesystem::temp_directory_path() / ("kx_strings_" + std::to_string(::getpid()))) {}
-  ~TempFile() { std::filesystem::remove(path_); }
-  std::string Path() const { return path_.string(); }
-  void Write(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
-  std::string Read() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using test::TempFile;
 
 TEST(StringListTest, FilesReadAnyLineBreakAndWriteLf) {
   TempFile file;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/classes/string_list.h"
-#include "string_lines.h"
+#include "tests/platform/classes/string_lines.h"
 
 namespace kx {
 namespace {

@@ -9,30 +9,16 @@
 #include <string>
 
 #include "platform/exceptions.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kx-ini-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::ReadFile;
+using test::TempDir;
 
 TEST(IniFile, KeepsSectionsInFileOrderWithRepeats) {
   const IniFile file = IniFile::Parse("[b]\nx=1\n[a]\r\nx=2\r\n[B]\nx=3\n");
@@ -114,7 +100,7 @@ TEST(IniFile, SaveReplacesTheFileWholeAndLoadReadsIt) {
   IniFile file;
   file.WriteString("@", "js", "JScript");
   file.Save(path.string());
-  EXPECT_EQ(ReadAll(path), "[@]\r\njs=JScript\r\n");
+  EXPECT_EQ(ReadFile(path), "[@]\r\njs=JScript\r\n");
   EXPECT_EQ(IniFile::Load(path.string()).ReadString("@", "JS"), "JScript");
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -191,7 +177,7 @@ TEST(IniFile, ReadsEveryLineEndAndUnicodeFileAndWritesItBackAsRead) {
     EXPECT_EQ(file.ReadString("t", "Name"), "B") << c.what;
     EXPECT_EQ(file.Encoding(), c.encoding) << c.what;
     file.Save(path.string());
-    EXPECT_EQ(ReadAll(path), c.written) << c.what;
+    EXPECT_EQ(ReadFile(path), c.written) << c.what;
   }
 }
 
@@ -216,13 +202,13 @@ TEST(IniFile, SaveWritesThroughALinkAndLeavesAReadOnlyFileAlone) {
   file.WriteString("0", "Name", "new");
   file.Save((dir / "list.config").string());
   EXPECT_TRUE(fs::is_symlink(dir / "list.config"));
-  EXPECT_EQ(ReadAll(dir / "real" / "list.config"), "[0]\r\nName=new\r\n");
+  EXPECT_EQ(ReadFile(dir / "real" / "list.config"), "[0]\r\nName=new\r\n");
 
   const fs::path locked = dir / "locked.config";
   std::ofstream(locked) << "[mine]\n";
   fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
   EXPECT_THROW(file.Save(locked.string()), EFCreateError);
-  EXPECT_EQ(ReadAll(locked), "[mine]\n");
+  EXPECT_EQ(ReadFile(locked), "[mine]\n");
 }
 
 TEST(IniFile, AnInterruptedWriteLeavesOneTemporaryNameThatTheNextWriteTakes) {
@@ -234,7 +220,7 @@ TEST(IniFile, AnInterruptedWriteLeavesOneTemporaryNameThatTheNextWriteTakes) {
   file.WriteString("0", "Name", "x");
   file.Save(path.string());
   file.Save(path.string());
-  EXPECT_EQ(ReadAll(path), "[0]\r\nName=x\r\n");
+  EXPECT_EQ(ReadFile(path), "[0]\r\nName=x\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 

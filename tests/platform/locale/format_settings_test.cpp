@@ -14,6 +14,7 @@
 #include "platform/locale/format_settings.h"
 #include "platform/variant/variant.h"
 #include "tests/platform/variant/var_test_util.h"
+#include "tests/support/run_process.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -65,9 +66,7 @@ class LocaleFiles : public ::testing::Test {
       // Compiled under a name of this process and renamed into place, so
       // test processes running side by side never see half a locale.
       const auto scratch = folder_ / (std::string(name) + ".tmp" + std::to_string(getpid()));
-      const std::string command =
-          "localedef -i " + std::string(name) + " -f UTF-8 '" + scratch.string() + "' > /dev/null 2>&1";
-      const int status = std::system(command.c_str());
+      const int status = test::RunProcess({"localedef", "-i", name, "-f", "UTF-8", scratch.string()}).exitCode;
       std::error_code ignored;
       if (status == 0 || std::filesystem::exists(scratch / "LC_TIME")) {
         std::filesystem::rename(scratch, target, ignored);

@@ -6,6 +6,7 @@
 
 #include "platform/scriptcontrol/script_control.h"
 #include "tests/platform/scriptcontrol/recording_object.h"
+#include "tests/support/sanitizer.h"
 
 namespace kx {
 namespace {
@@ -73,6 +74,7 @@ TEST(ScriptControlTimeout, TryCatchAndFinallyCannotSwallowTheStop) {
 }
 
 TEST(ScriptControlTimeout, TimeInsideHostCallsDoesNotCount) {
+  KX_SKIP_UNDER_THREAD_SANITIZER("a 200 ms budget");
   auto object = test::RecordingObject::Create();
   object->onInvoke = [](const test::RecordingObject::Call&, Variant* result, EXCEPINFO*) {
     std::this_thread::sleep_for(milliseconds(kLimitMs + 50));
@@ -113,6 +115,7 @@ TEST(ScriptControlTimeout, StopsARunawayThatCallsTheHostAllTheTime) {
 // Loops whose time goes into built-in calls rather than bytecode are
 // stopped within a second of their timeout as long as each call is short.
 TEST(ScriptControlTimeout, StopsLoopsOfSlowBuiltInCalls) {
+  KX_SKIP_UNDER_THREAD_SANITIZER("a 200 ms budget");
   // The data is built without a limit, so that a slow (loaded or
   // sanitized) machine cannot stop the script while it is still setting up.
   struct Case {

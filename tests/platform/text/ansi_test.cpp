@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/text/codepage.h"
+#include "platform/text/widecase.h"
 
 namespace kx {
 namespace {
@@ -69,6 +71,26 @@ class AnsiCodePageTest : public ::testing::Test {
  protected:
   void TearDown() override { SetActiveCodePage("UTF-8"); }
 };
+
+// Two ASCII texts are compared without conversion; the answer is the one
+// the conversion gives, in every code page. Texts with other characters
+// (which may fold to ASCII, as the dotless i does) take the conversion.
+TEST_F(AnsiCodePageTest, AnsiCompareTextOfAsciiTextsMatchesTheWideComparison) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"abc", "ABC"}, {"abc", "abd"}, {"ab", "abc"}, {"_x", "Ax"}, {"[", "a"}, {"", ""}, {"", "a"},
+      {"Zeta", "alpha"}, {"a\x01", "A"}, {"\xC4\xB1", "I"}, {"\xD0\xB4", "\xD0\x94"},
+  };
+  for (const char* page : {"UTF-8", "CP1251"}) {
+    SetActiveCodePage(page);
+    for (const auto& [a, b] : pairs) {
+      const int wide = WideUpperCase(AnsiToWide(a)).compare(WideUpperCase(AnsiToWide(b)));
+      const int expected = (wide > 0) - (wide < 0);
+      EXPECT_EQ(AnsiCompareText(a, b), expected) << page << ": " << a << " / " << b;
+      EXPECT_EQ(AnsiCompareText(b, a), -expected) << page << ": " << b << " / " << a;
+      EXPECT_EQ(AnsiSameText(a, b), expected == 0) << page << ": " << a << " / " << b;
+    }
+  }
+}
 
 TEST_F(AnsiCodePageTest, AnsiCaseInUtf8MapsLettersAndKeepsBrokenBytes) {
   SetActiveCodePage("UTF-8");

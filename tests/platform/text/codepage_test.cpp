@@ -120,6 +120,26 @@ TEST(CodePageTest, EveryByteOfASingleBytePageSurvivesTheRoundTrip) {
   }
 }
 
+// RoundTrip is the trip to 8-bit text and back in one pass.
+TEST(CodePageTest, RoundTripEqualsTheTwoConversions) {
+  const std::u16string texts[] = {
+      u"plain ASCII",
+      u"Grüße 漢 \U0001F600!",
+      u"Привет, мир",
+      std::u16string(u"lone \xD800 high, lone \xDC00 low, pair \xD83D\xDE00 end"),
+      std::u16string(u"\xDBFF"),
+      u"",
+  };
+  for (const char* name : {"UTF-8", "CP1251", "ISO-8859-1"}) {
+    const auto page = CodePage::Open(name);
+    for (const std::u16string& text : texts) {
+      std::u16string trip = text;
+      page->RoundTrip(trip);
+      EXPECT_EQ(trip, page->ToWide(page->FromWide(text))) << name << ": " << WideToUtf8(text);
+    }
+  }
+}
+
 TEST(CodePageTest, Utf8NamesSelectUtf8AndBadNamesAreRefused) {
   for (const char* name : {"UTF-8", "utf8", "Utf_8", "CP65001"}) EXPECT_TRUE(CodePage::Open(name)->IsUtf8()) << name;
   struct Bad {

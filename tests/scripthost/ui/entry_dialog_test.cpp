@@ -92,7 +92,6 @@ TEST_F(EntryDialog, ChosenFileFillsOnlyEmptyNameAndLanguage) {
   Start({});
   WriteFile(dir_.File("B.VBS"), "");
   WriteFile(dir_.File("notes.txt"), "");
-  WriteFile(dir_.Slashed() + "../outside.js", "");
   WithDialog("btAdd", [&](TForm2& dialog) {
     ChooseFile(dialog, QString::fromStdString(dir_.File("B.VBS")));
     EXPECT_EQ(Field<QComboBox>(dialog, "Edit2")->currentText(), QString("VBScript")) << "extensions ignore case";

@@ -146,16 +146,16 @@ TEST_F(ManagerWindow, ErrorWritesTheReportAndHandsItToTheOpener) {
   const std::string report = dir_.File("tmp/Tambrel.txt");
   ASSERT_EQ(opened_, std::vector<std::string>{report});
   bool crLf = false;
-  const auto lines = kx::tambrel::test::CrLfLines(kx::tambrel::test::ReadAll(report), &crLf);
+  const auto lines = kx::tambrel::test::CrLfLines(kx::tambrel::test::ReadFile(report), &crLf);
   EXPECT_TRUE(crLf);
   ASSERT_EQ(lines.size(), 14u) << "two reports of six lines, each with an empty line";
   EXPECT_EQ(lines[0].rfind("Дата ", 0), 0u);
   EXPECT_EQ(lines[4], "EventType: Boom");
   EXPECT_EQ(lines[6], "");
   EXPECT_EQ(lines[11], "EventType: Boom");
-  const std::string first = kx::tambrel::test::ReadAll(report);
+  const std::string first = kx::tambrel::test::ReadFile(report);
   Click("btError");
-  EXPECT_EQ(kx::tambrel::test::ReadAll(report), first) << "the second press overwrites with the same report";
+  EXPECT_EQ(kx::tambrel::test::ReadFile(report), first) << "the second press overwrites with the same report";
   EXPECT_EQ(ScriptAt(0).Errors().size(), 2u);
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/runtime/lib/fs_iclassesrtti.h"
-#include "stdlib_runner.h"
+#include "tests/engine/runtime/lib/stdlib_runner.h"
 
 namespace kx {
 namespace {

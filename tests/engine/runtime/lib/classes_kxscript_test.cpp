@@ -5,19 +5,19 @@
 //   // expect: TEXT                  one line the script shows, in order
 //   // expect runtime error: TEXT    the uncaught run-time error it ends with
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+
 #ifndef KX_KXSCRIPT_PATH
-#error "the build passes the path of the kxscript binary (tools/kxscript/CMakeLists.txt)"
+#error "the build passes the path of the kxscript binary (the CMakeLists.txt of this folder)"
 #endif
 
 namespace kx {
@@ -26,13 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path LibDir() { return fs::path(__FILE__).parent_path(); }
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Expectations {
   std::string output;
@@ -64,24 +57,17 @@ class ClassScript : public ::testing::TestWithParam<std::string> {};
 TEST_P(ClassScript, RunsAsItsCommentsSay) {
   const fs::path source = LibDir() / GetParam();
   const std::string file = source.filename().string();
-  const fs::path dir = fs::temp_directory_path() /
-                       ("kx_classes_" + std::to_string(::getpid()) + "_" + file);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test::TempDir dir("kx-classes");
   fs::copy_file(source, dir / file);
-  const std::string command = "cd '" + dir.string() + "' && '" KX_KXSCRIPT_PATH "' '" +
-                              file + "' >out 2>err";
-  const int status = std::system(command.c_str());
-  const std::string out = ReadAll(dir / "out"), err = ReadAll(dir / "err");
-  const Expectations expect = ReadExpectations(ReadAll(source));
-  EXPECT_EQ(out, expect.output);
+  const test::ProcessResult run = test::RunProcess({KX_KXSCRIPT_PATH, file}, {}, {}, dir.Path().string());
+  const Expectations expect = ReadExpectations(test::ReadFile(source));
+  EXPECT_EQ(run.out, expect.output);
   if (expect.runError.empty()) {
-    EXPECT_EQ(err, "");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
   } else {
-    EXPECT_EQ(err, file + ": runtime error: " + expect.runError + "\n");
+    EXPECT_EQ(run.err, file + ": runtime error: " + expect.runError + "\n");
   }
-  fs::remove_all(dir);
 }
 
 // "folder/name.pas" for every script of the folder.

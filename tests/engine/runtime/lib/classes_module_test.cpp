@@ -6,7 +6,7 @@
 
 #include "engine/runtime/lib/fs_iclassesrtti.h"
 #include "platform/objects/handles.h"
-#include "stdlib_runner.h"
+#include "tests/engine/runtime/lib/stdlib_runner.h"
 
 namespace kx {
 namespace {

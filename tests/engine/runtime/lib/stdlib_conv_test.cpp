@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/locale/format_settings.h"
-#include "stdlib_runner.h"
+#include "tests/engine/runtime/lib/stdlib_runner.h"
 
 namespace kx::testing {
 namespace {

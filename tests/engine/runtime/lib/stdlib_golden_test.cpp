@@ -3,17 +3,18 @@
 //   ShowMessage(x);   // expect: TEXT
 // and kxscript must end it without an error.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/run_process.h"
+
 #ifndef KX_KXSCRIPT_PATH
-#error "the build passes the path of the kxscript binary (tools/kxscript/CMakeLists.txt)"
+#error "the build passes the path of the kxscript binary (the CMakeLists.txt of this folder)"
 #endif
 
 namespace kx {
@@ -22,13 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kScripts = fs::path(__FILE__).parent_path() / "scripts";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every "// expect: " of the script, one output line each.
 std::string Expected(const std::string& script) {
@@ -46,20 +40,14 @@ class GoldenScript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenScript, ShowsWhatItExpects) {
   const fs::path script = kScripts / GetParam();
-  const fs::path out = fs::temp_directory_path() / ("kx_golden_" + std::to_string(::getpid()) + ".out");
-  const fs::path err = fs::path(out).replace_extension(".err");
   // A fixed locale: the scripts show the built-in English settings.
-  const std::string command = "LC_ALL=C LANG=C '" KX_KXSCRIPT_PATH "' '" + script.string() + "' >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
-  const int status = std::system(command.c_str());
-  const std::string output = ReadAll(out), errors = ReadAll(err);
-  fs::remove(out);
-  fs::remove(err);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
-  EXPECT_EQ(errors, "");
-  const std::string expected = Expected(ReadAll(script));
+  const test::ProcessResult run =
+      test::RunProcess({KX_KXSCRIPT_PATH, script.string()}, {{"LC_ALL", "C"}, {"LANG", "C"}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string expected = Expected(test::ReadFile(script));
   ASSERT_FALSE(expected.empty()) << "the script expects nothing";
-  EXPECT_EQ(output, expected);
+  EXPECT_EQ(run.out, expected);
 }
 
 std::vector<std::string> Scripts() {

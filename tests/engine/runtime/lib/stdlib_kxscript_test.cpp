@@ -2,16 +2,17 @@
 // standard error in the tool's formats, exit codes, events, the time limit
 // and where used units are found.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
 
 #ifndef KX_KXSCRIPT_PATH
-#error "the build passes the path of the kxscript binary (tools/kxscript/CMakeLists.txt)"
+#error "the build passes the path of the kxscript binary (the CMakeLists.txt of this folder)"
 #endif
 
 namespace kx {
@@ -19,45 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exitCode;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::WriteFile;
 
 class KxscriptRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx_stdlib_run_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the tool in `cwd` (relative to the test folder).
-  ToolRun Kxscript(const std::string& arguments, const std::string& cwd = ".") const {
-    const std::string command = "cd '" + (dir_ / cwd).string() + "' && '" KX_KXSCRIPT_PATH "' " +
-                                arguments + " >'" + (dir_ / "out").string() + "' 2>'" +
-                                (dir_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir_ / "out"),
-            ReadAll(dir_ / "err")};
+  test::ProcessResult Kxscript(std::vector<std::string> arguments, const std::string& cwd = ".") const {
+    arguments.insert(arguments.begin(), KX_KXSCRIPT_PATH);
+    return test::RunProcess(arguments, {}, {}, (dir_ / cwd).string());
   }
 
-  fs::path dir_;
+  test::TempDir tempDir_{"kx-stdlib-run"};
+  const fs::path& dir_ = tempDir_.Path();
 };
 
 TEST_F(KxscriptRun, OutputsErrorsAndExitCodes) {
@@ -77,8 +51,8 @@ TEST_F(KxscriptRun, OutputsErrorsAndExitCodes) {
        "s.pas: runtime error: 'z' is not a valid integer value\n", 2},
   };
   for (const auto& c : cases) {
-    WriteAll(dir_ / "s.pas", c.script);
-    ToolRun run = Kxscript("s.pas");
+    WriteFile(dir_ / "s.pas", c.script);
+    test::ProcessResult run = Kxscript({"s.pas"});
     EXPECT_EQ(run.out, c.out) << c.script;
     EXPECT_EQ(run.err, c.err) << c.script;
     EXPECT_EQ(run.exitCode, c.exitCode) << c.script;
@@ -86,42 +60,52 @@ TEST_F(KxscriptRun, OutputsErrorsAndExitCodes) {
 }
 
 TEST_F(KxscriptRun, EventsFollowTheMainBlockInOrder) {
-  WriteAll(dir_ / "e.pas",
+  WriteFile(dir_ / "e.pas",
            "function EventRaised(EventType, EventData: String): String;\n"
            "begin\n  ShowMessage(EventType + ':' + EventData);\nend;\n"
            "begin ShowMessage('main') end.");
-  ToolRun run = Kxscript("--event Start auto e.pas --event 'Download Done' 'a b'");
+  test::ProcessResult run = Kxscript({"--event", "Start", "auto", "e.pas", "--event", "Download Done", "a b"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "main\nStart:auto\nDownload Done:a b\n");
 }
 
 TEST_F(KxscriptRun, TimeoutStopsARunawayScript) {
-  WriteAll(dir_ / "loop.pas", "begin ShowMessage('started'); while True do ; end.");
-  ToolRun run = Kxscript("--timeout 0.3 loop.pas");
+  WriteFile(dir_ / "loop.pas", "begin ShowMessage('started'); while True do ; end.");
+  test::ProcessResult run = Kxscript({"--timeout", "0.3", "loop.pas"});
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.out, "started\n");
   EXPECT_EQ(run.err, "loop.pas: timeout after 0.3 s\n");
   // The script's own try/except cannot swallow the stop.
-  WriteAll(dir_ / "catch.pas", "begin try while True do ; except ShowMessage('caught') end end.");
-  EXPECT_EQ(Kxscript("--timeout 0.3 catch.pas").exitCode, 3);
+  WriteFile(dir_ / "catch.pas", "begin try while True do ; except ShowMessage('caught') end end.");
+  EXPECT_EQ(Kxscript({"--timeout", "0.3", "catch.pas"}).exitCode, 3);
 }
 
 TEST_F(KxscriptRun, CheckCompilesWithoutRunning) {
-  WriteAll(dir_ / "ok.pas", "begin ShowMessage('ran'); RaiseException('x') end.");
-  WriteAll(dir_ / "bad.pas", "begin ShowMessage( end.");
-  ToolRun ok = Kxscript("--check ok.pas");
+  WriteFile(dir_ / "ok.pas", "begin ShowMessage('ran'); RaiseException('x') end.");
+  WriteFile(dir_ / "bad.pas", "begin ShowMessage( end.");
+  test::ProcessResult ok = Kxscript({"--check", "ok.pas"});
   EXPECT_EQ(ok.exitCode, 0);
   EXPECT_EQ(ok.out + ok.err, "");
-  EXPECT_EQ(Kxscript("--check bad.pas").exitCode, 1);
+  EXPECT_EQ(Kxscript({"--check", "bad.pas"}).exitCode, 1);
 }
 
 TEST_F(KxscriptRun, BadCommandLinesAndFiles) {
-  EXPECT_EQ(Kxscript("").exitCode, 2);
-  EXPECT_EQ(Kxscript("--timeout x s.pas").exitCode, 2);
-  EXPECT_EQ(Kxscript("--event OnlyType").exitCode, 2);
-  ToolRun missing = Kxscript("missing.pas");
+  EXPECT_EQ(Kxscript({}).exitCode, 2);
+  EXPECT_EQ(Kxscript({"--timeout", "x", "s.pas"}).exitCode, 2);
+  EXPECT_EQ(Kxscript({"--event", "OnlyType"}).exitCode, 2);
+  test::ProcessResult missing = Kxscript({"missing.pas"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, "kxscript: cannot open missing.pas\n");
+}
+
+TEST_F(KxscriptRun, HelpGoesToStandardOutputAndSucceeds) {
+  for (const char* option : {"--help", "-h"}) {
+    const test::ProcessResult help = Kxscript({option});
+    EXPECT_EQ(help.exitCode, 0) << option;
+    EXPECT_TRUE(help.out.starts_with("usage: kxscript --tree FILE\n")) << help.out;
+    EXPECT_NE(help.out.find("--timeout SECONDS"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "") << option;
+  }
 }
 
 TEST_F(KxscriptRun, UnitsAreFoundBesideTheScriptAndInTheCurrentFolder) {
@@ -130,16 +114,16 @@ TEST_F(KxscriptRun, UnitsAreFoundBesideTheScriptAndInTheCurrentFolder) {
       "uses 'helper.pas';\nbegin ShowMessage(Twice(21)) end.\n";
   const std::string unit =
       "function Twice(x: Integer): Integer;\nbegin\n  Result := x * 2;\nend;\nbegin\nend.\n";
-  WriteAll(dir_ / "beside" / "main.pas", main);
-  WriteAll(dir_ / "beside" / "helper.pas", unit);
-  WriteAll(dir_ / "elsewhere" / "main.pas", main);
-  WriteAll(dir_ / "cwd" / "helper.pas", unit);
+  WriteFile(dir_ / "beside" / "main.pas", main);
+  WriteFile(dir_ / "beside" / "helper.pas", unit);
+  WriteFile(dir_ / "elsewhere" / "main.pas", main);
+  WriteFile(dir_ / "cwd" / "helper.pas", unit);
   const struct {
     const char* cwd;
     const char* file;
   } cases[] = {{".", "beside/main.pas"}, {"cwd", "../elsewhere/main.pas"}};
   for (const auto& c : cases) {
-    ToolRun run = Kxscript(c.file, c.cwd);
+    test::ProcessResult run = Kxscript({c.file}, c.cwd);
     EXPECT_EQ(run.exitCode, 0) << c.file << ": " << run.err;
     EXPECT_EQ(run.out, "42\n") << c.file;
   }
@@ -148,15 +132,15 @@ TEST_F(KxscriptRun, UnitsAreFoundBesideTheScriptAndInTheCurrentFolder) {
   std::string longUnit = "function Twice(x: Integer): Integer;\nbegin\n";
   for (int i = 0; i < 40; ++i) longUnit += "  Result := x * 2 + " + std::to_string(i) + " - " + std::to_string(i) + ";\n";
   longUnit += "end;\nbegin\nend.\n";
-  WriteAll(dir_ / "short" / "main.pas", "uses 'helper.pas';\nbegin ShowMessage(Twice(4)) end.\n");
-  WriteAll(dir_ / "short" / "helper.pas", longUnit);
-  ToolRun shortMain = Kxscript("short/main.pas");
+  WriteFile(dir_ / "short" / "main.pas", "uses 'helper.pas';\nbegin ShowMessage(Twice(4)) end.\n");
+  WriteFile(dir_ / "short" / "helper.pas", longUnit);
+  test::ProcessResult shortMain = Kxscript({"short/main.pas"});
   EXPECT_EQ(shortMain.exitCode, 0) << shortMain.err;
   EXPECT_EQ(shortMain.out, "8\n");
-  WriteAll(dir_ / "bad" / "main.pas", main);
-  WriteAll(dir_ / "bad" / "helper.pas",
+  WriteFile(dir_ / "bad" / "main.pas", main);
+  WriteFile(dir_ / "bad" / "helper.pas",
            "function Twice: Integer;\nbegin\n  Result := ;\nend;\nbegin\nend.\n");
-  ToolRun bad = Kxscript("bad/main.pas");
+  test::ProcessResult bad = Kxscript({"bad/main.pas"});
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_EQ(bad.err, "helper.pas:3:13: Expression expected\n");
 }
@@ -164,7 +148,7 @@ TEST_F(KxscriptRun, UnitsAreFoundBesideTheScriptAndInTheCurrentFolder) {
 TEST_F(KxscriptRun, TheExampleScriptRuns) {
   const fs::path example =
       fs::path(__FILE__).parent_path() / "../../../../examples/pascal/download_report.pas";
-  ToolRun run = Kxscript("'" + example.string() + "' --event DownloadComplete 'notes.txt|2048'");
+  test::ProcessResult run = Kxscript({example.string(), "--event", "DownloadComplete", "notes.txt|2048"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "skipped: no size in \"broken record\"\n"

@@ -2,7 +2,7 @@
 // place of meaningless values.
 #include <gtest/gtest.h>
 
-#include "stdlib_runner.h"
+#include "tests/engine/runtime/lib/stdlib_runner.h"
 
 namespace kx::testing {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "../test_automation.h"
+#include "tests/engine/runtime/test_automation.h"
 #include "platform/com/ole_registry.h"
-#include "stdlib_runner.h"
+#include "tests/engine/runtime/lib/stdlib_runner.h"
 
 namespace kx::testing {
 namespace {

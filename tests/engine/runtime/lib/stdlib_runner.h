@@ -43,7 +43,6 @@ class CaptureMessages {
 // object still lives.
 inline StdlibRun RunWithStdlib(const std::string& text,
                                const std::function<void()>& afterRun = {}) {
-  RegisterPascalScript();
   TfsSysFunctions::Register();
   StdlibRun r;
   TfsScript script;

@@ -1,15 +1,13 @@
-#include "run_process.h"
+#include "tests/support/run_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
@@ -36,25 +34,6 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-TempFile::TempFile(const std::string& content) {
-  char name[] = "/tmp/kxhost-test-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) throw std::runtime_error("mkstemp failed");
-  path_ = name;
-  const bool written = content.empty() || write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-  close(fd);
-  if (!written) throw std::runtime_error("cannot write " + path_);
-}
-
-TempFile::~TempFile() { std::remove(path_.c_str()); }
-
-std::string TempFile::Read() const {
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                          const std::string& input, const std::string& cwd) {
   TempFile in(input), out, err;
@@ -67,12 +46,19 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::map<st
   std::vector<std::string> args = argv, vars = Environment(env);
   std::vector<char*> argp = Pointers(args), envp = Pointers(vars);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  // A bare name is looked up in PATH, as a shell would.
+  const bool bareName = argv[0].find('/') == std::string::npos;
+  const int rc = (bareName ? posix_spawnp : posix_spawn)(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+  ProcessResult result;
+  if (rc != 0) {
+    // What a shell answers for a program it cannot start.
+    result.exitCode = 127;
+    result.err = "cannot start " + argv[0] + "\n";
+    return result;
+  }
   int status = 0;
   waitpid(pid, &status, 0);
-  ProcessResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = out.Read();
   result.err = err.Read();
