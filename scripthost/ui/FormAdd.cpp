@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
@@ -49,11 +48,6 @@ void FitText(QLabel* label) {
   else
     box.setWidth(needed);
   label->setGeometry(box);
-}
-
-bool SameIgnoringCase(const QString& a, const QString& b) {
-  const QLocale locale;
-  return locale.toLower(a) == locale.toLower(b);
 }
 
 }  // namespace

@@ -12,5 +12,7 @@ std::string ToAnsi(const QString& text);
 // File paths stay in the file system's encoding (UTF-8).
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
+// Equal ignoring letter case in the user's locale.
+bool SameIgnoringCase(const QString& a, const QString& b);
 
 }  // namespace kx::tambrel::ui

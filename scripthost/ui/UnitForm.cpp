@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -30,19 +29,14 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr std::int32_t kFailureLevel = 1;
 
-bool SameIgnoringCase(const QString& a, const std::string& ansi) {
-  const QLocale locale;
-  return locale.toLower(a) == locale.toLower(FromAnsi(ansi));
-}
-
 // Name, error log and limit always; language and file, and a reload, only
 // when one of them changed.
 void ApplyEntry(const TForm2& dialog, TScript& script) {
   script.SetName(ToAnsi(dialog.NameText()));
   script.SetLogErr(dialog.LogErrChecked());
   script.SetAmountErrorsToStop(dialog.ErrorLimit());
-  if (SameIgnoringCase(dialog.LanguageText(), script.Language()) &&
-      SameIgnoringCase(dialog.FileText(), script.StoredFileName()))
+  if (SameIgnoringCase(dialog.LanguageText(), FromAnsi(script.Language())) &&
+      SameIgnoringCase(dialog.FileText(), FromPath(script.StoredFileName())))
     return;
   script.SetFileName(ToPath(dialog.FileText()));
   script.SetLanguage(ToAnsi(dialog.LanguageText()));
