@@ -204,34 +204,39 @@ void TfsEventHelper::WriteValue(const Variant& value) {
 
 // ---- arrays and strings ----------------------------------------------------------
 
+std::span<const std::int32_t> TfsArrayHelper::Indices(const Variant& array, std::int32_t (&index)[3]) const {
+  const int dims = array.DimCount();
+  if (dims < 1 || dims > 3) return {};
+  // An array of more dimensions than there are index parameters (a
+  // variable that now holds another shape) gets fewer indices, which its
+  // bounds check refuses.
+  const std::size_t n = std::min(static_cast<std::size_t>(dims), Count());
+  for (std::size_t i = 0; i < n; ++i) index[i] = Item(i)->Value().ToInteger();
+  return {index, n};
+}
+
 Variant* TfsArrayHelper::Element() {
   Variant& array = ParentRef()->Value();
-  int dims = array.DimCount();
-  if (dims < 1 || dims > 3) return nullptr;
-  std::int32_t index[3] = {0, 0, 0};
-  for (int i = 0; i < dims; ++i) index[i] = Item(static_cast<std::size_t>(i))->Value().ToInteger();
-  return &array.ElementRef(std::span<const std::int32_t>(index, static_cast<std::size_t>(dims)));
+  std::int32_t index[3];
+  const std::span<const std::int32_t> at = Indices(array, index);
+  if (at.empty()) return nullptr;
+  return &array.ElementRef(at);
 }
 
 Variant TfsArrayHelper::ReadValue() {
   const Variant& array = ParentRef()->Value();
-  int dims = array.DimCount();
-  if (dims < 1 || dims > 3) return Variant::Null();
-  std::int32_t index[3] = {0, 0, 0};
-  for (int i = 0; i < dims; ++i) index[i] = Item(static_cast<std::size_t>(i))->Value().ToInteger();
-  return array.GetElement(std::span<const std::int32_t>(index, static_cast<std::size_t>(dims)));
+  std::int32_t index[3];
+  const std::span<const std::int32_t> at = Indices(array, index);
+  if (at.empty()) return Variant::Null();
+  return array.GetElement(at);
 }
 
 void TfsArrayHelper::WriteValue(const Variant& value) {
   Variant& array = ParentRef()->Value();
   if (array.ElementType() != varVariant) {
-    int dims = array.DimCount();
-    if (dims < 1 || dims > 3) return;
-    std::int32_t index[3] = {0, 0, 0};
-    for (int i = 0; i < dims; ++i) {
-      index[i] = Item(static_cast<std::size_t>(i))->Value().ToInteger();
-    }
-    array.SetElement(std::span<const std::int32_t>(index, static_cast<std::size_t>(dims)), value);
+    std::int32_t index[3];
+    const std::span<const std::int32_t> at = Indices(array, index);
+    if (!at.empty()) array.SetElement(at, value);
     return;
   }
   if (Variant* element = Element()) *element = value;

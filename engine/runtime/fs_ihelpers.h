@@ -4,7 +4,9 @@
 // parent item, parent value and program right before each read or write.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -148,6 +150,9 @@ class TfsArrayHelper : public TfsCustomHelper {
   // The element the index parameters name, or null for arrays of more
   // than three dimensions.
   Variant* Element();
+  // The index parameters' values for `array`, in `index`; empty for
+  // arrays of more than three dimensions.
+  std::span<const std::int32_t> Indices(const Variant& array, std::int32_t (&index)[3]) const;
 };
 
 // Character access of a string value that is not a plain string variable.
