@@ -4,6 +4,7 @@
 
 #include "scripthost/CScriptHost.h"
 #include "scripthost/PluginState.h"
+#include "scripthost/ui/QtManagerWindow.h"
 
 namespace kx::tambrel {
 
@@ -22,7 +23,7 @@ void THeadlessManagerWindow::Show() {
 }
 
 std::unique_ptr<IManagerWindow> CreateManagerWindow(const TPluginState& state) {
-  return std::make_unique<THeadlessManagerWindow>(state);
+  return std::make_unique<ui::TQtManagerWindow>(state);
 }
 
 }  // namespace kx::tambrel

@@ -1,7 +1,7 @@
 // The seam for the script manager window. The plug-in creates the window
 // (hidden) in PluginInit, refreshes and shows it in PluginConfigure, and
-// frees it in BeforeUnload. The real window lives in scripthost/ui/; until
-// it exists, CreateManagerWindow gives the headless one below.
+// frees it in BeforeUnload. The real window lives in scripthost/ui/; the
+// headless one below stands in for it where there is no display.
 #pragma once
 
 #include <memory>
@@ -36,7 +36,7 @@ class THeadlessManagerWindow final : public IManagerWindow {
   std::size_t listed_ = 0;
 };
 
-// The window for the plug-in; `state` outlives it.
+// The window for the plug-in (the Qt one); `state` outlives it.
 std::unique_ptr<IManagerWindow> CreateManagerWindow(const TPluginState& state);
 
 }  // namespace kx::tambrel

@@ -13,6 +13,7 @@ PACKAGES="
   valgrind
   lua5.4
   fp-compiler fp-units-fcl python3
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-extra
 "
 
 missing=""

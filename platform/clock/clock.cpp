@@ -11,6 +11,13 @@ constexpr double kUnixEpochDays = 25569.0;
 constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
+double LocalDateTime(std::time_t seconds) {
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  const double localSeconds = static_cast<double>(seconds) + static_cast<double>(local.tm_gmtoff);
+  return kUnixEpochDays + localSeconds / kSecondsPerDay;
+}
+
 double Now() {
   using namespace std::chrono;
   const auto now = system_clock::now();

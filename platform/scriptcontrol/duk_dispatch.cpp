@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/ole_registry.h"
 #include "platform/scriptcontrol/duk_heap_state.h"
 #include "platform/scriptcontrol/duk_text.h"
 #include "platform/scriptcontrol/duk_values.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr LCID kUserDefaultLocale = 0x0400;
 constexpr std::size_t kInlineArgs = 8;
+constexpr std::int32_t kCantCreateObject = 429;
 // Method functions carry their table index + 1 in their 16-bit magic.
 constexpr std::size_t kMaxMethods = 0x7FFF;
 
@@ -252,9 +254,36 @@ duk_ret_t ReleaseTarget(duk_context* ctx) {
   return 0;
 }
 
+// Makes the object of `new ActiveXObject(progId)` from the class registry;
+// leaves it (true) or the Error to raise (false) on the stack.
+bool PushNewActiveXObject(duk_context* ctx) {
+  IDispatch* object = nullptr;
+  try {
+    object = CreateOleObject(WideToAnsi(SafeWide(ctx, 0))).Detach();
+  } catch (...) {
+    // Unknown class or failing server: JScript reports both as error 429.
+  }
+  if (!object) {
+    PushInvokeError(ctx, {JScriptHResult(kCantCreateObject), u"Automation server can't create object"});
+    return false;
+  }
+  PushDispatch(ctx, object);  // takes its own reference
+  object->Release();
+  return true;
+}
+
+duk_ret_t ActiveXObjectConstructor(duk_context* ctx) {
+  if (!PushNewActiveXObject(ctx)) (void)duk_throw(ctx);
+  return 1;
+}
+
 }  // namespace
 
 void InstallDispatchSupport(duk_context* ctx) {
+  duk_push_global_object(ctx);
+  duk_push_c_function(ctx, ActiveXObjectConstructor, 1);
+  duk_put_prop_string(ctx, -2, "ActiveXObject");
+  duk_pop(ctx);
   duk_push_global_stash(ctx);
   duk_push_object(ctx);
   duk_push_c_lightfunc(ctx, GetTrap, 3, 3, 0);

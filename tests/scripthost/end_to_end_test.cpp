@@ -36,7 +36,9 @@ class EndToEnd : public ::testing::Test {
   HostRun HostIn(const std::string& pluginDir, const std::vector<std::string>& options,
                  const std::map<std::string, std::string>& environment = {},
                  const std::vector<std::string>& wrapper = {}) {
-    std::vector<std::string> argv = wrapper;
+    // Without a display, whatever the session running the tests has.
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+    argv.insert(argv.end(), wrapper.begin(), wrapper.end());
     argv.insert(argv.end(), {KX_KXHOST, "--plugin-dir", pluginDir});
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(KX_TAMBREL_SO);
@@ -122,7 +124,11 @@ TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
       EXPECT_EQ(entries[i + 1], "50 TScriptKX " + entries[i].substr(14));
     }
   }
-  // The headless manager window lists the scripts on standard error.
+  // Without a display the manager window says so and lists the scripts on
+  // standard error.
+  const auto noDisplay = WithPrefix(entries, "1 Окно управления скриптами не показано: нет дисплея (");
+  EXPECT_EQ(noDisplay.size(), 1u);
+  EXPECT_NE(run.stderrText.find("tambrel: Окно управления скриптами не показано"), std::string::npos);
   EXPECT_NE(run.stderrText.find("tambrel: Download notifier\tРаботает\t0\n"), std::string::npos) << run.stderrText;
   const auto details = WithPrefix(entries, "150 ");
   ASSERT_EQ(details.size(), 6u);
@@ -133,7 +139,8 @@ TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
   EXPECT_EQ(WithPrefix(entries, "1 Ошибка: ").size(), 1u);
   // The notice's stack names the plug-in's frames and stops at its entry:
   // no frame of kxhost follows.
-  const auto notice = WithPrefix(entries, "1 ");
+  auto notice = WithPrefix(entries, "1 ");
+  std::erase(notice, noDisplay.empty() ? std::string() : noDisplay.front());
   ASSERT_GE(notice.size(), 3u);
   EXPECT_EQ(notice.back(), "1 ");
   for (std::size_t i = 1; i + 1 < notice.size(); ++i)

@@ -10,7 +10,11 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cp -R "$examples/." "$dir/"
 printf '0 1000\r\n' > "$dir/Tambrel.log"
+# Without a display (the window's own leaks are the Qt tests' business);
+# what the window library's initialisers keep for the process is not ours.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
 valgrind -q --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+  --suppressions="$(dirname "$0")/library_init.supp" \
   "$kxhost" -q --plugin-dir "$dir" --configure \
   --event DownloadAdded http://x/a.zip --event DownloadProgress "a.zip	50%" \
   --event DownloadFinished /tmp/a.zip "$plugin" >/dev/null

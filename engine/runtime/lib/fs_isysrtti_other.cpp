@@ -9,7 +9,7 @@
 
 #include "engine/runtime/lib/fs_isysrtti_groups.h"
 #include "engine/runtime/lib/fs_isysrtti_messages.h"
-#include "platform/com/ole_registry.h"
+#include "platform/automation/ole_registry.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/exceptions.h"
 #include "platform/locale/date_text.h"

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <unordered_map>
 
-#include "platform/com/ole_registry.h"
+#include "platform/automation/ole_registry.h"
 #include "platform/exceptions.h"
 #include "platform/locale/date_calc.h"
 #include "platform/locale/number_text.h"

@@ -309,13 +309,16 @@ struct HostArgs {
 
   HostArgs(Frame& f, ExprList* args, const Variant* put) {
     const std::size_t n = args ? args->size() : 0;
-    values.reserve(n + (put ? 1 : 0));
-    if (put) values.push_back(put->Deref());
-    for (std::size_t i = n; i-- > 0;) {
+    const std::size_t first = put ? 1 : 0;
+    values.resize(n + first);
+    if (put) values[0] = put->Deref();
+    // Evaluated left to right, as written; stored last argument first.
+    for (std::size_t i = 0; i < n; ++i) {
       Expr& e = *(*args)[i];
-      if (Variant* ref = e.Ref(f)) values.push_back(Variant::ByRef(ref));
-      else if (Variant* element = e.ElementRef(f)) values.push_back(Variant::ByRef(element));
-      else values.push_back(e.Eval(f).Deref());
+      Variant& slot = values[first + (n - 1 - i)];
+      if (Variant* ref = e.Ref(f)) slot = Variant::ByRef(ref);
+      else if (Variant* element = e.ElementRef(f)) slot = Variant::ByRef(element);
+      else slot = e.Eval(f).Deref();
     }
     params.rgvarg = values.data();
     params.cArgs = static_cast<std::uint32_t>(values.size());

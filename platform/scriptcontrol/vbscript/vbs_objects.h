@@ -12,24 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/enum_variant.h"
 #include "platform/com/unknown.h"
 #include "platform/scriptcontrol/vbscript/vbs_runtime.h"
 
 namespace kx::vbs {
 
 // The enumerator that host collections hand out for DISPID_NEWENUM (-4).
-inline constexpr DISPID kDispidNewEnum = -4;
-inline constexpr IID IID_IEnumVARIANT{0x00020404, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-class IEnumVARIANT : public IUnknown {
- public:
-  virtual HRESULT Next(std::uint32_t count, Variant* items, std::uint32_t* fetched) = 0;
-  virtual HRESULT Skip(std::uint32_t count) = 0;
-  virtual HRESULT Reset() = 0;
-  virtual HRESULT Clone(IEnumVARIANT** copy) = 0;
-
- protected:
-  ~IEnumVARIANT() = default;
-};
+inline constexpr DISPID kDispidNewEnum = DISPID_NEWENUM;
+using kx::IEnumVARIANT;
+using kx::IID_IEnumVARIANT;
 
 // Reference counting and IUnknown for the engine's objects.
 class EngineObject : public IDispatch {

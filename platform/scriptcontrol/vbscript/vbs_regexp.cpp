@@ -3,6 +3,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/automation/value_enum.h"
 #include "platform/scriptcontrol/vbscript/vbs_objects.h"
 #include "platform/scriptcontrol/vbscript/vbs_value.h"
 
@@ -69,55 +70,6 @@ std::u16string Narrow(const std::wstring& s) {
 }
 
 // A list of values as a read-only collection (Matches, SubMatches).
-class ValueList;
-
-class ListEnum final : public IEnumVARIANT {
- public:
-  explicit ListEnum(std::vector<Variant> items) : items_(std::move(items)) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IEnumVARIANT) {
-      *out = static_cast<IEnumVARIANT*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
-  HRESULT Next(std::uint32_t count, Variant* items, std::uint32_t* fetched) override {
-    std::uint32_t n = 0;
-    while (n < count && pos_ < items_.size()) items[n++] = items_[pos_++];
-    if (fetched) *fetched = n;
-    return n == count ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(std::uint32_t count) override {
-    pos_ += count;
-    return pos_ <= items_.size() ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    pos_ = 0;
-    return S_OK;
-  }
-  HRESULT Clone(IEnumVARIANT** copy) override {
-    if (!copy) return E_POINTER;
-    *copy = new ListEnum(items_);
-    (*copy)->AddRef();
-    return S_OK;
-  }
-
- private:
-  virtual ~ListEnum() = default;
-  std::vector<Variant> items_;
-  std::size_t pos_ = 0;
-  ULONG refs_ = 0;
-};
-
 class ValueList final : public NativeObject {
  public:
   ValueList(std::vector<Variant> items, std::u16string typeName) : items_(std::move(items)), typeName_(std::move(typeName)) {
@@ -130,8 +82,7 @@ class ValueList final : public NativeObject {
          }, true},
         {u"count", [this](std::span<Variant>, bool) { return Variant::FromInteger(static_cast<std::int32_t>(items_.size())); }},
         {u"_newenum", [this](std::span<Variant>, bool) {
-           ComPtr<IUnknown> e(new ListEnum(items_));
-           return Variant::FromUnknown(e.Get());
+           return automation::MakeValueEnum(items_);
          }},
     };
   }

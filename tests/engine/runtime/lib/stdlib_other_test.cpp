@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "tests/engine/runtime/test_automation.h"
-#include "platform/com/ole_registry.h"
+#include "platform/automation/ole_registry.h"
 #include "tests/engine/runtime/lib/stdlib_runner.h"
 
 namespace kx::testing {

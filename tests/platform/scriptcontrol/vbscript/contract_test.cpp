@@ -2,7 +2,7 @@
 // Error, Timeout, and host objects called through IDispatch.
 #include <gtest/gtest.h>
 
-#include "platform/com/ole_registry.h"
+#include "platform/automation/ole_registry.h"
 #include "platform/scriptcontrol/script_control.h"
 #include "tests/platform/scriptcontrol/recording_object.h"
 #include "tools/vbscript/function_object.h"

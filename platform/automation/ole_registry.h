@@ -1,6 +1,7 @@
 // Automation classes by programmatic identifier ("Word.Application"): what
-// CreateOleObject can make. The registry is process-wide and starts empty;
-// a component that offers an automation class registers a factory for it.
+// CreateOleObject can make. The registry is process-wide and starts with the
+// standard classes (standard_classes.h: Scripting.Dictionary, ...); a
+// component that offers a further class registers a factory for it.
 #pragma once
 
 #include <functional>

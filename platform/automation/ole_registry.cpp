@@ -1,10 +1,11 @@
-#include "platform/com/ole_registry.h"
+#include "platform/automation/ole_registry.h"
 
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "platform/automation/standard_classes.h"
 #include "platform/com/sys_error.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
@@ -13,6 +14,10 @@ namespace kx {
 namespace {
 
 struct OleRegistry {
+  OleRegistry() {
+    for (auto& standard : automation::StandardClasses())
+      classes[UpperCase(standard.progId)] = std::move(standard.factory);
+  }
   std::mutex lock;
   std::map<std::string, OleClassFactory> classes;  // upper-case identifier
 };
