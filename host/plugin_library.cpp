@@ -18,12 +18,23 @@ std::string LoadablePath(const std::string& path) {
   return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
+// Under AddressSanitizer a plug-in stays mapped after it is closed: the
+// libraries it brings (the window library) keep pointers to what their
+// initialisers allocated in their own statics, and once unmapped those
+// blocks look lost, from an unknown module, to the leak check at exit. Kept
+// mapped, they stay reachable, and a real leak is reported with its frames.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKeepMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepMapped = 0;
+#endif
+
 }  // namespace
 
 std::unique_ptr<TPluginLibrary> TPluginLibrary::Load(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw LoadError(FormatMessage(msg::kNoSuchLibrary, {path}));
-  void* handle = dlopen(LoadablePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(LoadablePath(path).c_str(), RTLD_NOW | RTLD_LOCAL | kKeepMapped);
   if (!handle) {
     const char* why = dlerror();
     throw LoadError(FormatMessage(msg::kCannotLoad, {path, why ? why : "unknown error"}));
