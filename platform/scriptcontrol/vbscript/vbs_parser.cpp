@@ -667,12 +667,7 @@ class Parser {
       Expect(Tok::kIn, err::kExpectedIn);
       stmt->group = Expression();
       EndOfStatement();
-      ++loops_;
-      stmt->body = Body({Tok::kNext});
-      --loops_;
-      Expect(Tok::kNext, err::kExpectedNext);
-      if (IsName()) Next();
-      EndOfStatement();
+      stmt->body = NextLoopBody();
       return stmt;
     }
     auto stmt = std::make_unique<ForStmt>(p);
@@ -689,13 +684,20 @@ class Parser {
       stmt->step = Expression();
     }
     EndOfStatement();
+    stmt->body = NextLoopBody();
+    return stmt;
+  }
+
+  // The statements of a For or For Each loop up to its Next (which may
+  // repeat the counter's name) and the end of that statement.
+  Block NextLoopBody() {
     ++loops_;
-    stmt->body = Body({Tok::kNext});
+    Block body = Body({Tok::kNext});
     --loops_;
     Expect(Tok::kNext, err::kExpectedNext);
     if (IsName()) Next();
     EndOfStatement();
-    return stmt;
+    return body;
   }
 
   StmtPtr Do() {
