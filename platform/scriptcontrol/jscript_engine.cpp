@@ -9,6 +9,7 @@
 #include "platform/scriptcontrol/duk_text.h"
 #include "platform/scriptcontrol/duk_values.h"
 #include "platform/scriptcontrol/jscript_errors.h"
+#include "platform/scriptcontrol/jscript_layer/jscript_layer.h"
 #include "platform/scriptcontrol/script_messages.h"
 #include "platform/text/codepage.h"
 #include "platform/text/message_format.h"
@@ -119,7 +120,7 @@ duk_ret_t CallProcedure(duk_context* ctx, void* udata) {
 
 // Sets up a new heap: the errThrow hook lives on the built-in Duktape
 // object, whose global name then goes, so scripts neither see that object
-// nor replace the hook.
+// nor replace the hook; then the JScript layer goes on.
 duk_ret_t SetUpHeap(duk_context* ctx, void*) {
   duk_get_global_string(ctx, "Duktape");
   duk_push_c_function(ctx, NoteThrowLine, 1);
@@ -129,6 +130,7 @@ duk_ret_t SetUpHeap(duk_context* ctx, void*) {
   duk_del_prop_string(ctx, -1, "Duktape");
   duk_pop(ctx);
   InstallDispatchSupport(ctx);
+  jscript::InstallLayer(ctx);
   return 0;
 }
 

@@ -1,0 +1,24 @@
+// What every later layer file uses.
+
+var global = (function () { return this; })();
+
+// Adds a global as JScript's own built-ins are: writable, deletable, and
+// not enumerable, so it is neither listed as a script procedure nor seen
+// by for-in over the global object.
+layer.defineGlobal = function (name, value) {
+  Object.defineProperty(global, name, {value: value, writable: true, configurable: true, enumerable: false});
+};
+
+// Adds a method to a built-in prototype, not enumerable as the built-in
+// methods are.
+layer.defineMethod = function (target, name, fn) {
+  Object.defineProperty(target, name, {value: fn, writable: true, configurable: true, enumerable: false});
+};
+
+layer.global = global;
+
+// Duktape's own additions that JScript has not; a script's global of the
+// same name must not meet them.
+delete global.performance;
+// Host-made globals (ActiveXObject) are built-ins to a script as well.
+if (Object.prototype.hasOwnProperty.call(global, 'ActiveXObject')) layer.defineGlobal('ActiveXObject', global.ActiveXObject);
