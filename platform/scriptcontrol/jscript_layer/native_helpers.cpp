@@ -1,6 +1,7 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
+#include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
 
 namespace kx::jscript {
 
@@ -14,6 +15,8 @@ struct NativeHelper {
 
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
+    {"setRegExpSource", SetRegExpSource, 2},
+    {"adoptRegExp", AdoptRegExp, 2},
 };
 
 }  // namespace
