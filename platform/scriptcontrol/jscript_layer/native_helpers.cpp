@@ -14,6 +14,7 @@ struct NativeHelper {
 
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
+    {"engineVersion", EngineVersion, 0},
 };
 
 }  // namespace
