@@ -15,6 +15,7 @@ struct NativeHelper {
 
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
+    {"engineVersion", EngineVersion, 0},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
 };
