@@ -25,7 +25,7 @@ function RegExpError(message) {
 RegExpError.prototype = Object.create(Error.prototype);
 layer.defineMethod(RegExpError.prototype, 'constructor', RegExpError);
 layer.defineMethod(RegExpError.prototype, 'name', 'RegExpError');
-layer.defineGlobal('RegExpError', RegExpError);
+layer.defineGlobal('RegExpError', layer.markBuiltIn(RegExpError));
 
 function jscriptError(error, number, text) {
   Object.defineProperty(error, 'number', {value: number, writable: true, configurable: true});
@@ -103,9 +103,9 @@ function exec(string) {
   lastMatchArray = m;
   return scriptMatch(m);
 }
-layer.defineMethod(proto, 'exec', exec);
+layer.defineMethod(proto, 'exec', layer.markBuiltIn(exec));
 
-layer.defineMethod(proto, 'test', function test(string) {
+layer.defineMethod(proto, 'test', layer.markBuiltIn(function test(string) {
   var input = typeof string === 'string' ? string : String(string);
   var from = this.lastIndex;
   if (typeof from !== 'number') fixStart(this, from);
@@ -118,7 +118,7 @@ layer.defineMethod(proto, 'test', function test(string) {
   this.lastIndex = end === m.index && this.global ? end + 1 : end;
   lastMatchArray = m;
   return true;
-});
+}));
 
 // Makes the matcher's array the one a script sees: groups that took no
 // part are "", and it carries the end of the match as lastIndex. The
@@ -189,16 +189,16 @@ function RegExp(pattern, flags) {
 }
 Object.defineProperty(RegExp, 'prototype', {value: proto, writable: false, enumerable: false, configurable: false});
 layer.defineMethod(proto, 'constructor', RegExp);
-layer.defineGlobal('RegExp', RegExp);
+layer.defineGlobal('RegExp', layer.markBuiltIn(RegExp));
 
 // compile(pattern, flags) gives an existing expression a new pattern.
-layer.defineMethod(proto, 'compile', function compile(pattern, flags) {
+layer.defineMethod(proto, 'compile', layer.markBuiltIn(function compile(pattern, flags) {
   if (!isRegExp(this)) throw regExpExpected();
   var fresh = isRegExp(pattern) ? RegExp.call(null, pattern, flags) : compilePattern(pattern, flags);
   native.adoptRegExp(this, fresh);
   this.lastIndex = 0;
   return this;
-});
+}));
 
 // The prototype's source is "", as JScript's is (its lastIndex is 0
 // already).
@@ -207,11 +207,11 @@ Object.defineProperty(proto, 'source', {
   enumerable: false, configurable: true
 });
 
-layer.defineMethod(proto, 'toString', function toString() {
+layer.defineMethod(proto, 'toString', layer.markBuiltIn(function toString() {
   if (!isRegExp(this)) throw regExpExpected();
   return '/' + sourceGetter.call(this) + '/' + (this.ignoreCase ? 'i' : '') + (this.global ? 'g' : '') +
          (this.multiline ? 'm' : '');
-});
+}));
 
 // ---------------------------------------------------------------------------
 // The statics: read-only (a script's assignment is ignored), not
@@ -261,7 +261,7 @@ function toRegExp(pattern) {
 // match: a non-global expression answers as exec from the start; a global
 // one lists every match, and the list carries index, input and lastIndex
 // of the last. No argument matches nothing.
-layer.defineMethod(String.prototype, 'match', function match(pattern) {
+layer.defineMethod(String.prototype, 'match', layer.markBuiltIn(function match(pattern) {
   if (arguments.length === 0) return null;
   var text = String(this);
   var re = toRegExp(pattern);
@@ -287,11 +287,11 @@ layer.defineMethod(String.prototype, 'match', function match(pattern) {
   list.index = last.index;
   list.input = text;
   return list;
-});
+}));
 
 // search: from the start whatever lastIndex says; lastIndex ends at the
 // end of the match. No argument answers null.
-layer.defineMethod(String.prototype, 'search', function search(pattern) {
+layer.defineMethod(String.prototype, 'search', layer.markBuiltIn(function search(pattern) {
   if (arguments.length === 0) return null;
   var text = String(this);
   var re = toRegExp(pattern);
@@ -304,7 +304,7 @@ layer.defineMethod(String.prototype, 'search', function search(pattern) {
   lastMatchArray = m;
   re.lastIndex = lastEnd();
   return m.index;
-});
+}));
 
 // The replacement text for one match: $$, $&, $`, $', $n and $nn (a
 // two-digit number only when there are that many groups).
@@ -367,7 +367,7 @@ function callReplacer(fn, m, text) {
 // replace: a text pattern is found once and its replacement used as it is
 // (no $ patterns); an expression replaces its first or (global) every
 // match. The statics change once, after the last replacement.
-layer.defineMethod(String.prototype, 'replace', function replace(pattern, replacement) {
+layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function replace(pattern, replacement) {
   var text = String(this);
   var byFunction = typeof replacement === 'function';
   if (!isRegExp(pattern)) {
@@ -400,13 +400,18 @@ layer.defineMethod(String.prototype, 'replace', function replace(pattern, replac
   pattern.lastIndex = lastEnd();
   pieces.push(text.substring(from));
   return pieces.join('');
-});
+}));
 
 // split on an expression: every match separates (global flag or not), the
 // groups are not inserted, and empty pieces are left out. A text separator
 // splits as before.
-layer.defineMethod(String.prototype, 'split', function split(separator, limit) {
-  if (!isRegExp(separator)) return nativeSplit.apply(this, arguments);
+layer.defineMethod(String.prototype, 'split', layer.markBuiltIn(function split(separator, limit) {
+  // An explicit undefined separates at the text "undefined"; none at all
+  // gives the whole text.
+  if (!isRegExp(separator)) {
+    if (separator === undefined && arguments.length > 0) return nativeSplit.call(this, 'undefined', limit);
+    return nativeSplit.apply(this, arguments);
+  }
   var text = String(this);
   var max = limit === undefined ? 4294967295 : limit >>> 0;
   var pieces = [];
@@ -430,9 +435,11 @@ layer.defineMethod(String.prototype, 'split', function split(separator, limit) {
   if (pieces.length < max && from < text.length) pieces.push(text.substring(from));
   if (separating === null) {
     separator.lastIndex = 0;
+    // An empty text is one empty piece unless the separator matches it.
+    if (text === '' && max > 0 && nativeExec.call(twin, text) === null) pieces.push('');
     return pieces;
   }
   lastMatchArray = separating;
   separator.lastIndex = lastEnd();
   return pieces;
-});
+}));

@@ -163,7 +163,7 @@ TEST(JScriptRegExp, StringSplitOnAPattern) {
       // Every match separates, empty pieces are left out, groups are not
       // inserted.
       {u"return 'a,,b,'.split(/,/).join('|');", u"a|b"},
-      {u"return ',a'.split(/,/).length + ',' + ''.split(/,/).length;", u"1,0"},
+      {u"return ',a'.split(/,/).length + ',' + ''.split(/,/).length + ',' + ''.split(/,*/).length;", u"1,1,0"},
       {u"return 'a1b22c'.split(/(\\d)+/).join('|');", u"a|b|c"},
       {u"return 'a b  c'.split(/ +/g, 2).join('|');", u"a|b"},
       {u"return 'abc'.split(/x*/).join('|');", u"a|b|c"},
