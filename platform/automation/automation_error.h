@@ -36,7 +36,7 @@ inline constexpr std::int32_t kElementNotFound = 32811;
 }  // namespace err
 
 // The source run-time errors name, as the script engines show it.
-inline constexpr std::u16string_view kRunTimeSource = u"Microsoft VBScript runtime error";
+inline constexpr std::u16string_view kRunTimeSource = u"VBScript runtime error";
 
 // The system's text for a run-time error number; "" for numbers without one.
 std::u16string_view ErrorText(std::int32_t number);

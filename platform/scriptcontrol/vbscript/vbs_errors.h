@@ -122,7 +122,7 @@ std::u16string FullDescription(const VbsError& error);
 HRESULT ErrorHResult(std::int32_t number);
 std::int32_t ErrorNumberOf(HRESULT hr);
 
-inline constexpr std::u16string_view kCompileSource = u"Microsoft VBScript compilation error";
+inline constexpr std::u16string_view kCompileSource = u"VBScript compilation error";
 inline constexpr std::u16string_view kRuntimeSource = automation::kRunTimeSource;
 
 }  // namespace kx::vbs
