@@ -443,3 +443,7 @@ layer.defineMethod(String.prototype, 'split', layer.markBuiltIn(function split(s
   separator.lastIndex = lastEnd();
   return pieces;
 }));
+
+// JScript counts replace and search without their optional arguments.
+layer.setLength(String.prototype.replace, 1);
+layer.setLength(String.prototype.search, 0);

@@ -1,6 +1,9 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
+#include "platform/scriptcontrol/jscript_layer/date_locale_text.h"
+#include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
+#include "platform/scriptcontrol/jscript_layer/number_text.h"
 #include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
 
 namespace kx::jscript {
@@ -16,6 +19,12 @@ struct NativeHelper {
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
     {"engineVersion", EngineVersion, 0},
+    {"dateParse", NativeDateParse, 1},
+    {"dateLocaleText", NativeDateLocaleText, 7},
+    {"numberToFixed", NativeNumberToFixed, 2},
+    {"numberToExponential", NativeNumberToExponential, 2},
+    {"numberToPrecision", NativeNumberToPrecision, 2},
+    {"numberLocaleText", NativeNumberLocaleText, 1},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
 };

@@ -40,6 +40,8 @@ TEST(JScriptFunction, BuiltInsPrintAsNativeCode) {
        u"\nfunction RegExp() {\n    [native code]\n}\n\nfunction replace() {\n    [native code]\n}\n"
        u"\nfunction exec() {\n    [native code]\n}\n"},
       {u"return Function.prototype.toString.toString();", u"\nfunction toString() {\n    [native code]\n}\n"},
+      // A script's own function is no built-in.
+      {u"function mine(a) { return a; } return String(mine).indexOf('native code');", u"-1"},
       // Reading a function's text leaves the RegExp statics alone.
       {u"/(q)/.exec('q'); String(isNaN); return RegExp.$1;", u"q"},
   });
