@@ -231,5 +231,21 @@ TEST(JScriptRegExp, LargeSubjectsAndManyGroups) {
   });
 }
 
+// A pattern that backtracks without end stops at the script timeout, as
+// a runaway loop does, even inside try.
+TEST(JScriptRegExp, CatastrophicPatternEndsAtTheTimeout) {
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.SetTimeout(200);
+  EXPECT_THROW(control.AddCode(u"var s = new Array(41).join('a');\n"
+                               u"try { /(a+)+b/.test(s); } catch (e) {}\n"
+                               u"var after = 1;"),
+               EScriptControlError);
+  EXPECT_EQ(control.Error().Number(), 0x4004);  // the timeout's (low word of E_ABORT)
+  control.SetTimeout(10000);
+  control.AddCode(u"function usable() { return /b/.test('abc'); }");
+  EXPECT_TRUE(control.Run(u"usable", Variant()).ToBoolean());
+}
+
 }  // namespace
 }  // namespace kx
