@@ -219,8 +219,14 @@ TEST(JScriptRegExp, ErrorsAreJScriptErrors) {
 // Large subjects and many groups neither crash nor take long.
 TEST(JScriptRegExp, LargeSubjectsAndManyGroups) {
   ExpectRows({
-      {u"var s = new Array(1 << 20).join('ab'); return s.replace(/b/g, '').length + ',' + s.split(/a/).length;",
-       u"1048575,1048575"},
+      // 1 MB of text with a separator every 64 characters.
+      {u"var s = new Array(1 << 14).join(new Array(64).join('x') + ';');\n"
+       u"return s.length + ',' + s.replace(/;/g, '').length + ',' + s.split(/;/).length + ',' +\n"
+       u"  s.match(/;/g).length + ',' + RegExp.leftContext.length + ',' + /^(x+;){9}/.test(s);",
+       u"1048512,1032129,16383,16383,1048511,true"},
+      {u"var s = new Array(1 << 20).join('a'); var m = /(a+)(b)?$/.exec(s);\n"
+       u"return m[1].length + ',' + m[2] + ',' + RegExp.$1.length + ',' + RegExp.lastIndex;",
+       u"1048575,,1048575,1048575"},
       {u"var p = new Array(2001).join('(a)'); var m = new RegExp(p).exec(new Array(2001).join('a'));\n"
        u"return m.length + ',' + RegExp.$9 + ',' + RegExp.lastParen;", u"2001,a,a"},
       // 10,000 groups compile; matching them all is past the matcher's
