@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "platform/com/com_ptr.h"
 #include "platform/scriptcontrol/duk_dispatch.h"
@@ -54,16 +53,53 @@ void PushDate(duk_context* ctx, double days) {
   }
 }
 
-void PushArray(duk_context* ctx, const Variant& array, std::vector<std::int32_t>& index, int dim) {
-  duk_idx_t out = duk_push_array(ctx);
-  std::int32_t low = array.LowBound(dim);
-  std::int32_t high = array.HighBound(dim);
-  for (std::int32_t i = low; i <= high; ++i) {
-    index[dim - 1] = i;
-    if (dim == array.DimCount()) PushVariant(ctx, array.GetElement(index));
-    else PushArray(ctx, array, index, dim + 1);
-    duk_put_prop_index(ctx, out, static_cast<duk_uarridx_t>(i - low));
+#define KX_VARIANT_ARRAY_KEY DUK_HIDDEN_SYMBOL("variantArray")          // on the value: its Variant
+#define KX_VARIANT_ARRAY_PROTO_KEY DUK_HIDDEN_SYMBOL("variantArrayProto")  // in the global stash
+
+Variant* VariantArrayAt(duk_context* ctx, duk_idx_t idx) {
+  if (!duk_is_object(ctx, idx)) return nullptr;
+  duk_get_prop_literal(ctx, idx, KX_VARIANT_ARRAY_KEY);
+  auto* array = static_cast<Variant*>(duk_get_pointer(ctx, -1));
+  duk_pop(ctx);
+  return array;
+}
+
+// Finalizer of a Variant array value: frees the copy it holds.
+duk_ret_t FreeVariantArray(duk_context* ctx) {
+  Variant* array = VariantArrayAt(ctx, 0);
+  duk_push_pointer(ctx, nullptr);
+  duk_put_prop_literal(ctx, 0, KX_VARIANT_ARRAY_KEY);
+  try {
+    delete array;  // may release host objects among the elements
+  } catch (...) {
+    // A destructor that throws must not take the engine down with it.
   }
+  return 0;
+}
+
+// A Variant array as the script sees it: an opaque object holding a copy
+// of the array (shared with the original until either changes), whose
+// prototype is the one the layer named (VBArray.prototype).
+void PushVariantArray(duk_context* ctx, const Variant& array) {
+  Variant* copy = nullptr;
+  try {
+    copy = new Variant(array);
+  } catch (...) {
+    copy = nullptr;
+  }
+  if (!copy) (void)duk_error(ctx, DUK_ERR_RANGE_ERROR, "out of memory");
+  const duk_idx_t value = duk_push_object(ctx);
+  duk_push_pointer(ctx, copy);
+  duk_put_prop_literal(ctx, value, KX_VARIANT_ARRAY_KEY);
+  duk_push_c_function(ctx, FreeVariantArray, 1);
+  duk_set_finalizer(ctx, value);
+  duk_push_global_stash(ctx);
+  if (duk_get_prop_literal(ctx, -1, KX_VARIANT_ARRAY_PROTO_KEY) && duk_is_object(ctx, -1)) {
+    duk_set_prototype(ctx, value);
+  } else {
+    duk_pop(ctx);
+  }
+  duk_pop(ctx);
 }
 
 void PushInterface(duk_context* ctx, IUnknown* object) {
@@ -83,8 +119,7 @@ duk_ret_t ToStringAtTop(duk_context* ctx, void*) {
 void PushVariant(duk_context* ctx, const Variant& input) {
   const Variant& value = input.Deref();
   if (value.IsArray()) {
-    std::vector<std::int32_t> index(static_cast<std::size_t>(value.DimCount()));
-    PushArray(ctx, value, index, 1);
+    PushVariantArray(ctx, value);
     return;
   }
   switch (value.Type()) {
@@ -129,11 +164,12 @@ Variant ToVariant(duk_context* ctx, duk_idx_t idx) {
     default: break;
   }
   if (IDispatch* object = GetDispatch(ctx, idx)) return Variant::FromDispatch(object);
+  if (const Variant* array = VariantArrayAt(ctx, idx)) return *array;
   return Variant::FromOleStr(SafeWide(ctx, idx));
 }
 
 bool ToArgumentVariant(duk_context* ctx, duk_idx_t idx, Variant& out) {
-  if (!duk_is_object(ctx, idx) || GetDispatch(ctx, idx)) {
+  if (!duk_is_object(ctx, idx) || GetDispatch(ctx, idx) || VariantArrayAt(ctx, idx)) {
     out = ToVariant(ctx, idx);
     return true;
   }
@@ -142,6 +178,20 @@ bool ToArgumentVariant(duk_context* ctx, duk_idx_t idx, Variant& out) {
   out = GetWideVariant(ctx, -1);
   duk_pop(ctx);
   return true;
+}
+
+}  // namespace kx
+
+namespace kx {
+
+const Variant* GetVariantArray(duk_context* ctx, duk_idx_t idx) { return VariantArrayAt(ctx, idx); }
+
+void SetVariantArrayPrototype(duk_context* ctx, duk_idx_t idx) {
+  const duk_idx_t proto = duk_normalize_index(ctx, idx);
+  duk_push_global_stash(ctx);
+  duk_dup(ctx, proto);
+  duk_put_prop_literal(ctx, -2, KX_VARIANT_ARRAY_PROTO_KEY);
+  duk_pop(ctx);
 }
 
 }  // namespace kx
