@@ -9,7 +9,7 @@ namespace kx::automation {
 namespace {
 
 // The source the errors name, as the script engines show it for run-time errors.
-constexpr std::u16string_view kSource = u"Microsoft VBScript runtime error";
+constexpr std::u16string_view kSource = u"VBScript runtime error";
 
 constexpr std::array<std::pair<std::int32_t, std::u16string_view>, 13> kTexts{{
     {err::kInvalidCall, u"Invalid procedure call or argument"},

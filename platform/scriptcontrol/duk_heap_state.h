@@ -10,6 +10,7 @@
 #include "duktape.h"
 #include "platform/com/unknown.h"
 #include "platform/scriptcontrol/duk_memory.h"
+#include "platform/scriptcontrol/jscript_layer/preprocess.h"
 #include "platform/scriptcontrol/script_clock.h"
 
 namespace kx {
@@ -40,6 +41,8 @@ struct DukHeapState {
   // The base object of the property lookup that the executor is making for
   // a call (`o.m(...)`), for that one lookup; null otherwise.
   const void* propertyCallBase = nullptr;
+  // Conditional compilation of this heap's code: added code and eval alike.
+  jscript::ConditionalState conditional;
 };
 
 DukHeapState& HeapState(duk_context* ctx);

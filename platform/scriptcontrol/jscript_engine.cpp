@@ -221,8 +221,13 @@ class JScriptEngine final : public ScriptEngine {
   }
 
   void AddCode(std::u16string_view code) override {
-    const std::string bytes = WideToCesu8(code);
     Enter([&](duk_context* ctx) {
+      jscript::PreprocessResult source = jscript::Preprocess(code, state_.conditional);
+      if (source.error) {
+        const std::int32_t number = source.error->number;
+        throw SourceFailure(number, jscript::PreprocessErrorText(number), code, source.error->line);
+      }
+      const std::string bytes = WideToCesu8(source.text);
       ScriptClock::ScriptRun run(state_.clock);
       state_.thrownLine = 0;
       CodeRun codeRun{&bytes};
@@ -339,7 +344,38 @@ class JScriptEngine final : public ScriptEngine {
   void* procName_ = nullptr;
 };
 
+// The source of eval() (at index 0) through the pre-pass: replaced by
+// its result (true), or a SyntaxError to throw pushed (false).
+bool PreprocessEvalSource(duk_context* ctx) {
+  std::int32_t number = 0;
+  try {
+    const std::u16string source = GetWide(ctx, 0);
+    jscript::PreprocessResult result = jscript::Preprocess(source, HeapState(ctx).conditional);
+    if (!result.error) {
+      if (result.text != source) {
+        PushWide(ctx, result.text);
+        duk_replace(ctx, 0);
+      }
+      return true;
+    }
+    number = result.error->number;
+  } catch (...) {
+    number = 7;  // only an allocation can fail here
+  }
+  const std::string text = WideToCesu8(number == 7 ? u"Out of memory" : jscript::PreprocessErrorText(number));
+  duk_push_error_object_raw(ctx, DUK_ERR_SYNTAX_ERROR, nullptr, 0, "%s", text.c_str());
+  duk_push_int(ctx, JScriptHResult(number));
+  duk_put_prop_literal(ctx, -2, "number");
+  return false;
+}
+
 }  // namespace
+
+// Called by Duktape's eval() before it compiles its source (the patch in
+// duktape_patches/eval_source.cmake).
+extern "C" void kx_duk_eval_source(duk_context* ctx) {
+  if (!PreprocessEvalSource(ctx)) (void)duk_throw(ctx);
+}
 
 std::unique_ptr<ScriptEngine> CreateJScriptEngine() { return std::make_unique<JScriptEngine>(); }
 

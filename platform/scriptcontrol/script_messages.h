@@ -12,8 +12,8 @@
 namespace kx::scriptcontrol::msg {
 
 // --- ScriptError.Source -------------------------------------------------
-inline constexpr std::u16string_view kJScriptCompileSource = u"Microsoft JScript compilation error";
-inline constexpr std::u16string_view kJScriptRuntimeSource = u"Microsoft JScript runtime error";
+inline constexpr std::u16string_view kJScriptCompileSource = u"JScript compilation error";
+inline constexpr std::u16string_view kJScriptRuntimeSource = u"JScript runtime error";
 
 // --- failures of the control itself -------------------------------------
 // Language set to a name that no engine answers to.

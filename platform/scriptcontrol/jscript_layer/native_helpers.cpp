@@ -17,6 +17,7 @@ struct NativeHelper {
 
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
+    {"engineVersion", EngineVersion, 0},
     {"enumeratorInit", EnumeratorInit, 2},
     {"enumeratorAtEnd", EnumeratorAtEnd, 0},
     {"enumeratorItem", EnumeratorItem, 0},

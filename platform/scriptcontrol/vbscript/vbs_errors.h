@@ -120,7 +120,7 @@ std::u16string FullDescription(const VbsError& error);
 HRESULT ErrorHResult(std::int32_t number);
 std::int32_t ErrorNumberOf(HRESULT hr);
 
-inline constexpr std::u16string_view kCompileSource = u"Microsoft VBScript compilation error";
-inline constexpr std::u16string_view kRuntimeSource = u"Microsoft VBScript runtime error";
+inline constexpr std::u16string_view kCompileSource = u"VBScript compilation error";
+inline constexpr std::u16string_view kRuntimeSource = u"VBScript runtime error";
 
 }  // namespace kx::vbs

@@ -265,7 +265,7 @@ TEST(ScriptControlDispatch, FailingCallsBecomeRuntimeErrorsCarryingTheHResult) {
       EXPECT_EQ(e.Code(), c.scriptNumber) << c.what;
     }
     EXPECT_EQ(f.control.Error().Number(), static_cast<std::int32_t>(c.scriptNumber & 0xFFFF)) << c.what;
-    EXPECT_EQ(f.control.Error().Source(), u"Microsoft JScript runtime error") << c.what;
+    EXPECT_EQ(f.control.Error().Source(), u"JScript runtime error") << c.what;
     EXPECT_EQ(f.control.Error().Description(), c.description) << c.what;
     EXPECT_EQ(f.control.Error().Line(), 4) << c.what;  // the script's line, not ours
   }

@@ -7,8 +7,8 @@
 namespace kx {
 namespace {
 
-constexpr std::u16string_view kCompile = u"Microsoft JScript compilation error";
-constexpr std::u16string_view kRuntime = u"Microsoft JScript runtime error";
+constexpr std::u16string_view kCompile = u"JScript compilation error";
+constexpr std::u16string_view kRuntime = u"JScript runtime error";
 
 struct Expected {
   std::int32_t number;

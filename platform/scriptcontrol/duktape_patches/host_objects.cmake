@@ -10,8 +10,7 @@
 # Proxy has a function as target; typeof still answers "object" for it and
 # its class stays Object, as for every other object of the host.
 #
-# Included from CMakeLists.txt with the Duktape source in `duk_source` and
-# the configuration header in `duk_config`.
+# The two hooks are defined in duk_dispatch.cpp.
 # (The lines of the executor's macro end in backslashes, which the
 # replacement cannot spell: each change stays on the line it joins.)
 kx_duk_replace(duk_source duktape.c "duk_tval *tv__targ;"
@@ -20,7 +19,11 @@ kx_duk_replace(duk_source duktape.c "tv__targ = DUK_GET_TVAL_NEGIDX(thr, -1);"
   "kx_duk_property_call(thr->heap->heap_udata, NULL); tv__targ = DUK_GET_TVAL_NEGIDX(thr, -1);")
 kx_duk_replace(duk_source duktape.c
   "DUK_EXTERNAL duk_idx_t duk_push_proxy(duk_hthread *thr, duk_uint_t proxy_flags) {"
-  "/* The target of a host object of the script control: its call function. */
+  "/* Host objects of the script control (duk_dispatch.cpp). */
+void kx_duk_property_call(void *udata, void *base);
+duk_ret_t kx_duk_host_object_call(duk_context *ctx);
+
+/* The target of a host object of the script control: its call function. */
 DUK_LOCAL duk_bool_t kx__is_host_call_target(duk_hobject *target) {
 	return target != NULL && DUK_HOBJECT_IS_NATFUNC(target) &&
 	       ((duk_hnatfunc *) target)->func == kx_duk_host_object_call;
@@ -34,15 +37,3 @@ kx_duk_replace(duk_source duktape.c
 kx_duk_replace(duk_source duktape.c
   "\t\tif (DUK_HOBJECT_IS_CALLABLE(obj)) {\n\t\t\tstridx = DUK_STRIDX_LC_FUNCTION;\n\t\t} else {\n\t\t\tstridx = DUK_STRIDX_LC_OBJECT;"
   "\t\tif (DUK_HOBJECT_IS_CALLABLE(obj) &&\n\t\t    !(DUK_HOBJECT_IS_PROXY(obj) && kx__is_host_call_target(((duk_hproxy *) obj)->target))) {\n\t\t\tstridx = DUK_STRIDX_LC_FUNCTION;\n\t\t} else {\n\t\t\tstridx = DUK_STRIDX_LC_OBJECT;")
-kx_duk_replace(duk_config duk_config.h "#endif  /* DUK_CONFIG_H_INCLUDED */"
-"/* Host objects of the script control (duk_dispatch.cpp). */
-#if defined(__cplusplus)
-extern \"C\" {
-#endif
-void kx_duk_property_call(void *udata, void *base);
-duk_ret_t kx_duk_host_object_call(duk_context *ctx);
-#if defined(__cplusplus)
-}
-#endif
-
-#endif  /* DUK_CONFIG_H_INCLUDED */")
