@@ -396,8 +396,11 @@ void PushScriptError(duk_context* ctx, duk_errcode_t type, HRESULT number, std::
 }
 
 void InstallDispatchSupport(duk_context* ctx) {
+  InstallValueSupport(ctx);
   duk_push_global_object(ctx);
   duk_push_c_function(ctx, ActiveXObjectConstructor, 1);
+  duk_push_object(ctx);  // a constructor has a prototype, as JScript's ActiveXObject does
+  duk_put_prop_string(ctx, -2, "prototype");
   duk_put_prop_string(ctx, -2, "ActiveXObject");
   duk_pop(ctx);
   duk_push_global_stash(ctx);
@@ -415,8 +418,12 @@ void InstallDispatchSupport(duk_context* ctx) {
 void PushDispatch(duk_context* ctx, IDispatch* object) {
   // The target is the function that a call of the object itself reaches;
   // every name read goes to the get trap, so none of the target's own
-  // properties hides a member of the object.
+  // properties hides a member of the object. Without a prototype a for-in
+  // over the object sees nothing a script added to Function.prototype, and
+  // the object is no instance of Object, as a host object is not.
   duk_idx_t target = duk_push_c_function(ctx, kx_duk_host_object_call, DUK_VARARGS);
+  duk_push_undefined(ctx);  // undefined: no prototype
+  duk_set_prototype(ctx, target);
   duk_push_pointer(ctx, object);
   duk_put_prop_literal(ctx, target, KX_OBJECT_KEY);
   duk_push_bare_object(ctx);

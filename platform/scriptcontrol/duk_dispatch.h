@@ -32,7 +32,8 @@
 
 namespace kx {
 
-// Prepares the heap for host objects; once, right after creating it.
+// Prepares the heap for host objects and the values of hosts; once, right
+// after creating it.
 void InstallDispatchSupport(duk_context* ctx);
 // Pushes a script value for `object` (not null); takes a reference.
 void PushDispatch(duk_context* ctx, IDispatch* object);

@@ -36,21 +36,70 @@ DateParts SplitOleDate(double days) {
           static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000)};
 }
 
+#define KX_OLE_DATE_KEY DUK_HIDDEN_SYMBOL("oleDate")            // on a Date from a date Variant: its days
+#define KX_OLE_DATE_TIME_KEY DUK_HIDDEN_SYMBOL("oleDateTime")   // ... and its time value when made
+#define KX_GET_TIME_KEY DUK_HIDDEN_SYMBOL("dateGetTime")        // in the global stash
+
+// (days) -> the Date of that local time, tagged with the date it came from.
+struct DateRequest {
+  DateParts parts;
+  double days;
+};
+
+// [ date ] -> [ date time ] with Date.prototype.getTime as the heap began:
+// a script's own getTime is never run, and a non-Date raises a TypeError.
+duk_ret_t TimeOfDate(duk_context* ctx, void*) {
+  duk_push_global_stash(ctx);
+  duk_get_prop_literal(ctx, -1, KX_GET_TIME_KEY);
+  duk_remove(ctx, -2);
+  duk_dup(ctx, -2);
+  duk_call_method(ctx, 0);
+  return 1;
+}
+
 duk_ret_t NewLocalDate(duk_context* ctx, void* udata) {
-  const auto& p = *static_cast<const DateParts*>(udata);
+  const auto& request = *static_cast<const DateRequest*>(udata);
+  const DateParts& p = request.parts;
   duk_get_global_string(ctx, "Date");
   for (int part : {p.year, p.month0, p.day, p.hour, p.minute, p.second, p.ms}) duk_push_int(ctx, part);
   duk_new(ctx, 7);
+  if (duk_is_object(ctx, -1)) {
+    duk_push_number(ctx, request.days);
+    duk_put_prop_literal(ctx, -2, KX_OLE_DATE_KEY);
+    TimeOfDate(ctx, nullptr);
+    duk_put_prop_literal(ctx, -2, KX_OLE_DATE_TIME_KEY);
+  }
   return 1;
 }
 
 void PushDate(duk_context* ctx, double days) {
-  DateParts parts = SplitOleDate(days);
+  DateRequest request{SplitOleDate(days), days};
   // Protected: a script may have replaced the global Date.
-  if (duk_safe_call(ctx, NewLocalDate, &parts, 0, 1) != DUK_EXEC_SUCCESS) {
+  if (duk_safe_call(ctx, NewLocalDate, &request, 0, 1) != DUK_EXEC_SUCCESS) {
     duk_pop(ctx);
     duk_push_number(ctx, (days - 25569.0) * 86400000.0);
   }
+}
+
+// The date Variant a Date at `idx` came from, when the script has left it
+// as it came; false for every other value.
+bool OriginalOleDate(duk_context* ctx, duk_idx_t idx, double& days) {
+  if (!duk_is_object(ctx, idx)) return false;
+  idx = duk_normalize_index(ctx, idx);
+  if (!duk_get_prop_literal(ctx, idx, KX_OLE_DATE_KEY)) {
+    duk_pop(ctx);
+    return false;
+  }
+  days = duk_get_number(ctx, -1);
+  duk_pop(ctx);
+  duk_get_prop_literal(ctx, idx, KX_OLE_DATE_TIME_KEY);
+  const double made = duk_get_number(ctx, -1);
+  duk_pop(ctx);
+  duk_dup(ctx, idx);
+  const bool read = duk_safe_call(ctx, TimeOfDate, nullptr, 1, 1) == DUK_EXEC_SUCCESS;
+  const bool same = read && duk_is_number(ctx, -1) && duk_get_number(ctx, -1) == made;
+  duk_pop(ctx);
+  return same;
 }
 
 #define KX_VARIANT_ARRAY_KEY DUK_HIDDEN_SYMBOL("variantArray")          // on the value: its Variant
@@ -165,11 +214,15 @@ Variant ToVariant(duk_context* ctx, duk_idx_t idx) {
   }
   if (IDispatch* object = GetDispatch(ctx, idx)) return Variant::FromDispatch(object);
   if (const Variant* array = VariantArrayAt(ctx, idx)) return *array;
+  double days = 0;
+  if (OriginalOleDate(ctx, idx, days)) return Variant::FromDate(days);
   return Variant::FromOleStr(SafeWide(ctx, idx));
 }
 
 bool ToArgumentVariant(duk_context* ctx, duk_idx_t idx, Variant& out) {
-  if (!duk_is_object(ctx, idx) || GetDispatch(ctx, idx) || VariantArrayAt(ctx, idx)) {
+  double days = 0;
+  if (!duk_is_object(ctx, idx) || GetDispatch(ctx, idx) || VariantArrayAt(ctx, idx) ||
+      OriginalOleDate(ctx, idx, days)) {
     out = ToVariant(ctx, idx);
     return true;
   }
@@ -183,6 +236,15 @@ bool ToArgumentVariant(duk_context* ctx, duk_idx_t idx, Variant& out) {
 }  // namespace kx
 
 namespace kx {
+
+void InstallValueSupport(duk_context* ctx) {
+  duk_push_global_stash(ctx);
+  duk_get_global_string(ctx, "Date");
+  duk_get_prop_string(ctx, -1, "prototype");
+  duk_get_prop_string(ctx, -1, "getTime");
+  duk_put_prop_literal(ctx, -4, KX_GET_TIME_KEY);
+  duk_pop_3(ctx);
+}
 
 const Variant* GetVariantArray(duk_context* ctx, duk_idx_t idx) { return VariantArrayAt(ctx, idx); }
 

@@ -6,7 +6,9 @@
 //   Boolean                          boolean
 //   integers, Single, Double         number (Int64 beyond 2^53 rounds)
 //   Currency                         number (the amount, 1.5 for 15000)
-//   Date                             Date, from the date's local time
+//   Date                             Date, from the date's local time; it
+//                                    goes back as the same date Variant
+//                                    while the script leaves it unchanged
 //   OleStr, String                   string
 //   Dispatch                         host object (null for a nil one)
 //   Unknown                          host object when it has IDispatch, else null
@@ -27,6 +29,8 @@
 
 namespace kx {
 
+// Prepares the heap for the conversions; once, before any user code runs.
+void InstallValueSupport(duk_context* ctx);
 // Pushes `value`. Raises nothing but the engine's out-of-memory error.
 void PushVariant(duk_context* ctx, const Variant& value);
 // The value at `idx`; runs no script code that could raise (a failing

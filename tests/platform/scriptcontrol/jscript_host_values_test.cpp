@@ -63,6 +63,11 @@ TEST(JScriptHostValues, DictionaryAsJScriptUsesIt) {
       {u"return d('b') + d('a');", u"two1"},
       {u"return typeof d;", u"object"},
       {u"return Object.prototype.toString.call(d);", u"[object Object]"},
+      {u"return (d instanceof Object) + ':' + Object.prototype.isPrototypeOf(d) + ':' + (Object(d) === d);",
+       u"false:false:true"},
+      {u"Function.prototype.f = 1; Object.prototype.o = 2; var s = ''; for (var k in d) s += k; return '[' + s + ']';",
+       u"[]"},
+      {u"return ActiveXObject.length + ':' + (ActiveXObject.prototype instanceof Object);", u"1:true"},
       {u"return d.Exists('a') + ',' + d.Exists('z');", u"true,false"},
       {u"var e = new ActiveXObject('Scripting.Dictionary'); e.CompareMode = 1; return e.CompareMode + ':' + d.CompareMode;", u"1:0"},
       {u"return new VBArray(d.Keys()).toArray().join();", u"a,b"},
@@ -258,6 +263,21 @@ TEST(JScriptHostValues, AVariantArrayGoesBackAsTheSameArray) {
     EXPECT_EQ(v.DimCount(), 2);
     EXPECT_EQ(v.GetElement({2, 3}).AsInteger(), 33);
   }
+}
+
+// A date from a host is a script Date; handed back unchanged it is the same
+// date Variant, changed (or made by the script) it goes as its text.
+TEST(JScriptHostValues, ADateVariantGoesBackAsItselfWhileUnchanged) {
+  ArrayFixture f(Variant::FromDate(45000.5));
+  EXPECT_EQ(f.Eval(u"var d = obj.Prop(); var e = obj.Prop(); e.setFullYear(2000);\n"
+                   u"obj.DoAction(d, e, new Date(0));\n"
+                   u"return (d instanceof Date) + ':' + d.getFullYear() + '-' + (d.getMonth() + 1) + '-' + d.getDate();"),
+            u"true:2023-3-15");
+  ASSERT_EQ(f.handed.size(), 3u);  // the script's last argument first
+  EXPECT_EQ(f.handed[2].Type(), varDate);
+  EXPECT_EQ(f.handed[2].AsDate(), 45000.5);
+  EXPECT_EQ(f.handed[1].Type(), varOleStr);
+  EXPECT_EQ(f.handed[0].Type(), varOleStr);
 }
 
 TEST(JScriptHostValues, OddVariantArraysNeverBreakTheScript) {
