@@ -7,6 +7,7 @@
 #include "platform/scriptcontrol/jscript_layer/enumerator.h"
 #include "platform/scriptcontrol/jscript_layer/host_objects.h"
 #include "platform/scriptcontrol/jscript_layer/vbarray.h"
+#include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
 
 namespace kx::jscript {
 
@@ -41,6 +42,8 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"vbArrayUBound", VbArrayUBound, DUK_VARARGS},
     {"vbArrayGetItem", VbArrayGetItem, DUK_VARARGS},
     {"vbArrayToArray", VbArrayToArray, 0},
+    {"setRegExpSource", SetRegExpSource, 2},
+    {"adoptRegExp", AdoptRegExp, 2},
 };
 
 }  // namespace
