@@ -26,7 +26,7 @@ void THostInterface::DoAction(BSTR action, BSTR parameters, BSTR* result) {
     const auto found = answers_.find(name);
     StoreBstr(result, Utf8ToWide(found == answers_.end() ? std::string() : found->second));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s%s\n", msg::kPrefix.data(), e.what());
+    std::fprintf(stderr, "%.*s%s\n", static_cast<int>(msg::kPrefix.size()), msg::kPrefix.data(), e.what());
   }
 }
 

@@ -122,7 +122,10 @@ std::u16string FullDescription(const VbsError& error);
 HRESULT ErrorHResult(std::int32_t number);
 std::int32_t ErrorNumberOf(HRESULT hr);
 
-inline constexpr std::u16string_view kCompileSource = u"VBScript compilation error";
-inline constexpr std::u16string_view kRuntimeSource = automation::kRunTimeSource;
+namespace msg {
+// ScriptError.Source of VBScript's errors.
+inline constexpr std::string_view kCompileSource = "VBScript compilation error";
+inline constexpr std::string_view kRuntimeSource = "VBScript runtime error";
+}  // namespace msg
 
 }  // namespace kx::vbs
