@@ -260,6 +260,12 @@ ScriptFailure TranslateScriptError(const DukError& error, std::u16string_view co
   return error.compile && !error.outOfMemory ? CompileFailure(error, code) : RuntimeFailure(error);
 }
 
+ScriptFailure SourceFailure(std::int32_t number, std::u16string_view description, std::u16string_view code,
+                            std::int32_t line) {
+  return MakeFailure(JScriptHResult(number), number, Utf8ToWide(scriptcontrol::msg::kJScriptCompileSource),
+                     std::u16string(description), SourceLine(code, line), line);
+}
+
 ScriptFailure TimeoutFailure(std::int32_t line) {
   return MakeFailure(E_ABORT, E_ABORT & 0xFFFF, Utf8ToWide(scriptcontrol::msg::kJScriptRuntimeSource),
                      Utf8ToWide(scriptcontrol::msg::kTimeout), {}, line);

@@ -1,6 +1,9 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
+#include "platform/scriptcontrol/jscript_layer/date_locale_text.h"
+#include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
+#include "platform/scriptcontrol/jscript_layer/number_text.h"
 
 namespace kx::jscript {
 
@@ -14,6 +17,13 @@ struct NativeHelper {
 
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
+    {"engineVersion", EngineVersion, 0},
+    {"dateParse", NativeDateParse, 1},
+    {"dateLocaleText", NativeDateLocaleText, 7},
+    {"numberToFixed", NativeNumberToFixed, 2},
+    {"numberToExponential", NativeNumberToExponential, 2},
+    {"numberToPrecision", NativeNumberToPrecision, 2},
+    {"numberLocaleText", NativeNumberLocaleText, 1},
 };
 
 }  // namespace
