@@ -1,6 +1,7 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
+#include "platform/scriptcontrol/jscript_layer/errors.h"
 
 namespace kx::jscript {
 
@@ -15,6 +16,7 @@ struct NativeHelper {
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
     {"engineVersion", EngineVersion, 0},
+    {"installErrorClasses", InstallErrorClasses, 0},
 };
 
 }  // namespace
