@@ -8,6 +8,7 @@
 #include "platform/scriptcontrol/jscript_layer/host_objects.h"
 #include "platform/scriptcontrol/jscript_layer/vbarray.h"
 #include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
+#include "platform/scriptcontrol/jscript_layer/errors.h"
 
 namespace kx::jscript {
 
@@ -44,6 +45,7 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"vbArrayToArray", VbArrayToArray, 0},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
+    {"installErrorClasses", InstallErrorClasses, 0},
 };
 
 }  // namespace
