@@ -84,6 +84,14 @@ TEST(JScriptHostValues, DictionaryAsJScriptUsesIt) {
       {u"var e = new Enumerator(d); e.moveNext(); e.moveNext(); var end = e.atEnd(); e.moveFirst(); return end + ':' + e.item();",
        u"true:a"},
       {u"d.Remove('a'); return d.Count + ':' + d.Exists('a');", u"1:false"},
+      {u"d.Item('a') = 5; d.item('c') = d('a') + 1; return d('a') + ':' + d('c') + ':' + d.Count;", u"5:6:3"},
+      {u"var v = (d.Item('z') = 'new'); return v + ':' + d('z');", u"new:new"},
+      {u"for (var i = 0; i < 3; i++) d.Item('k' + i) = i * i; return d.Count + ':' + d('k2');", u"5:4"},
+      {u"var x = d.Item('a') = d.Item('b') = 3; return x + ':' + d('a') + ':' + d('b');", u"3:3:3"},
+      {u"return eval(\"d.Item('e') = 4; d('e')\");", u"4"},
+      {Caught(u"d('a') = 1;"), u"5008:Illegal assignment"},
+      {Caught(u"var o = {m: function () { return 1; }}; o.m(1) = 2;"), u"5008:Illegal assignment"},
+      {Caught(u"function f() {} f(1) = 2;"), u"5008:Illegal assignment"},
       {u"return GetObject('', 'Scripting.Dictionary').Count;", u"0"},
   };
   for (const Case& c : cases) {
@@ -135,6 +143,24 @@ TEST(JScriptHostValues, AMethodOnlyMemberReadGivesAMethodValue) {
   EXPECT_EQ(f.Eval(u"var m = obj.DoAction; return typeof m + ':' + m('a', 'b') + ':' + typeof obj.DoAction;"),
             u"function:done:function");
   EXPECT_EQ(f.Eval(u"return obj.DoAction('a', 'b');"), u"done");
+}
+
+// `obj.Name(a) = v` is one property put with the argument a and the value
+// v; a, then v, are evaluated once each, left to right.
+TEST(JScriptHostValues, ACallAsAssignmentTargetIsAPropertyPutWithArguments) {
+  Fixture f;
+  EXPECT_EQ(f.Eval(u"var order = ''; function a() { order += 'a'; return 'k'; } function v() { order += 'v'; return 9; }\n"
+                   u"var r = (obj.Prop(a()) = v()); return order + ':' + r;"),
+            u"av:9");
+  ASSERT_EQ(f.object->calls.size(), 1u);
+  const RecordingObject::Call& call = f.object->calls[0];
+  EXPECT_EQ(call.member, RecordingObject::kProp);
+  EXPECT_EQ(call.flags, DISPATCH_PROPERTYPUT);
+  ASSERT_EQ(call.named.size(), 1u);
+  EXPECT_EQ(call.named[0], DISPID_PROPERTYPUT);
+  ASSERT_EQ(call.args.size(), 2u);  // the value first, then the script's argument
+  EXPECT_EQ(call.args[0].AsInteger(), 9);
+  EXPECT_EQ(call.args[1].ToOleStr(), u"k");
 }
 
 TEST(JScriptHostValues, TheObjectCalledItselfCallsItsDefaultMember) {
