@@ -262,7 +262,7 @@ ScriptFailure TranslateScriptError(const DukError& error, std::u16string_view co
 
 ScriptFailure SourceFailure(std::int32_t number, std::u16string_view description, std::u16string_view code,
                             std::int32_t line) {
-  return MakeFailure(JScriptHResult(number), number, scriptcontrol::msg::kJScriptCompileSource,
+  return MakeFailure(JScriptHResult(number), number, Utf8ToWide(scriptcontrol::msg::kJScriptCompileSource),
                      std::u16string(description), SourceLine(code, line), line);
 }
 

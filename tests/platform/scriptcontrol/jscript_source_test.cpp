@@ -74,7 +74,7 @@ TEST_F(JScriptSource, AConditionalCompilationErrorIsACompilationError) {
     EXPECT_EQ(e.Code(), static_cast<HRESULT>(0x800A0408u));
     EXPECT_EQ(control_.Error().Number(), 1032);
     EXPECT_EQ(control_.Error().Description(), u"Expected '@'");
-    EXPECT_EQ(control_.Error().Source(), u"Microsoft JScript compilation error");
+    EXPECT_EQ(control_.Error().Source(), u"JScript compilation error");
     EXPECT_EQ(control_.Error().Line(), 3);
     EXPECT_EQ(control_.Error().Text(), u"@set a = 2");
   }
