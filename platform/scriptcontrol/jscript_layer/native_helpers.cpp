@@ -1,9 +1,11 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
 #include "platform/scriptcontrol/jscript_layer/date_locale_text.h"
+#include "platform/scriptcontrol/jscript_layer/date_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
 #include "platform/scriptcontrol/jscript_layer/number_text.h"
+#include "platform/scriptcontrol/jscript_layer/string_methods.h"
 
 namespace kx::jscript {
 
@@ -20,10 +22,13 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"engineVersion", EngineVersion, 0},
     {"dateParse", NativeDateParse, 1},
     {"dateLocaleText", NativeDateLocaleText, 7},
+    {"guardDateMethod", NativeGuardDateMethod, 2},
     {"numberToFixed", NativeNumberToFixed, 2},
     {"numberToExponential", NativeNumberToExponential, 2},
     {"numberToPrecision", NativeNumberToPrecision, 2},
     {"numberLocaleText", NativeNumberLocaleText, 1},
+    {"stringSubstr", NativeStringSubstr, 2},
+    {"stringSlice", NativeStringSlice, 2},
 };
 
 }  // namespace
