@@ -295,6 +295,16 @@ std::unique_ptr<TfsXMLItem> TfsXMLItem::Detach(TfsXMLItem* child) {
   return nullptr;
 }
 
+// The child leaves the list at its known place before it goes, so its
+// destructor has no search to make.
+void TfsXMLItem::DeleteItem(int index) {
+  TfsXMLItem* child = Items(index);
+  std::copy(children_ + index + 1, children_ + count_, children_ + index);
+  --count_;
+  child->parent_ = nullptr;
+  delete child;
+}
+
 void TfsXMLItem::CheckAdoptable(const TfsXMLItem* item) const {
   if (item == nullptr || item->is_document_root_ || item == this) throw EListError(kCannotAdopt);
   // Only an element with children can be an ancestor; fresh elements skip
@@ -416,8 +426,10 @@ TfsXMLBulkBuilder::~TfsXMLBulkBuilder() {
 // The slot for `name` in the table of kept names: the one that holds it,
 // else a free one (null when the table is full).
 TfsXMLBulkBuilder::KeptName* TfsXMLBulkBuilder::FindKept(std::string_view name) {
-  const auto address = reinterpret_cast<std::uintptr_t>(name.data());
-  std::size_t slot = ((address >> 3) ^ (address >> 9) ^ name.size()) % kKeptNames;
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data()));
+  // Fibonacci hashing: the top bits of the product spread nearby addresses.
+  std::size_t slot = static_cast<std::size_t>(((address + name.size()) * 0x9E3779B97F4A7C15ull) >> 58);
+  static_assert(kKeptNames == 64);
   for (std::size_t tries = 0; tries < kKeptNames; ++tries, slot = (slot + 1) % kKeptNames) {
     KeptName& kept = kept_[slot];
     if (kept.source == nullptr || (kept.source == name.data() && kept.size == name.size())) return &kept;

@@ -70,6 +70,10 @@ class TfsXMLItem {
   TfsXMLItem* InsertItem(int index, TfsXMLItem* item);
   TfsXMLItem* InsertItem(int index, std::unique_ptr<TfsXMLItem> item);
 
+  // Destroys the child at a 0-based index (a bad index raises EListError);
+  // the children behind it move up by one.
+  void DeleteItem(int index);
+
   // Index of the first child named name (ignoring case), or -1.
   int Find(std::string_view name) const;
   // That child; created and appended when there is none (never null).
