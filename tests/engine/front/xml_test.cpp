@@ -182,6 +182,14 @@ TEST(XmlItem, ChildListOperations) {
   root.InsertItem(2, a);
   EXPECT_EQ(Dump(root), "{}(inner{},B{},a{},c{},last{})");
 
+  root.Add()->Name = "gone";
+  root.DeleteItem(5);
+  root.Add()->Add()->Name = "deep";
+  root.DeleteItem(5);  // with its children
+  EXPECT_THROW(root.DeleteItem(5), EListError);
+  EXPECT_THROW(root.DeleteItem(-1), EListError);
+  EXPECT_EQ(Dump(root), "{}(inner{},B{},a{},c{},last{})");
+
   EXPECT_EQ(inner->Root(), &root);
   EXPECT_EQ(root.Root(), &root);
 
