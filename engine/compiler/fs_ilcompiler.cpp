@@ -85,7 +85,7 @@ const TfsTreeCompiler& SyntaxTreeCompiler() {
 TfsCompiler::TfsCompiler(TfsILParser& parser, TfsScript& script)
     : parser_(parser), script_(script), needDeclare_(parser.NeedDeclare()) {}
 
-void TfsCompiler::Fail(const std::string& message) const { throw Exception(message); }
+void TfsCompiler::Fail(std::string_view message) const { throw Exception(message); }
 
 std::string_view TfsCompiler::SetErrorPos(const TfsXMLItem& e) {
   std::string_view pos = PosOf(e, posScratch_);
@@ -220,7 +220,7 @@ void TfsCompiler::Finish(std::unique_ptr<TfsStatement> statement, TfsStatement& 
 // ---- declarations ----------------------------------------------------------------
 
 void TfsCompiler::CheckRedeclared(const TfsScript& scope, std::string_view name) {
-  if (scope.FindOwnItem(name)) Fail(msg::kIdentRedeclared + Quoted(name));
+  if (scope.FindOwnItem(name)) Fail(std::string(msg::kIdentRedeclared) + Quoted(name));
 }
 
 TfsVarType TfsCompiler::ResolveType(std::string& typeName, TfsScript& scope) {
@@ -474,7 +474,7 @@ void TfsCompiler::CompileUses(const TfsXMLItem& uses, TfsScript& scope) {
 
 TfsCustomVariable* TfsCompiler::FindVariable(TfsScript& scope, std::string_view name) {
   if (TfsCustomVariable* item = scope.FindItem(name)) return item;
-  if (needDeclare_) Fail(msg::kUndeclaredIdentifier + Quoted(name));
+  if (needDeclare_) Fail(std::string(msg::kUndeclaredIdentifier) + Quoted(name));
   auto v = std::make_unique<TfsVariable>(name, fvtVariant, "");
   TfsVariable* raw = v.get();
   scope.AddItem(name, std::move(v));
@@ -483,7 +483,7 @@ TfsCustomVariable* TfsCompiler::FindVariable(TfsScript& scope, std::string_view 
 
 TfsClassVariable* TfsCompiler::FindClass(std::string_view name) {
   TfsClassVariable* cls = script_.FindClassItem(name);
-  if (!cls) Fail(msg::kUnknownType + Quoted(name));
+  if (!cls) Fail(std::string(msg::kUnknownType) + Quoted(name));
   return cls;
 }
 

@@ -116,7 +116,7 @@ class TfsCompiler {
   TfsClassVariable* FindClass(std::string_view name);
   void CheckArgument(const TfsCustomVariable& param, const TfsCustomVariable& arg);
   // The one place where a compile error is raised.
-  [[noreturn]] void Fail(const std::string& message) const;
+  [[noreturn]] void Fail(std::string_view message) const;
   // Takes e's position as the error position when it has one; returns it
   // (a view that lasts until the next call).
   std::string_view SetErrorPos(const TfsXMLItem& e);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/front/fs_iilparser_messages.h"
 #include "engine/front/fs_largeblock.h"
 #include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
@@ -19,13 +20,9 @@ namespace kx {
 
 namespace {
 
-// The messages this component shows.
-constexpr const char* kInvalidFileFormat = "Invalid file format";
-constexpr const char* kCannotAdopt = "Element cannot be added here";
-
 constexpr std::size_t kBufferSize = 4096;
 
-[[noreturn]] void ThrowFormatError() { throw Exception(kInvalidFileFormat); }
+[[noreturn]] void ThrowFormatError() { throw Exception(front::msg::kInvalidFileFormat); }
 
 [[noreturn]] void ThrowIndexError(int index) {
   throw EListError(FormatMessage(classes::msg::kListIndex, {index}));
@@ -306,12 +303,12 @@ void TfsXMLItem::DeleteItem(int index) {
 }
 
 void TfsXMLItem::CheckAdoptable(const TfsXMLItem* item) const {
-  if (item == nullptr || item->is_document_root_ || item == this) throw EListError(kCannotAdopt);
+  if (item == nullptr || item->is_document_root_ || item == this) throw EListError(front::msg::kCannotAdopt);
   // Only an element with children can be an ancestor; fresh elements skip
   // the walk, so building deep trees stays linear.
   if (item->count_ == 0) return;
   for (const TfsXMLItem* a = parent_; a != nullptr; a = a->parent_)
-    if (a == item) throw EListError(kCannotAdopt);
+    if (a == item) throw EListError(front::msg::kCannotAdopt);
 }
 
 TfsXMLItem* TfsXMLItem::Add() { return AddItem(std::make_unique<TfsXMLItem>()); }
