@@ -10,6 +10,7 @@
 #include "duktape.h"
 #include "platform/com/unknown.h"
 #include "platform/scriptcontrol/duk_memory.h"
+#include "platform/scriptcontrol/jscript_layer/preprocess.h"
 #include "platform/scriptcontrol/script_clock.h"
 
 namespace kx {
@@ -37,6 +38,11 @@ struct DukHeapState {
   // (0 when the table was full and it carries its object as a property).
   // A deque, so an entry stays put while a host call adds more.
   std::deque<HostMethod> methods;
+  // The base object of the property lookup that the executor is making for
+  // a call (`o.m(...)`), for that one lookup; null otherwise.
+  const void* propertyCallBase = nullptr;
+  // Conditional compilation of this heap's code: added code and eval alike.
+  jscript::ConditionalState conditional;
 };
 
 DukHeapState& HeapState(duk_context* ctx);

@@ -9,6 +9,7 @@
 #include "platform/scriptcontrol/duk_text.h"
 #include "platform/scriptcontrol/duk_values.h"
 #include "platform/scriptcontrol/jscript_errors.h"
+#include "platform/scriptcontrol/jscript_layer/caller_line.h"
 #include "platform/scriptcontrol/jscript_layer/jscript_layer.h"
 #include "platform/scriptcontrol/script_messages.h"
 #include "platform/text/codepage.h"
@@ -36,22 +37,14 @@ struct HeapDeleter {
 };
 
 // The errThrow hook: notes the script line of a thrown value that is no
-// Error (an Error carries its own line); returns the value unchanged.
+// Error, or of an Error made inside the JScript layer (the layer's
+// functions are built-ins to the script: their errors belong to the line
+// that called them); an Error of user code carries its own line. Returns
+// the value unchanged.
 duk_ret_t NoteThrowLine(duk_context* ctx) {
-  if (!duk_is_error(ctx, 0)) {
-    std::int32_t line = 0;
+  if (!duk_is_error(ctx, 0) || jscript::MadeInTheLayer(ctx, 0)) {
     // -1 is this hook; the thrower is the nearest caller with a line.
-    for (duk_int_t level = -2; line == 0; --level) {
-      duk_inspect_callstack_entry(ctx, level);
-      if (duk_is_undefined(ctx, -1)) {
-        duk_pop(ctx);
-        break;
-      }
-      duk_get_prop_string(ctx, -1, "lineNumber");
-      line = duk_get_int_default(ctx, -1, 0);
-      duk_pop_2(ctx);
-    }
-    HeapState(ctx).thrownLine = line;
+    HeapState(ctx).thrownLine = jscript::NearestUserLine(ctx, -2);
   }
   duk_dup(ctx, 0);
   return 1;
@@ -71,7 +64,7 @@ duk_ret_t ReadThrown(duk_context* ctx, void* udata) {
   duk_get_prop_string(ctx, -2, "message");
   out.message = SafeWide(ctx, -1);
   duk_get_prop_string(ctx, -3, "lineNumber");
-  out.line = duk_get_int_default(ctx, -1, 0);
+  out.line = jscript::MadeInTheLayer(ctx, -4) ? HeapState(ctx).thrownLine : duk_get_int_default(ctx, -1, 0);
   duk_get_prop_string(ctx, -4, "number");
   if (duk_is_number(ctx, -1)) out.number = duk_to_int32(ctx, -1);
   duk_pop_n(ctx, 4);
@@ -221,8 +214,13 @@ class JScriptEngine final : public ScriptEngine {
   }
 
   void AddCode(std::u16string_view code) override {
-    const std::string bytes = WideToCesu8(code);
     Enter([&](duk_context* ctx) {
+      jscript::PreprocessResult source = jscript::Preprocess(code, state_.conditional);
+      if (source.error) {
+        const std::int32_t number = source.error->number;
+        throw SourceFailure(number, jscript::PreprocessErrorText(number), code, source.error->line);
+      }
+      const std::string bytes = WideToCesu8(source.text);
       ScriptClock::ScriptRun run(state_.clock);
       state_.thrownLine = 0;
       CodeRun codeRun{&bytes};
@@ -339,7 +337,38 @@ class JScriptEngine final : public ScriptEngine {
   void* procName_ = nullptr;
 };
 
+// The source of eval() (at index 0) through the pre-pass: replaced by
+// its result (true), or a SyntaxError to throw pushed (false).
+bool PreprocessEvalSource(duk_context* ctx) {
+  std::int32_t number = 0;
+  try {
+    const std::u16string source = GetWide(ctx, 0);
+    jscript::PreprocessResult result = jscript::Preprocess(source, HeapState(ctx).conditional);
+    if (!result.error) {
+      if (result.text != source) {
+        PushWide(ctx, result.text);
+        duk_replace(ctx, 0);
+      }
+      return true;
+    }
+    number = result.error->number;
+  } catch (...) {
+    number = 7;  // only an allocation can fail here
+  }
+  const std::string text = WideToCesu8(number == 7 ? u"Out of memory" : jscript::PreprocessErrorText(number));
+  duk_push_error_object_raw(ctx, DUK_ERR_SYNTAX_ERROR, nullptr, 0, "%s", text.c_str());
+  duk_push_int(ctx, JScriptHResult(number));
+  duk_put_prop_literal(ctx, -2, "number");
+  return false;
+}
+
 }  // namespace
+
+// Called by Duktape's eval() before it compiles its source (the patch in
+// duktape_patches/eval_source.cmake).
+extern "C" void kx_duk_eval_source(duk_context* ctx) {
+  if (!PreprocessEvalSource(ctx)) (void)duk_throw(ctx);
+}
 
 std::unique_ptr<ScriptEngine> CreateJScriptEngine() { return std::make_unique<JScriptEngine>(); }
 

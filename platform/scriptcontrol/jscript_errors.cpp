@@ -206,7 +206,7 @@ ScriptFailure CompileFailure(const DukError& error, std::u16string_view code) {
     number = kExpectedBrace;
     text = std::u16string(kExpectedBraceText);
   }
-  return MakeFailure(JScriptHResult(number), number, scriptcontrol::msg::kJScriptCompileSource,
+  return MakeFailure(JScriptHResult(number), number, Utf8ToWide(scriptcontrol::msg::kJScriptCompileSource),
                      std::move(text), std::move(line), error.line);
 }
 
@@ -233,7 +233,7 @@ ScriptFailure RuntimeFailure(const DukError& error) {
   }
   if (text.empty()) text = std::u16string(kNotCaughtText);
   if (code == 0) code = JScriptHResult(number);
-  return MakeFailure(code, number, scriptcontrol::msg::kJScriptRuntimeSource, std::move(text), {}, error.line);
+  return MakeFailure(code, number, Utf8ToWide(scriptcontrol::msg::kJScriptRuntimeSource), std::move(text), {}, error.line);
 }
 
 // JScript's numbers for the failures of automation calls.
@@ -260,9 +260,15 @@ ScriptFailure TranslateScriptError(const DukError& error, std::u16string_view co
   return error.compile && !error.outOfMemory ? CompileFailure(error, code) : RuntimeFailure(error);
 }
 
+ScriptFailure SourceFailure(std::int32_t number, std::u16string_view description, std::u16string_view code,
+                            std::int32_t line) {
+  return MakeFailure(JScriptHResult(number), number, Utf8ToWide(scriptcontrol::msg::kJScriptCompileSource),
+                     std::u16string(description), SourceLine(code, line), line);
+}
+
 ScriptFailure TimeoutFailure(std::int32_t line) {
-  return MakeFailure(E_ABORT, E_ABORT & 0xFFFF, scriptcontrol::msg::kJScriptRuntimeSource,
-                     std::u16string(scriptcontrol::msg::kTimeout), {}, line);
+  return MakeFailure(E_ABORT, E_ABORT & 0xFFFF, Utf8ToWide(scriptcontrol::msg::kJScriptRuntimeSource),
+                     Utf8ToWide(scriptcontrol::msg::kTimeout), {}, line);
 }
 
 InvokeFailure TranslateInvokeFailure(HRESULT hr, const EXCEPINFO& info) {

@@ -32,6 +32,11 @@ struct DukError {
 // source, which gives the failing line of a compilation error.
 ScriptFailure TranslateScriptError(const DukError& error, std::u16string_view code);
 
+// The compilation failure of an error that the source pre-pass found:
+// JScript's error `number` at `line` (1-based) of `code`.
+ScriptFailure SourceFailure(std::int32_t number, std::u16string_view description, std::u16string_view code,
+                            std::int32_t line);
+
 // The failure of a script stopped by its timeout, at `line`.
 ScriptFailure TimeoutFailure(std::int32_t line);
 

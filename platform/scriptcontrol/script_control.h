@@ -58,7 +58,7 @@ class EScriptControlError : public Exception {
 class ScriptError {
  public:
   std::int32_t Number() const { return number_; }
-  // "Microsoft JScript compilation error" or "Microsoft JScript runtime
+  // "JScript compilation error" or "JScript runtime
   // error" for script errors; empty otherwise.
   const std::u16string& Source() const { return source_; }
   const std::u16string& Description() const { return description_; }

@@ -149,7 +149,7 @@ TEST_F(EndToEnd, ExampleFolderRunsThroughTheWholeLifecycle) {
 
   const auto report = CrLfLines(ReadFile(File("progress.error.log")));
   ASSERT_EQ(report.size(), 7u);
-  EXPECT_EQ(report[1].rfind("Microsoft JScript runtime error (", 0), 0u) << report[1];
+  EXPECT_EQ(report[1].rfind("JScript runtime error (", 0), 0u) << report[1];
   EXPECT_EQ(report[3], "Строка 7, столбец 0");
   EXPECT_EQ(report[4], "EventType: DownloadProgress");
   EXPECT_EQ(report[6], "");
@@ -256,7 +256,7 @@ TEST_F(EndToEnd, ArgumentThatCannotBeTextIsTheScriptsErrorNotTheHostsData) {
   EXPECT_TRUE(run.doActions.empty()) << run.doActions[0];
   const auto report = CrLfLines(ReadFile(File("s.error.log")));
   ASSERT_GE(report.size(), 3u);
-  EXPECT_EQ(report[1], "Microsoft JScript runtime error (5022)");
+  EXPECT_EQ(report[1], "JScript runtime error (5022)");
   EXPECT_EQ(report[2], "no text");
 }
 
@@ -299,7 +299,7 @@ TEST_F(EndToEnd, HostileScriptsNeitherHangNorKillTheHost) {
   const HostRun run = Host({"--event", "Tick", "1"});
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_TRUE(run.doActions.empty());
-  const auto sources = WithPrefix(LogEntries(), "150 Microsoft JScript");
+  const auto sources = WithPrefix(LogEntries(), "150 JScript");
   const std::vector<std::string> expected = {
       // PluginInit, Tick, BeforeUnload for each running script; one load error.
       "runtime error (28)", "runtime error (7)", "runtime error (5022)", "runtime error (438)",

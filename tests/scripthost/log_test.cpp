@@ -163,7 +163,7 @@ TEST(TError, FormatErrorReportsTheDetailsOfScriptErrorsOnly) {
   TError runFailure;
   runFailure.Time = 45000.25;
   runFailure.Number = 5009;
-  runFailure.Source = u"Microsoft JScript runtime error";
+  runFailure.Source = u"JScript runtime error";
   runFailure.Description = u"'x' is undefined";
   runFailure.Text = u"not in the report";
   runFailure.Line = 3;
@@ -172,7 +172,7 @@ TEST(TError, FormatErrorReportsTheDetailsOfScriptErrorsOnly) {
   runFailure.EventData = u"данные";
   lines.clear();
   runFailure.FormatError(lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Дата 3/15/2023 6:00:00 AM", "Microsoft JScript runtime error (5009)",
+  EXPECT_EQ(lines, (std::vector<std::string>{"Дата 3/15/2023 6:00:00 AM", "JScript runtime error (5009)",
                                              "'x' is undefined", "Строка 3, столбец 0", "EventType: Tick",
                                              "EventData: данные"}));
 }

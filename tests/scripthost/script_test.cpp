@@ -102,12 +102,12 @@ TEST_F(TScriptTest, ErrorsTheControlReportsTakeTheLevel150Path) {
     const char* text;
   } const cases[] = {
       {"var a = 1;\nvar b = (;\nfunction EventRaised(t, d) { return 1; }\n", "JScript",
-       "Microsoft JScript compilation error", 2, "var b = (;"},
+       "JScript compilation error", 2, "var b = (;"},
       {"var a = 1;\n\nnothingHere.x = 1;\nfunction EventRaised(t, d) { return 1; }\n", "jscript",
-       "Microsoft JScript runtime error", 3, ""},
+       "JScript runtime error", 3, ""},
       // The engine ran out of its memory while the code ran.
       {"var a = [];\nwhile (true) a.push('x' + a.length);\nfunction EventRaised(t, d) { return 1; }\n", "JScript",
-       "Microsoft JScript runtime error", 2, ""},
+       "JScript runtime error", 2, ""},
   };
   // A small cap, so the script that runs out of memory does so quickly.
   const std::size_t savedLimit = TScriptControl::DefaultMemoryLimit();
@@ -206,7 +206,7 @@ TEST_F(TScriptTest, ErrorLimitStopsTheScriptAndStartEmptiesTheErrors) {
   ASSERT_EQ(script->Errors().size(), 4u);
   EXPECT_EQ(script->Errors()[3]->EventType, u"PluginInit");
   const TError& error = *script->Errors()[2];
-  EXPECT_EQ(WideToUtf8(error.Source), "Microsoft JScript runtime error");
+  EXPECT_EQ(WideToUtf8(error.Source), "JScript runtime error");
   EXPECT_EQ(error.Line, 4);
   EXPECT_EQ(error.EventType, u"Fail");
   EXPECT_EQ(error.EventData, u"x");
@@ -243,7 +243,7 @@ TEST_F(TScriptTest, RunErrorIsLoggedAfterTheExceptionNotice) {
   const std::vector<std::string> details(entries.begin() + static_cast<std::ptrdiff_t>(blank) + 1, entries.end());
   EXPECT_EQ(details, (std::vector<std::string>{
                          "150 Ошибка в скрипте Echo",
-                         "150 Microsoft JScript runtime error (" + std::to_string(error.Number) + ")",
+                         "150 JScript runtime error (" + std::to_string(error.Number) + ")",
                          "150 " + WideToUtf8(error.Description) + " в строке ",
                          "150 Строка 4, столбец 0",
                          "150 EventType: Fail",
@@ -269,7 +269,7 @@ TEST_F(TScriptTest, WrongCallsOnKXFailAsRunTimeErrorsAtTheScriptLine) {
     ASSERT_EQ(script->Errors().size(), 1u) << c.call;
     const TError& error = *script->Errors()[0];
     EXPECT_NE(error.Number, 0) << c.call;
-    EXPECT_EQ(WideToUtf8(error.Source), "Microsoft JScript runtime error") << c.call;
+    EXPECT_EQ(WideToUtf8(error.Source), "JScript runtime error") << c.call;
     EXPECT_EQ(error.Line, 3) << c.call;
     EXPECT_TRUE(Calls().empty()) << c.call;
   }
@@ -308,7 +308,7 @@ TEST_F(TScriptTest, PerScriptErrorLogCollectsReportsUntilTheNextLoad) {
   auto lines = test::CrLfLines(ReadFile(script->ErrorLogFileName()));
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[0].rfind("Дата ", 0), 0u);
-  EXPECT_EQ(lines[1].rfind("Microsoft JScript runtime error (", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("JScript runtime error (", 0), 0u);
   EXPECT_EQ(lines[3], "Строка 4, столбец 0");
   EXPECT_EQ(lines[5], "EventData: one");
   EXPECT_EQ(lines[6], "");

@@ -57,7 +57,7 @@ TEST_F(VBScriptTest, ErrorsCarryVBScriptNumbersLinesAndColumns) {
   auto bad = Load("Name=Bad\nLanguage=VBScript\nFileName=bad.vbs");
   ASSERT_EQ(bad->Errors().size(), 1u);
   EXPECT_EQ(bad->Errors()[0]->Number, 1023);
-  EXPECT_EQ(WideToUtf8(bad->Errors()[0]->Source), "Microsoft VBScript compilation error");
+  EXPECT_EQ(WideToUtf8(bad->Errors()[0]->Source), "VBScript compilation error");
   EXPECT_EQ(bad->Errors()[0]->Line, 2);
   EXPECT_EQ(bad->Errors()[0]->Column, 8);
   EXPECT_EQ(WideToUtf8(bad->Errors()[0]->Text), "a = (1 +");
@@ -69,7 +69,7 @@ TEST_F(VBScriptTest, ErrorsCarryVBScriptNumbersLinesAndColumns) {
   ASSERT_EQ(run->Errors().size(), 1u);
   const TError& error = *run->Errors()[0];
   EXPECT_EQ(error.Number, 11);
-  EXPECT_EQ(WideToUtf8(error.Source), "Microsoft VBScript runtime error");
+  EXPECT_EQ(WideToUtf8(error.Source), "VBScript runtime error");
   EXPECT_EQ(WideToUtf8(error.Description), "Division by zero");
   EXPECT_EQ(error.Line, 3);
   EXPECT_EQ(error.Column, 4);

@@ -35,7 +35,7 @@ TEST(ScriptControlMemory, ExhaustionIsTheScriptsOutOfMemoryErrorAndTheControlGoe
     }
     EXPECT_EQ(control.Error().Number(), 7);
     EXPECT_EQ(control.Error().Description(), u"Out of memory");
-    EXPECT_EQ(control.Error().Source(), u"Microsoft JScript runtime error");
+    EXPECT_EQ(control.Error().Source(), u"JScript runtime error");
     EXPECT_LE(control.MemoryUsed(), 16 * kMiB);
     // Once the script lets go of what it held, the engine works again.
     control.Error().Clear();

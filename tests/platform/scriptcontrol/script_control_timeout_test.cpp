@@ -30,7 +30,7 @@ milliseconds ExpectStopped(ScriptControl& control, Call call, std::int32_t line)
   }
   auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
   EXPECT_EQ(control.Error().Number(), kTimeoutNumber);
-  EXPECT_EQ(control.Error().Source(), u"Microsoft JScript runtime error");
+  EXPECT_EQ(control.Error().Source(), u"JScript runtime error");
   EXPECT_EQ(control.Error().Line(), line);
   EXPECT_FALSE(control.Error().Description().empty());
   return took;

@@ -5,7 +5,7 @@
 // expect DoAction: Seen	BeforeUnload
 // expect log: 1 Ошибка: 'missing' is undefined
 // expect log: 150 Ошибка в скрипте runtime_error
-// expect log: 150 Microsoft JScript runtime error (5009)
+// expect log: 150 JScript runtime error (5009)
 // expect log: 150 Строка 15, столбец 0
 // expect log: 150 EventType: Tick
 // expect log: 150 EventData: 1

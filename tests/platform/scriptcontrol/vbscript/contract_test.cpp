@@ -58,13 +58,13 @@ TEST(VBScriptContract, ErrorsHaveNumberSourceTextLineAndExactColumn) {
     std::u16string_view text;
     std::int32_t line, column;
   } const cases[] = {
-      {Lines({u"x = 1", u"If x Then y = (1 +"}), 1023, u"Microsoft VBScript compilation error",
+      {Lines({u"x = 1", u"If x Then y = (1 +"}), 1023, u"VBScript compilation error",
        u"Expected expression", u"If x Then y = (1 +", 2, 18},
-      {Lines({u"x = 1", u"  y = x 2"}), 1025, u"Microsoft VBScript compilation error", u"Expected end of statement",
+      {Lines({u"x = 1", u"  y = x 2"}), 1025, u"VBScript compilation error", u"Expected end of statement",
        u"  y = x 2", 2, 8},
-      {Lines({u"Sub S", u"  Dim a(1)", u"    a(2) = 1", u"End Sub", u"S"}), 9, u"Microsoft VBScript runtime error",
+      {Lines({u"Sub S", u"  Dim a(1)", u"    a(2) = 1", u"End Sub", u"S"}), 9, u"VBScript runtime error",
        u"Subscript out of range", u"", 3, 4},
-      {Lines({u"Option Explicit", u"Dim a", u"a = b"}), 500, u"Microsoft VBScript runtime error",
+      {Lines({u"Option Explicit", u"Dim a", u"a = b"}), 500, u"VBScript runtime error",
        u"Variable is undefined: 'b'", u"", 3, 0},
       {Lines({u"Err.Raise vbObjectError + 7, \"Mine\", \"my own\""}), static_cast<std::int32_t>(0x80040007u), u"Mine",
        u"my own", u"", 1, 0},
