@@ -4,6 +4,10 @@
 #include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
 #include "platform/scriptcontrol/jscript_layer/number_text.h"
+#include "platform/scriptcontrol/jscript_layer/enumerator.h"
+#include "platform/scriptcontrol/jscript_layer/host_objects.h"
+#include "platform/scriptcontrol/jscript_layer/vbarray.h"
+#include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
 
 namespace kx::jscript {
 
@@ -24,6 +28,22 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"numberToExponential", NativeNumberToExponential, 2},
     {"numberToPrecision", NativeNumberToPrecision, 2},
     {"numberLocaleText", NativeNumberLocaleText, 1},
+    {"enumeratorInit", EnumeratorInit, 2},
+    {"enumeratorAtEnd", EnumeratorAtEnd, 0},
+    {"enumeratorItem", EnumeratorItem, 0},
+    {"enumeratorMoveFirst", EnumeratorMoveFirst, 0},
+    {"enumeratorMoveNext", EnumeratorMoveNext, 0},
+    {"getObject", GetObject, 2},
+    {"vbArrayValue", VbArrayValue, 1},
+    {"vbArrayBind", VbArrayBind, 2},
+    {"vbArrayPrototype", VbArrayPrototype, 1},
+    {"vbArrayDimensions", VbArrayDimensions, 0},
+    {"vbArrayLBound", VbArrayLBound, DUK_VARARGS},
+    {"vbArrayUBound", VbArrayUBound, DUK_VARARGS},
+    {"vbArrayGetItem", VbArrayGetItem, DUK_VARARGS},
+    {"vbArrayToArray", VbArrayToArray, 0},
+    {"setRegExpSource", SetRegExpSource, 2},
+    {"adoptRegExp", AdoptRegExp, 2},
 };
 
 }  // namespace
