@@ -5,13 +5,13 @@
 
 var nativeFunctionToString = Function.prototype.toString;
 var nativeEnd = ' [native code] }';  // how Duktape's text of a built-in ends
-var builtInMark = typeof Symbol === 'function' ? Symbol('built-in') : '\u0000kxBuiltIn';
+var builtInMark = layer.builtInMark;
 
-// Marks a layer function as a built-in for toString.
-layer.markBuiltIn = function (fn) {
-  Object.defineProperty(fn, builtInMark, {value: true});
-  return fn;
-};
+// A bound stand-in (layer.asBuiltin) is named "bound substr".
+function builtInName(fn) {
+  var name = String(fn.name || '');
+  return name.slice(0, 6) === 'bound ' ? name.slice(6) : name;
+}
 
 function builtInText(name) {
   return '\nfunction ' + name + '() {\n    [native code]\n}\n';
@@ -21,6 +21,6 @@ layer.defineMethod(Function.prototype, 'toString', layer.markBuiltIn(function to
   if (this === Function.prototype) return builtInText('prototype');
   var text = nativeFunctionToString.call(this);
   // (No regular expression here: a match would change the RegExp statics.)
-  if (this[builtInMark] === true || text.slice(-nativeEnd.length) === nativeEnd) return builtInText(this.name || '');
+  if (this[builtInMark] === true || text.slice(-nativeEnd.length) === nativeEnd) return builtInText(builtInName(this));
   return text;
 }));

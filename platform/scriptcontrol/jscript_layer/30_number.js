@@ -68,7 +68,7 @@ defineNumberMethod('toLocaleString', 0, function toLocaleString() {
 
 // parseInt without a radix (or with 0) reads "010" as octal 8, as JScript
 // does; "0x" still means hexadecimal.
-var nativeParseInt = parseInt;
+var nativeParseInt = layer.global.parseInt;  // not `parseInt`: the expression named parseInt below declares that name here
 var jscriptParseInt = function parseInt(text, radix) {
   var s = String(text);
   if (radix === undefined || layer.toInteger(radix) === 0) {

@@ -80,6 +80,8 @@ defineStringMethod('localeCompare', 1, function localeCompare(that) {
 });
 
 // The lengths JScript gives the methods that Duktape counts otherwise.
-[['indexOf', 2], ['lastIndexOf', 2], ['replace', 1], ['search', 0]].forEach(function (entry) {
+// (replace and search are defined again with the regular expressions,
+// 40_regexp.js, which gives them their lengths.)
+[['indexOf', 2], ['lastIndexOf', 2]].forEach(function (entry) {
   layer.setLength(proto[entry[0]], entry[1]);
 });

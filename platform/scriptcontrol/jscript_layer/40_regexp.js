@@ -443,3 +443,7 @@ layer.defineMethod(String.prototype, 'split', layer.markBuiltIn(function split(s
   separator.lastIndex = lastEnd();
   return pieces;
 }));
+
+// The lengths JScript gives these two (Duktape's would be 1 and 2).
+layer.setLength(String.prototype.search, 0);
+layer.setLength(String.prototype.replace, 1);
