@@ -87,6 +87,14 @@ class TfsExpressionNode : public TfsCustomVariable {
     if (stored_) return IntOf(*stored_, out) ? nullptr : stored_;
     return ReadInt(out, scratch);
   }
+  // The node's value as the condition of an if, while or repeat: a
+  // Boolean as it is, anything else by ToBoolean. A comparison of two
+  // integers answers without making a Variant.
+  bool EvalCondition() {
+    if (stored_) return Truth(*stored_);
+    return ReadCondition();
+  }
+  static bool Truth(const Variant& v) { return v.Type() == varBoolean ? v.AsBoolean() : v.ToBoolean(); }
   static bool IntOf(const Variant& v, TfsInt& out) { return varfast::IntOf(v, out); }
   static Variant ToVariant(TfsInt v) { return varfast::ToVariant(v); }
   // True when reading the node has no effects and needs no call.
@@ -105,6 +113,8 @@ class TfsExpressionNode : public TfsCustomVariable {
     scratch = ReadValue();
     return IntOf(scratch, out) ? nullptr : &scratch;
   }
+  // EvalCondition of a node that is no stored leaf; comparisons override it.
+  virtual bool ReadCondition() { return Truth(ReadValue()); }
 
   // Flags in the item's spare byte 0; operator nodes keep their code in
   // spare byte 1.
@@ -130,18 +140,30 @@ class TfsOperandNode : public TfsExpressionNode {
   Variant ReadValue() override { return value_; }
 };
 
+// An operand that is a path. A path that is a plain variable is read and
+// written through the variable alone: its designator, checked and typed,
+// goes once the node has what it needs (a program has one such operand for
+// nearly every name it reads, and the designator and its part would be
+// twice the node's size).
 class TfsDesignatorNode : public TfsOperandNode {
  public:
   explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator);
   ~TfsDesignatorNode() override;
   Variant ReadValue() override;
-  TfsDesignator& Designator() const { return *designator_; }
+  // Null for a plain variable (see DirectTarget).
+  TfsDesignator* Designator() const { return designator_.get(); }
   // What a read goes to: the variable of a variable designator, else the
   // designator itself.
   TfsCustomVariable* DirectTarget() const { return direct_; }
+  // The variable when the path is a plain variable (also one bound late,
+  // as a with variable's member), else null.
+  const TfsCustomVariable* PlainVariable() const;
+  // Writes through the path (a var argument's result).
+  void WriteTarget(const Variant& value);
 
  protected:
   const Variant* ReadInt(TfsInt& out, Variant& scratch) override;
+  bool ReadCondition() override;
 
  private:
   std::unique_ptr<TfsDesignator> designator_;

@@ -80,6 +80,23 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
   if (direct_ == designator_.get() && typeid(*designator_) == typeid(TfsDesignator)) {
     general_ = designator_.get();
   }
+  SetReadOnly(designator_->IsReadOnly());
+  // A plain variable: reads and writes go to the variable itself.
+  if (direct_ != designator_.get() && ObjectCast<TfsVariableDesignator>(designator_.get())) designator_.reset();
+}
+
+const TfsCustomVariable* TfsDesignatorNode::PlainVariable() const {
+  if (!designator_) return direct_;
+  auto* v = ObjectCast<const TfsVariableDesignator>(designator_.get());
+  return v ? v->RefItem() : nullptr;
+}
+
+void TfsDesignatorNode::WriteTarget(const Variant& value) {
+  if (designator_) {
+    designator_->WriteValue(value);
+  } else {
+    direct_->WriteValue(value);
+  }
 }
 
 const Variant* TfsDesignatorNode::ReadInt(TfsInt& out, Variant& scratch) {
@@ -93,6 +110,8 @@ const Variant* TfsDesignatorNode::ReadInt(TfsInt& out, Variant& scratch) {
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
 Variant TfsDesignatorNode::ReadValue() { return general_ ? general_->Read() : direct_->ReadValue(); }
+
+bool TfsDesignatorNode::ReadCondition() { return Truth(general_ ? general_->Read() : direct_->ReadValue()); }
 
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set) : set_(std::move(set)) {
   SetType(fvtVariant);
@@ -143,6 +162,7 @@ class TBinaryNode final : public TfsOperatorNode {
 
  protected:
   const Variant* ReadInt(TfsInt& out, Variant& scratch) override;
+  bool ReadCondition() override;
 
  private:
   [[gnu::noinline]] const Variant* NotIntLeft(const Variant& a, TfsInt& out, Variant& scratch);
@@ -254,6 +274,24 @@ Variant TBinaryNode<K>::ReadValue() {
   }
 }
 
+template <TfsOperatorCode K>
+bool TBinaryNode<K>::ReadCondition() {
+  if constexpr (!kComparison) {
+    return Truth(ReadValue());
+  } else {
+    // ReadValue's comparison, the Boolean kept in a register.
+    TfsInt x, y;
+    Variant scratch;
+    if (const Variant* a = left_->EvalInt(x, scratch)) {
+      TfsInt ignored;
+      NotIntLeft(*a, ignored, scratch);
+      return Truth(scratch);
+    }
+    if (const Variant* b = right_->EvalInt(y, scratch)) return Truth(fastop::Apply<K>(ToVariant(x), *b));
+    return fastop::Ordered<K>(x.value < y.value ? -1 : (x.value > y.value ? 1 : 0));
+  }
+}
+
 // "STRCAT": text forms concatenated when the left is a string.
 class TStrCatNode final : public TfsOperatorNode {
  public:
@@ -313,7 +351,7 @@ class TIsNode final : public TfsOperatorNode {
   Variant ReadValue() override {
     Variant v = left_->ReadValue();
     auto* node = ObjectCast<TfsDesignatorNode>(right_.get());
-    const TfsClassVariable* cls = node ? node->Designator().LastClassItem() : nullptr;
+    const TfsClassVariable* cls = node && node->Designator() ? node->Designator()->LastClassItem() : nullptr;
     if (!cls || v.IsNull() || v.IsEmpty()) return Variant(false);
     TObject* object = ObjectOf(v.ToInteger());
     return Variant(object != nullptr && object->InheritsFrom(cls->ClassRef()));

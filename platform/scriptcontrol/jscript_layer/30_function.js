@@ -11,7 +11,7 @@ var nativeFunctionToString = functionPrototype.toString;
 // the layer makes: JScript has no bind) end.
 var nativeEnd = ' [native code] }';
 var boundEnd = ' [bound code] }';
-var builtInMark = typeof Symbol === 'function' ? Symbol('built-in') : '\u0000kxBuiltIn';
+var builtInMark = layer.builtInMark;  // set by layer.markBuiltIn (00_layer.js)
 
 // A function of the layer's own files ("NN_name.js"; user code is
 // compiled under another name) is a built-in to scripts.
@@ -22,12 +22,6 @@ function isLayerFunction(fn) {
   return c0 >= 48 && c0 <= 57 && c1 >= 48 && c1 <= 57;
 }
 
-// Marks a function as a built-in for toString (one made outside the
-// layer's files, or one a script must not take for its own).
-layer.markBuiltIn = function (fn) {
-  Object.defineProperty(fn, builtInMark, {value: true});
-  return fn;
-};
 
 function builtInText(name) {
   return '\nfunction ' + name + '() {\n    [native code]\n}\n';

@@ -18,6 +18,7 @@ constexpr std::int32_t kExpectedRightParen = 1006;
 constexpr std::int32_t kExpectedIdentifier = 1010;
 constexpr std::int32_t kExpectedAssign = 1011;
 constexpr std::int32_t kExpectedCcEnd = 1029;
+constexpr std::int32_t kConditionalCompilationOff = 1030;
 constexpr std::int32_t kExpectedAt = 1032;
 
 // Deeper nesting in a conditional expression is a syntax error rather
@@ -327,6 +328,16 @@ class Pass {
     std::size_t end = pos_;
     while (end < src_.size() && (IsIdPart(src_[end]) || src_[end] == u'\\')) ++end;
     const std::u16string_view word = src_.substr(pos_, end - pos_);
+    if (word == u"break" && last_ == u':' && !labelBeforeColon_.empty()) {
+      // "l: break l;" leaves its own statement: nothing. Duktape's
+      // compiler makes broken code of it, so it goes.
+      std::size_t name = end;
+      while (name < src_.size() && IsSpace(src_[name])) ++name;
+      if (NameAt(name) == labelBeforeColon_) {
+        Blank(name + labelBeforeColon_.size() - pos_);
+        return;
+      }
+    }
     if (word == u"function" && AtStatementStart() && NextCodeAt(end) == u'(') {
       // JScript takes a function statement without a name and drops it;
       // as an expression statement (ended after its body) Duktape does too.
@@ -357,6 +368,7 @@ class Pass {
       // three; Duktape needs the elision written out.
       if (array && last_ == u',') out_.push_back(u',');
     }
+    labelBeforeColon_ = c == u':' && last_ == u'a' ? lastWord_ : std::u16string_view();
     Copy(1);
     if (endsStatement) out_.push_back(u';');
     Significant(c == u'}' ? u';' : c);
@@ -371,9 +383,12 @@ class Pass {
 
   void At() {
     if (!state_.on) {
-      if (NameAt(pos_ + 1) == u"cc_on") {
+      const std::u16string_view word = NameAt(pos_ + 1);
+      if (word == u"cc_on") {
         state_.on = true;
         Blank(6);
+      } else if (!word.empty() && !IsDigit(word[0])) {
+        Fail(kConditionalCompilationOff);
       } else {
         Copy(1);  // Duktape reports it
         Significant(u'@');
@@ -626,6 +641,8 @@ class Pass {
   // expression unless it ends one.
   char16_t last_ = u';';
   std::u16string_view lastWord_;
+  // The word before the last ':' (a label, or a case value).
+  std::u16string_view labelBeforeColon_;
   std::vector<Bracket> brackets_;
   // The bracket depth at which the body of a function statement without
   // a name opens next, or kNoBody.
@@ -667,6 +684,7 @@ std::u16string_view PreprocessErrorText(std::int32_t number) {
     case kExpectedIdentifier: return u"Expected identifier";
     case kExpectedAssign: return u"Expected '='";
     case kExpectedCcEnd: return u"Expected '@end'";
+    case kConditionalCompilationOff: return u"Conditional compilation is turned off";
     case kExpectedAt: return u"Expected '@'";
     default: return u"Syntax error";
   }

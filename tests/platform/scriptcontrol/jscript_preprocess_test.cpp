@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A function statement without a name becomes an expression statement.
         Case{u"function () {} f();", u"void function () {}; f();"},
         Case{u"var g = function () {};", u"var g = function () {};"},
+        // A labelled break of its own label does nothing.
+        Case{u"l: break l;", u"l:        ;"}, Case{u"l: break m;", u"l: break m;"},
+        Case{u"l: { break l; }", u"l: { break l; }"},
         // Conditional compilation: the markers and directives become blanks,
         // variables their values, skipped branches blanks with their line
         // breaks.
@@ -103,8 +106,13 @@ TEST(Preprocess, ConditionalStateCarriesOverToTheNextPiece) {
   EXPECT_EQ(Preprocess(u"x = @v + @_jscript_build;", state).text, u"x = 4  + 16384          ;");
 }
 
-TEST(Preprocess, WithoutCcOnAnAtIsLeftForTheCompiler) {
-  EXPECT_EQ(Pass(u"x = @a;"), u"x = @a;");
+TEST(Preprocess, WithoutCcOnAnAtNameIsAnErrorAndALoneAtIsLeftForTheCompiler) {
+  ConditionalState state;
+  PreprocessResult result = Preprocess(u"x = 1;\nx = @a;", state);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->number, 1030);
+  EXPECT_EQ(result.error->line, 2);
+  EXPECT_EQ(Pass(u"x = @;"), u"x = @;");
 }
 
 TEST(Preprocess, PredefinedVariablesDescribeThisProcess) {

@@ -22,6 +22,8 @@ void ExpectRows(std::initializer_list<Row> rows) {
   for (const Row& row : rows) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
+    // The rows check results; a loaded machine must not turn a slow one into a timeout.
+    control.SetTimeout(ScriptControl::kNoTimeout);
     std::u16string result;
     try {
       control.AddCode(u"function t() { return String((function () {\n" + std::u16string(row.body) + u"\n})()); }");

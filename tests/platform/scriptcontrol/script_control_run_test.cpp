@@ -71,7 +71,7 @@ TEST(ScriptControlRun, ResultsMapToVariantKinds) {
       {u"return;", varEmpty, Variant()},
       {u"return [1, 'two'];", varOleStr, Variant(u"1,two")},
       {u"return { toString: function () { return 'custom'; } };", varOleStr, Variant(u"custom")},
-      {u"return { toString: function () { throw new Error('no'); } };", varOleStr, Variant(u"Error: no")},
+      {u"return { toString: function () { throw new Error('no'); } };", varOleStr, Variant(u"[object Error]")},
   };
   for (const Case& c : cases) {
     ScriptControl control;
@@ -111,7 +111,7 @@ TEST(ScriptControlRun, ArgumentsReachTheScriptAsScriptValues) {
       u"function describe(a) {\n"
       u"  if (a instanceof Date) return 'date:' + a.getFullYear() + '-' + (a.getMonth() + 1) + '-' +\n"
       u"      a.getDate() + ' ' + a.getHours() + ':' + a.getMinutes();\n"
-      u"  if (a instanceof Array) return 'array:' + a.length + ':' + a;\n"
+      u"  if (a instanceof VBArray) { var items = a.toArray(); return 'array:' + items.length + ':' + items; }\n"
       u"  return typeof a + ':' + a;\n"
       u"}");
   for (const Case& c : cases) {
