@@ -5,32 +5,15 @@
 #include <string>
 
 #include "platform/scriptcontrol/script_control.h"
+#include "tests/platform/scriptcontrol/jscript_rows.h"
 
 namespace kx {
 namespace {
 
-struct Row {
-  std::u16string_view body;
-  std::u16string_view result;
-};
-
-void ExpectRows(std::initializer_list<Row> rows) {
-  for (const Row& row : rows) {
-    ScriptControl control;
-    control.SetLanguage(u"JScript");
-    std::u16string result;
-    try {
-      control.AddCode(u"function t() { return String((function () {\n" + std::u16string(row.body) + u"\n})()); }");
-      result = control.Run(u"t", Variant()).ToOleStr();
-    } catch (const EScriptControlError&) {
-      result = u"error " + control.Error().Description();
-    }
-    EXPECT_EQ(result, row.result) << std::string(row.body.begin(), row.body.end());
-  }
-}
+using test_rows::ExpectJScriptRows;
 
 TEST(JScriptEval, EveryCallFromScriptIsDirect) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"var o = {}; (function () { (0, eval)('this.v = 5'); }).call(o); return o.v + ',' + typeof v;", u"5,undefined"},
       {u"var o = {}; (function () { var f = eval; f('this.v = 6'); }).call(o); return o.v;", u"6"},
       {u"var o = {}; (function () { eval.call(this, 'this.v = 7'); }).call(o); return o.v;", u"7"},
