@@ -5,7 +5,7 @@
 
 namespace kx::morvane {
 
-void ShowFailure(const char* title, const std::string& reason) {
+void ShowFailure(std::string_view title, const std::string& reason) {
   std::string text = WideToAnsi(Utf8ToWide(title));
   if (!reason.empty()) text += "\n" + reason;
   ShowMessage(text);

@@ -4,17 +4,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kx::morvane {
 
 // Shows `title` (UTF-8, one of msg::k...Error) with the reason (8-bit, in
 // the active code page) through the message-box service.
-void ShowFailure(const char* title, const std::string& reason);
+void ShowFailure(std::string_view title, const std::string& reason);
 
 // Runs `body`, showing any failure that leaves it under `title`; never
 // throws.
 template <class Body>
-void Guarded(const char* title, Body&& body) noexcept;
+void Guarded(std::string_view title, Body&& body) noexcept;
 
 }  // namespace kx::morvane
 

@@ -6,7 +6,7 @@
 namespace kx::morvane {
 
 template <class Body>
-void Guarded(const char* title, Body&& body) noexcept {
+void Guarded(std::string_view title, Body&& body) noexcept {
   try {
     try {
       body();

@@ -15,7 +15,7 @@
 namespace kx::morvane {
 namespace {
 
-void StoreText(BSTR* result, const char* utf8) {
+void StoreText(BSTR* result, std::string_view utf8) {
   if (result) StoreBstr(result, Utf8ToWide(utf8));
 }
 
@@ -26,7 +26,7 @@ bool IsRussianLanguage(std::u16string_view language) {
 // The unload time limit: the environment's setting when it is a number of
 // seconds (0 or more), else the default.
 std::chrono::duration<double> UnloadTimeout() {
-  if (const char* text = std::getenv(msg::kUnloadTimeoutVariable)) {
+  if (const char* text = std::getenv(std::string(msg::kUnloadTimeoutVariable).c_str())) {
     char* end = nullptr;
     const double seconds = std::strtod(text, &end);
     if (end != text && *end == '\0' && seconds >= 0) return std::chrono::duration<double>(seconds);
@@ -77,7 +77,7 @@ void TKXTestPlugIn::PluginInit(IKXInterface* host) {
     host_ = ComPtr<IKXInterface>(host);
     std::string text, failure;
     Guarded(msg::kPluginInitError, [&] { LoadScript(text, failure); });
-    worker_ = std::make_unique<TScriptWorker>(script_.get(), std::move(text), msg::kScriptFile,
+    worker_ = std::make_unique<TScriptWorker>(script_.get(), std::move(text), std::string(msg::kScriptFile),
                                               std::move(failure));
   });
 }
@@ -96,7 +96,7 @@ void TKXTestPlugIn::LoadScript(std::string& text, std::string& failure) {
                           return DoAction(name, args);
                         });
   try {
-    text = ReadScriptFile(msg::kScriptFile);
+    text = ReadScriptFile(std::string(msg::kScriptFile));
   } catch (const std::exception& error) {
     // Shown here, and again by the worker, which has no script to run.
     failure = error.what();

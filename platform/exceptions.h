@@ -5,12 +5,16 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kx {
 
 class Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+  // Texts of the message tables and literals, as they are.
+  explicit Exception(std::string_view message) : Exception(std::string(message)) {}
+  explicit Exception(const char* message) : Exception(std::string(message)) {}
   // The whole message; what() stops at a NUL character inside it.
   const std::string& Message() const { return message_; }
   // The class name a script sees, e.g. "EVariantError".

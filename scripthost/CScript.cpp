@@ -4,6 +4,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/ini/ini_file.h"
+#include "platform/text/ascii.h"
 #include "platform/text/codepage.h"
 #include "platform/text/message_format.h"
 #include "platform/variant/variant.h"
@@ -16,11 +17,12 @@ namespace kx::tambrel {
 
 namespace {
 
-constexpr std::size_t kPrefixLength = std::string_view(msg::kPluginDirPrefix).size();
-// Compared and passed on every event: measured once.
-constexpr std::u16string_view kEventRaised = msg::kEventRaisedWide;
-constexpr std::u16string_view kPluginInit = msg::kPluginInitWide;
-constexpr std::u16string_view kBeforeUnload = msg::kBeforeUnloadWide;
+constexpr std::size_t kPrefixLength = msg::kPluginDirPrefix.size();
+// Compared and passed on every event: made once, at compile time.
+constexpr std::u16string_view kEventRaised = WideAscii<msg::kEventRaised>();
+constexpr std::u16string_view kPluginInit = WideAscii<msg::kPluginInitEvent>();
+constexpr std::u16string_view kBeforeUnload = WideAscii<msg::kBeforeUnloadEvent>();
+constexpr std::u16string_view kDataReload = WideAscii<msg::kDataReload>();
 
 // "AmountErrorsToStop": a decimal number; anything else reads as 0.
 std::int32_t ParseCount(std::string_view text) {
@@ -76,7 +78,7 @@ void TScript::SetFileName(std::string_view text) {
 
 std::string TScript::StoredFileName() const {
   const std::string folder = context_.PluginDir();
-  if (StartsWith(fileName_, folder)) return msg::kPluginDirPrefix + PathToAnsi(fileName_.substr(folder.size()));
+  if (StartsWith(fileName_, folder)) return std::string(msg::kPluginDirPrefix) + PathToAnsi(fileName_.substr(folder.size()));
   return PathToAnsi(fileName_);
 }
 
@@ -114,7 +116,7 @@ void TScript::LoadSteps() {
   const std::int32_t count = control_->ProcedureCount();
   for (std::int32_t i = 1; i <= count; ++i) {
     const ScriptProcedure procedure = control_->Procedure(i);
-    if (procedure.Name() != msg::kEventRaisedWide) continue;
+    if (procedure.Name() != kEventRaised) continue;
     if (procedure.NumArgs() != 2) Raise(Exception(Ansi(msg::kEventRaisedArgs)));
     if (!procedure.HasReturnValue()) Raise(Exception(Ansi(msg::kEventRaisedNoResult)));
     return;
@@ -231,9 +233,9 @@ void TScript::Stop() {
 }
 
 void TScript::Reload() {
-  if (state_ != TScriptState::ssNotStarted) EventRaised(msg::kBeforeUnloadWide, msg::kDataReloadWide);
+  if (state_ != TScriptState::ssNotStarted) EventRaised(kBeforeUnload, kDataReload);
   Load();
-  EventRaised(msg::kPluginInitWide, msg::kDataReloadWide);
+  EventRaised(kPluginInit, kDataReload);
 }
 
 }  // namespace kx::tambrel

@@ -75,9 +75,9 @@ namespace {
 std::string FreeErrorLogName(const TScript& script, const std::unordered_set<std::string>& taken) {
   std::string name = script.OwnErrorLogFileName();
   if (!taken.contains(name)) return name;
-  name = script.FileName() + msg::kErrorLogExtension;
+  name = script.FileName() + std::string(msg::kErrorLogExtension);
   for (int n = 2; taken.contains(name); ++n)
-    name = ChangeFileExt(script.FileName(), "." + std::to_string(n) + msg::kErrorLogExtension);
+    name = ChangeFileExt(script.FileName(), "." + std::to_string(n) + std::string(msg::kErrorLogExtension));
   return name;
 }
 

@@ -9,76 +9,75 @@
 namespace kx::tambrel::msg {
 
 // Identity of the plug-in.
-inline constexpr const char* kPluginId = "{D33A4C0E-D3E9-4043-B235-10D360E08F90}";
-inline constexpr const char* kPluginName = "Kestrix Scripting Plug-in";
-inline constexpr const char* kPluginVersion = "0.1.1.1";
-inline constexpr const char* kDescriptionRussian =
+inline constexpr std::string_view kPluginId = "{D33A4C0E-D3E9-4043-B235-10D360E08F90}";
+inline constexpr std::string_view kPluginName = "Kestrix Scripting Plug-in";
+inline constexpr std::string_view kPluginVersion = "0.1.1.1";
+inline constexpr std::string_view kDescriptionRussian =
     "Плагин для KX, для управления с помощью скриптов (JScript, VBScript)";
-inline constexpr const char* kDescriptionEnglish = "Kestrix Scripting Plug-in (JScript, VBScript)";
-inline constexpr const char* kEmail = "scripting@kestrix.invalid";
-inline constexpr const char* kHomepage = "none";
-inline constexpr const char* kLegalNotice =
+inline constexpr std::string_view kDescriptionEnglish = "Kestrix Scripting Plug-in (JScript, VBScript)";
+inline constexpr std::string_view kEmail = "scripting@kestrix.invalid";
+inline constexpr std::string_view kHomepage = "none";
+inline constexpr std::string_view kLegalNotice =
     "Kestrix Scripting Plug-in. Provided as is, without warranty of any kind.";
-inline constexpr const char* kMinHostVersion = "5.0.2";
+inline constexpr std::string_view kMinHostVersion = "5.0.2";
 
 // Host actions.
-inline constexpr const char* kGetPluginDir = "GetPluginDir";
+inline constexpr std::string_view kGetPluginDir = "GetPluginDir";
 
 // Files in the plug-in folder.
-inline constexpr const char* kConfigFile = "Tambrel.config";
-inline constexpr const char* kLogFile = "Tambrel.log";
-inline constexpr const char* kIniFile = "Tambrel.ini";
-inline constexpr const char* kErrorLogExtension = ".error.log";
-inline constexpr const char* kPluginDirPrefix = "($PluginDir)/";
+inline constexpr std::string_view kConfigFile = "Tambrel.config";
+inline constexpr std::string_view kLogFile = "Tambrel.log";
+inline constexpr std::string_view kIniFile = "Tambrel.ini";
+inline constexpr std::string_view kErrorLogExtension = ".error.log";
+inline constexpr std::string_view kPluginDirPrefix = "($PluginDir)/";
 
 // Main log (level in the comment).
-inline constexpr const char* kLogPluginInit = "PluginInit";                                 // 0
-inline constexpr const char* kLogBeforeUnload = "BeforeUnload";                             // 0
-inline constexpr const char* kLogException = "Ошибка: %s";                                  // 1
-inline constexpr const char* kLogLoadingFrom = "Загрузка из файла: %s";                      // 10
-inline constexpr const char* kLogSections = "Секций: %d";                                   // 10
-inline constexpr const char* kLogSectionStart = "Разбор секции: %s";                        // 10
-inline constexpr const char* kLogSectionDone = "Разбор секции %s завершен";                 // 10
-inline constexpr const char* kLogLoadFailed = "Ошибка при разборе скрипта %s: %s";          // 10
-inline constexpr const char* kLogRegistryEvent = "TScriptKX EventRaised - Type: %s, Data: %s";  // 50
-inline constexpr const char* kLogConfigure = "PluginConfigure";                             // 100
-inline constexpr const char* kLogHostEvent = "Interface EventRaised - Type: %s, Data: %s";  // 100
-inline constexpr const char* kLogScriptError = "Ошибка в скрипте %s";                       // 150
-inline constexpr const char* kLogSourceNumber = "%s (%d)";                                  // 150
-inline constexpr const char* kLogDescriptionText = "%s в строке %s";                        // 150
-inline constexpr const char* kLogLineColumn = "Строка %d, столбец %d";                      // 150
-inline constexpr const char* kLogEventType = "EventType: %s";                               // 150
-inline constexpr const char* kLogEventData = "EventData: %s";                               // 150
+inline constexpr std::string_view kLogPluginInit = "PluginInit";                                 // 0
+inline constexpr std::string_view kLogBeforeUnload = "BeforeUnload";                             // 0
+inline constexpr std::string_view kLogException = "Ошибка: %s";                                  // 1
+inline constexpr std::string_view kLogLoadingFrom = "Загрузка из файла: %s";                      // 10
+inline constexpr std::string_view kLogSections = "Секций: %d";                                   // 10
+inline constexpr std::string_view kLogSectionStart = "Разбор секции: %s";                        // 10
+inline constexpr std::string_view kLogSectionDone = "Разбор секции %s завершен";                 // 10
+inline constexpr std::string_view kLogLoadFailed = "Ошибка при разборе скрипта %s: %s";          // 10
+inline constexpr std::string_view kLogRegistryEvent = "TScriptKX EventRaised - Type: %s, Data: %s";  // 50
+inline constexpr std::string_view kLogConfigure = "PluginConfigure";                             // 100
+inline constexpr std::string_view kLogHostEvent = "Interface EventRaised - Type: %s, Data: %s";  // 100
+inline constexpr std::string_view kLogScriptError = "Ошибка в скрипте %s";                       // 150
+inline constexpr std::string_view kLogSourceNumber = "%s (%d)";                                  // 150
+inline constexpr std::string_view kLogDescriptionText = "%s в строке %s";                        // 150
+inline constexpr std::string_view kLogLineColumn = "Строка %d, столбец %d";                      // 150
+inline constexpr std::string_view kLogEventType = "EventType: %s";                               // 150
+inline constexpr std::string_view kLogEventData = "EventData: %s";                               // 150
 
 // Load failures of a script.
-inline constexpr const char* kFileNotFound = "Не найден файл: %s";
-inline constexpr const char* kNoEventRaised = "В скрипте не найдена функция EventRaised";
-inline constexpr const char* kEventRaisedArgs = "Количество параметров функции EventRaised не равно 2";
-inline constexpr const char* kEventRaisedNoResult = "Нет возвращаемого параметра функции EventRaised";
-inline constexpr const char* kCannotOpenFile = "Cannot open file \"%s\"";
-inline constexpr const char* kUnknownRunError = "Неопознаная ошибка исполнения скрипта";
+inline constexpr std::string_view kFileNotFound = "Не найден файл: %s";
+inline constexpr std::string_view kNoEventRaised = "В скрипте не найдена функция EventRaised";
+inline constexpr std::string_view kEventRaisedArgs = "Количество параметров функции EventRaised не равно 2";
+inline constexpr std::string_view kEventRaisedNoResult = "Нет возвращаемого параметра функции EventRaised";
+inline constexpr std::string_view kCannotOpenFile = "Cannot open file \"%s\"";
+inline constexpr std::string_view kUnknownRunError = "Неопознаная ошибка исполнения скрипта";
 
 // Error reports.
-inline constexpr const char* kReportDate = "Дата %s";
+inline constexpr std::string_view kReportDate = "Дата %s";
 
 // Script states as the manager window shows them.
-inline constexpr const char* kStateRunning = "Работает";
-inline constexpr const char* kStateNotStarted = "Не запущен";
-inline constexpr const char* kStateStopped = "Остановлен";
-inline constexpr const char* kStateErrors = "Ошибки";
+inline constexpr std::string_view kStateRunning = "Работает";
+inline constexpr std::string_view kStateNotStarted = "Не запущен";
+inline constexpr std::string_view kStateStopped = "Остановлен";
+inline constexpr std::string_view kStateErrors = "Ошибки";
 
 // Open-dialog filter of the extension map.
-inline constexpr const char* kAllFiles = "Все файлы|*.*";
+inline constexpr std::string_view kAllFiles = "Все файлы|*.*";
 
 // Entry points of the script contract, and the plug-in's own events as the
-// scripts see them.
-inline constexpr const char* kEventRaised = "EventRaised";
-inline constexpr const char16_t* kEventRaisedWide = u"EventRaised";
-inline constexpr const char* kHostObjectName = "KX";
-inline constexpr const char16_t* kPluginInitWide = u"PluginInit";
-inline constexpr const char16_t* kBeforeUnloadWide = u"BeforeUnload";
-inline constexpr const char16_t* kDataAutoWide = u"auto";
-inline constexpr const char16_t* kDataReloadWide = u"reload";
+// scripts see them (ASCII, so WideAscii() gives them in UTF-16 for free).
+inline constexpr std::string_view kEventRaised = "EventRaised";
+inline constexpr std::string_view kHostObjectName = "KX";
+inline constexpr std::string_view kPluginInitEvent = "PluginInit";
+inline constexpr std::string_view kBeforeUnloadEvent = "BeforeUnload";
+inline constexpr std::string_view kDataAuto = "auto";
+inline constexpr std::string_view kDataReload = "reload";
 
 }  // namespace kx::tambrel::msg
 

@@ -1,5 +1,6 @@
 #include "scripthost/TambrelMain.h"
 
+#include "platform/text/ascii.h"
 #include "platform/text/codepage.h"
 #include "scripthost/ExceptNotify.h"
 #include "scripthost/Messages.h"
@@ -9,7 +10,7 @@ namespace kx::tambrel {
 
 namespace {
 
-void StoreText(BSTR* result, const char* utf8) {
+void StoreText(BSTR* result, std::string_view utf8) {
   if (result) StoreAnsi(result, Ansi(utf8));
 }
 
@@ -57,9 +58,9 @@ void TKXTestPlugIn::PluginInit(IKXInterface* host) {
   TPluginState& state = PluginState();
   state.Host = ComPtr<IKXInterface>(host);
   state.Context.Host = state.Host.Get();
-  state.ConfigPath = state.Context.PluginDir() + msg::kConfigFile;
-  state.LogPath = state.Context.PluginDir() + msg::kLogFile;
-  state.IniPath = state.Context.PluginDir() + msg::kIniFile;
+  state.ConfigPath = state.Context.PluginDir() + std::string(msg::kConfigFile);
+  state.LogPath = state.Context.PluginDir() + std::string(msg::kLogFile);
+  state.IniPath = state.Context.PluginDir() + std::string(msg::kIniFile);
   state.ExtLang = LoadExtLang(state.IniPath);
   window_ = CreateManagerWindow(state);
   state.Log = std::make_unique<TLog>(state.LogPath);
@@ -67,7 +68,7 @@ void TKXTestPlugIn::PluginInit(IKXInterface* host) {
   SetExceptionLog(state.Log.get());
   state.Log->Write(kLevelLifecycle, msg::kLogPluginInit);
   state.ScriptHost = std::make_unique<TScriptHost>(state.Context, state.ConfigPath);
-  state.ScriptHost->EventRaised(msg::kPluginInitWide, msg::kDataAutoWide);
+  state.ScriptHost->EventRaised(WideAscii<msg::kPluginInitEvent>(), WideAscii<msg::kDataAuto>());
 }
 
 void TKXTestPlugIn::PluginConfigure(BSTR) {
@@ -88,7 +89,7 @@ void TKXTestPlugIn::EventRaised(BSTR eventType, BSTR eventData, BSTR*) {
 
 void TKXTestPlugIn::BeforeUnload() {
   TPluginState& state = PluginState();
-  if (state.ScriptHost) state.ScriptHost->EventRaised(msg::kBeforeUnloadWide, msg::kDataAutoWide);
+  if (state.ScriptHost) state.ScriptHost->EventRaised(WideAscii<msg::kBeforeUnloadEvent>(), WideAscii<msg::kDataAuto>());
   state.ScriptHost.reset();
   window_.reset();
   if (state.Log) state.Log->Write(kLevelLifecycle, msg::kLogBeforeUnload);

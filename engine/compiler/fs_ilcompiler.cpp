@@ -85,7 +85,7 @@ const TfsTreeCompiler& SyntaxTreeCompiler() {
 TfsCompiler::TfsCompiler(TfsILParser& parser, TfsScript& script)
     : parser_(parser), script_(script), needDeclare_(parser.NeedDeclare()) {}
 
-void TfsCompiler::Fail(const std::string& message) const { throw Exception(message); }
+void TfsCompiler::Fail(std::string_view message) const { throw Exception(message); }
 
 std::string_view TfsCompiler::SetErrorPos(const TfsXMLItem& e) {
   std::string_view pos = PosOf(e, posScratch_);
@@ -154,12 +154,31 @@ void TfsCompiler::DeclareRoutines(const TfsXMLItem& parent, TfsScript& scope) {
   }
 }
 
+// A compiled routine's elements go as soon as it is compiled (see Consume).
 void TfsCompiler::CompileStatements(const TfsXMLItem& parent, TfsScript& scope,
                                     TfsStatement& list) {
-  for (int i = 0; i < parent.Count(); ++i) CompileStatement(*parent.Items(i), scope, list);
+  for (int i = 0; i < parent.Count();) {
+    const TfsElement kind = CompileStatement(*parent.Items(i), scope, list);
+    if (kind == TfsElement::kProcedure || kind == TfsElement::kFunction) {
+      Consume(parent, i);
+    } else {
+      ++i;
+    }
+  }
 }
 
-void TfsCompiler::CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
+// The compile consumes the tree it is given: nothing reads a compiled
+// routine's elements again, so they go, and with them, block by block, the
+// memory of a tree built in bulk (whose elements lie in document order). A
+// large script's tree and its program are then never both whole in
+// memory. The elements are reached through the reading functions as
+// constant; the tree itself is the parser's (or a unit's) document, which
+// the compile may change.
+void TfsCompiler::Consume(const TfsXMLItem& parent, int index) {
+  delete const_cast<TfsXMLItem&>(parent).Items(index);  // leaves the parent's list
+}
+
+TfsElement TfsCompiler::CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
   const TfsElement kind = ElementOf(e);
   const std::string_view pos = SetErrorPos(e);
   switch (kind) {
@@ -189,6 +208,7 @@ void TfsCompiler::CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsSta
     case TfsElement::kUses: CompileUses(e, scope); break;
     default: break;
   }
+  return kind;
 }
 
 void TfsCompiler::Finish(std::unique_ptr<TfsStatement> statement, TfsStatement& list) {
@@ -200,7 +220,7 @@ void TfsCompiler::Finish(std::unique_ptr<TfsStatement> statement, TfsStatement& 
 // ---- declarations ----------------------------------------------------------------
 
 void TfsCompiler::CheckRedeclared(const TfsScript& scope, std::string_view name) {
-  if (scope.FindOwnItem(name)) Fail(msg::kIdentRedeclared + Quoted(name));
+  if (scope.FindOwnItem(name)) Fail(std::string(msg::kIdentRedeclared) + Quoted(name));
 }
 
 TfsVarType TfsCompiler::ResolveType(std::string& typeName, TfsScript& scope) {
@@ -432,6 +452,7 @@ void TfsCompiler::CompileRoutineBody(const TfsXMLItem& e, TfsScript& scope) {
   CompileProgram(e, routine->Prog());
 }
 
+
 // uses unit="name": the unit's program
 void TfsCompiler::CompileUses(const TfsXMLItem& uses, TfsScript& scope) {
   const std::string saved = unitName_;
@@ -453,7 +474,7 @@ void TfsCompiler::CompileUses(const TfsXMLItem& uses, TfsScript& scope) {
 
 TfsCustomVariable* TfsCompiler::FindVariable(TfsScript& scope, std::string_view name) {
   if (TfsCustomVariable* item = scope.FindItem(name)) return item;
-  if (needDeclare_) Fail(msg::kUndeclaredIdentifier + Quoted(name));
+  if (needDeclare_) Fail(std::string(msg::kUndeclaredIdentifier) + Quoted(name));
   auto v = std::make_unique<TfsVariable>(name, fvtVariant, "");
   TfsVariable* raw = v.get();
   scope.AddItem(name, std::move(v));
@@ -462,7 +483,7 @@ TfsCustomVariable* TfsCompiler::FindVariable(TfsScript& scope, std::string_view 
 
 TfsClassVariable* TfsCompiler::FindClass(std::string_view name) {
   TfsClassVariable* cls = script_.FindClassItem(name);
-  if (!cls) Fail(msg::kUnknownType + Quoted(name));
+  if (!cls) Fail(std::string(msg::kUnknownType) + Quoted(name));
   return cls;
 }
 

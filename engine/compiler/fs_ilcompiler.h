@@ -24,7 +24,8 @@
 namespace kx {
 
 // Compiles the parser's syntax tree into `script` (the global scope); the
-// outcome is in the script's error fields.
+// outcome is in the script's error fields. The tree is consumed: each
+// routine's elements are destroyed once the routine is compiled.
 void CompileSyntaxTree(TfsILParser& parser, TfsScript& script);
 
 // The compiler as the script object sees it (TfsScript::SetTreeCompiler).
@@ -64,7 +65,8 @@ class TfsCompiler {
   void CompileProgram(const TfsXMLItem& program, TfsScript& scope);
   void DeclareRoutines(const TfsXMLItem& parent, TfsScript& scope);
   void CompileStatements(const TfsXMLItem& parent, TfsScript& scope, TfsStatement& list);
-  void CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
+  // Returns the kind of element it compiled.
+  TfsElement CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list);
   void DeclareVariables(const TfsXMLItem& var, TfsScript& scope, TfsStatement& list);
   std::unique_ptr<TfsCustomVariable> DeclareScriptVariable(const TfsXMLItem& var, TfsScript& scope,
                                                            bool byRef, bool isParam,
@@ -75,6 +77,7 @@ class TfsCompiler {
   void DeclareRoutine(const TfsXMLItem& e, TfsScript& scope);
   void DeclareParameters(const TfsXMLItem& params, TfsProcVariable& routine);
   void CompileRoutineBody(const TfsXMLItem& e, TfsScript& scope);
+  void Consume(const TfsXMLItem& parent, int index);
   void CompileUses(const TfsXMLItem& uses, TfsScript& scope);
   TfsVarType ResolveType(std::string& typeName, TfsScript& scope);
   void CheckRedeclared(const TfsScript& scope, std::string_view name);
@@ -112,7 +115,7 @@ class TfsCompiler {
   TfsClassVariable* FindClass(std::string_view name);
   void CheckArgument(const TfsCustomVariable& param, const TfsCustomVariable& arg);
   // The one place where a compile error is raised.
-  [[noreturn]] void Fail(const std::string& message) const;
+  [[noreturn]] void Fail(std::string_view message) const;
   // Takes e's position as the error position when it has one; returns it
   // (a view that lasts until the next call).
   std::string_view SetErrorPos(const TfsXMLItem& e);

@@ -258,7 +258,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildPath(const TfsXMLItem& dsgn, Tf
         // list (a second instance of a declared class) are found on the
         // object itself.
         if (!part->target && HasValueNow(*t)) part->target = OwnedComponent(*t, text, scope);
-        if (!part->target) Fail(msg::kUndeclaredIdentifier + ("'" + std::string(text) + "'"));
+        if (!part->target) Fail(std::string(msg::kUndeclaredIdentifier) + "'" + std::string(text) + "'");
       } else {
         part->bracket = true;
         part->target = cls->DefProperty();

@@ -52,13 +52,7 @@ TfsILParser::Run::Run(TfsILParser& parser)
       predict_(parser.predictive_),
       depth_(parser.nesting_base_),
       token_start_(static_cast<std::size_t>(parser.tokenizer_.Size()) + 2, -1),
-      lookahead_(static_cast<std::size_t>(parser.tokenizer_.Size()) + 2, -1) {
-  // A tree has about one entry per two bytes of source; reserving that (up
-  // to a bound) spares the list its growth by copying. Untouched room costs
-  // no memory.
-  constexpr std::size_t kMaxReserved = std::size_t{1} << 20;
-  out_.reserve(std::min(static_cast<std::size_t>(parser.tokenizer_.Size()) * 3 / 5, kMaxReserved) + 16);
-}
+      lookahead_(static_cast<std::size_t>(parser.tokenizer_.Size()) + 2, -1) {}
 
 bool TfsILParser::Run::MatchProgram(const TfsGrammarElement& program) {
   const bool matched = Match(program);

@@ -1,5 +1,6 @@
-// The texts that the grammar-driven parser and the language registry show
-// to users. Syntax errors themselves come from the grammar's errors table.
+// The texts that the grammar-driven parser, the language registry and the
+// syntax trees' XML show to users. Syntax errors themselves come from the
+// grammar's errors table.
 #pragma once
 
 #include <string>
@@ -20,6 +21,11 @@ inline constexpr std::string_view kOutOfMemory = "Out of memory";
 // A used unit that cannot be read as a script's text.
 inline constexpr std::string_view kUnitNotAFile = "Unit \"%s\" is not a regular file";
 inline constexpr std::string_view kUnitTooLarge = "Unit \"%s\" is larger than 64 MiB";
+
+// The XML documents of syntax trees: a text that is no such document, and
+// an element moved under itself, its own descendant or the document root.
+inline constexpr std::string_view kInvalidFileFormat = "Invalid file format";
+inline constexpr std::string_view kCannotAdopt = "Element cannot be added here";
 
 inline std::string UnitMessage(std::string_view pattern, std::string_view path) {
   return FormatMessage(pattern, {path});

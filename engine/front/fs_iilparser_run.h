@@ -11,10 +11,12 @@
 // so wrapping never moves the entries already written.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,10 @@ struct TfsOutputEntry {
   // kOpen: where pos1 points.
   int end() const { return static_cast<int>(end_or_value_size_); }
   void set_end(int end) { end_or_value_size_ = static_cast<std::uint32_t>(end); }
+  // kOpen, once the output is complete: the number of its children, counted
+  // by the tree builder in the room of the value an opening tag has not.
+  int children() const { return static_cast<int>(child_count_); }
+  void set_children(int count) { child_count_ = static_cast<std::uint32_t>(count); }
 
   int pos = 0;
   Kind kind = Kind::kLine;
@@ -68,9 +74,70 @@ struct TfsOutputEntry {
   static std::uint32_t Narrow(std::size_t size);
 
   const char* name_data_ = nullptr;
-  const char* value_data_ = nullptr;
+  union {
+    const char* value_data_ = nullptr;  // all but kOpen
+    std::uint32_t child_count_;         // kOpen
+  };
   std::uint32_t name_size_ = 0;
   std::uint32_t end_or_value_size_ = 0;
+};
+
+// The output entries of a run, in chunks: entries never move, so a
+// reference to one stays good while more are added, and the tree builder
+// gives back each chunk it has passed, so the list and the tree it becomes
+// are never both whole in memory. The chunks double from kFirstChunk
+// entries up to one large block each (a small text takes little, a big one
+// few page faults). Shrinking (a failed element's output going) keeps the
+// chunks for what comes next.
+class TfsOutputList {
+ public:
+  TfsOutputList() = default;
+  ~TfsOutputList();
+  TfsOutputList(const TfsOutputList&) = delete;
+  TfsOutputList& operator=(const TfsOutputList&) = delete;
+
+  std::size_t size() const { return size_; }
+  TfsOutputEntry& operator[](std::size_t i) const {
+    const Place at = PlaceOf(i);
+    return chunks_[at.chunk][at.offset];
+  }
+  // A new entry at the end, as TfsOutputEntry{} makes it.
+  TfsOutputEntry& emplace_back() {
+    const Place at = PlaceOf(size_);
+    if (at.chunk == chunks_.size()) AddChunk();
+    ++size_;
+    return *new (&chunks_[at.chunk][at.offset]) TfsOutputEntry();
+  }
+  // Keeps the first `size` entries (never more than there are).
+  void resize(std::size_t size) { size_ = size < size_ ? size : size_; }
+  // Gives back the chunks that hold only entries before `index`: the
+  // caller reads none of them again and adds no more entries.
+  void ReleaseBefore(std::size_t index);
+
+ private:
+  static constexpr std::size_t kFirstShift = 11;  // kFirstChunk = 2048 entries
+  static constexpr std::size_t kFirstChunk = std::size_t{1} << kFirstShift;
+  static constexpr std::size_t kLastShift = 16;  // 65536 entries: one large block
+  static_assert(sizeof(TfsOutputEntry) << kLastShift == kLargeBlockSize);
+  struct Place {
+    std::size_t chunk;
+    std::size_t offset;
+  };
+  // Chunk 0 holds entries [0, kFirstChunk), chunk j up to the largest size
+  // [kFirstChunk << (j - 1), kFirstChunk << j), every later one 1 << kLastShift.
+  static Place PlaceOf(std::size_t i) {
+    if (i >> kLastShift) return {(kLastShift - kFirstShift) + (i >> kLastShift), i & ((std::size_t{1} << kLastShift) - 1)};
+    const std::size_t j = static_cast<std::size_t>(std::bit_width(i >> kFirstShift));
+    return {j, j == 0 ? i : i - (kFirstChunk << (j - 1))};
+  }
+  static std::size_t ChunkSize(std::size_t j) {
+    if (j == 0) return kFirstChunk;
+    return j <= kLastShift - kFirstShift ? kFirstChunk << (j - 1) : std::size_t{1} << kLastShift;
+  }
+  void AddChunk();
+
+  std::vector<TfsOutputEntry*> chunks_;  // owned; null once given back
+  std::size_t size_ = 0;
 };
 
 class TfsILParser::Run {
@@ -156,7 +223,7 @@ class TfsILParser::Run {
   TfsParser& tokenizer_;
   const bool predict_;
   int depth_;
-  std::vector<Entry, TfsLargeAllocator<Entry>> out_;
+  TfsOutputList out_;
   std::deque<std::string> owned_;  // texts that entries point to (deque: they stay put)
   std::string token_;  // the last number or string taken
   std::string scratch_;  // AttributeText's buffer

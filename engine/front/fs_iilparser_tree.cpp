@@ -9,6 +9,7 @@
 // reader's answer, its errors included.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/front/fs_iilparser_run.h"
 #include "engine/front/fs_xml.h"
@@ -30,12 +31,38 @@ char* PutEscaped(char* out, std::string_view value) {
   return out;
 }
 
+// How often (a mask of entry indices) the tree builder gives back the
+// output it has passed.
+constexpr std::size_t kReleaseEvery = 1023;
+
 char* Put(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
 }  // namespace
+
+// --- TfsOutputList ---
+
+TfsOutputList::~TfsOutputList() { ReleaseBefore(std::numeric_limits<std::size_t>::max()); }
+
+void TfsOutputList::AddChunk() {
+  const std::size_t bytes = ChunkSize(chunks_.size()) * sizeof(TfsOutputEntry);
+  chunks_.reserve(chunks_.size() + 1);  // so that the push cannot fail and lose the chunk
+  chunks_.push_back(static_cast<TfsOutputEntry*>(AllocateLarge(bytes)));
+}
+
+void TfsOutputList::ReleaseBefore(std::size_t index) {
+  std::size_t end = 0;
+  for (std::size_t j = 0; j < chunks_.size(); ++j) {
+    end += ChunkSize(j);
+    if (end > index) return;
+    if (chunks_[j] != nullptr) {
+      FreeLarge(chunks_[j], ChunkSize(j) * sizeof(TfsOutputEntry));
+      chunks_[j] = nullptr;
+    }
+  }
+}
 
 // pos="P" (pos1="E") for an opening tag; text="VALUE" pos="P" for a leaf.
 // Written into a buffer kept from one tag to the next; the view is good
@@ -77,27 +104,36 @@ std::string TfsILParser::Run::TagText(const Entry& entry) {
 }
 
 std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTree() {
-  const bool direct = std::all_of(out_.begin(), out_.end(),
-                                  [](const Entry& entry) { return entry.plain && entry.kind != Entry::Kind::kLine; });
+  // Matching is over: the lookahead table is not asked again.
+  decltype(lookahead_)().swap(lookahead_);
+  bool direct = true;
+  for (std::size_t i = 0; i < out_.size() && direct; ++i) {
+    direct = out_[i].plain && out_[i].kind != Entry::Kind::kLine;
+  }
   return direct ? BuildTreeDirectly() : BuildTreeFromText();
 }
 
 // Every entry a tag with a plain name, opening and closing tags paired as
 // the matching made them: the elements are made in one pass, each with
-// room for exactly its children, counted beforehand.
+// room for exactly its children, counted beforehand. The entries are given
+// back chunk by chunk as the pass leaves them behind.
 std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTreeDirectly() {
-  std::vector<int> child_count(out_.size(), 0);
   {
     std::vector<std::size_t> open;
-    int top_count = 0;
     for (std::size_t i = 0; i < out_.size(); ++i) {
-      const Entry& entry = out_[i];
+      Entry& entry = out_[i];
       if (entry.kind == Entry::Kind::kClose) {
         open.pop_back();
         continue;
       }
-      ++(open.empty() ? top_count : child_count[open.back()]);
-      if (entry.kind == Entry::Kind::kOpen) open.push_back(i);
+      if (!open.empty()) {
+        Entry& parent = out_[open.back()];
+        parent.set_children(parent.children() + 1);
+      }
+      if (entry.kind == Entry::Kind::kOpen) {
+        entry.set_children(0);
+        open.push_back(i);
+      }
     }
   }
   auto tree = std::make_unique<TfsXMLDocument>();
@@ -111,9 +147,12 @@ std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTreeDirectly() {
       parents.pop_back();
       continue;
     }
-    TfsXMLItem* item = builder.AddChild(*parents.back(), entry.name(), AttributeText(entry), child_count[i]);
+    const int children = entry.kind == Entry::Kind::kOpen ? entry.children() : 0;
+    TfsXMLItem* item = builder.AddChild(*parents.back(), entry.name(), AttributeText(entry), children);
     if (entry.kind == Entry::Kind::kOpen) parents.push_back(item);
+    if ((i & kReleaseEvery) == 0) out_.ReleaseBefore(i);
   }
+  out_.ReleaseBefore(out_.size());
   return tree;
 }
 
@@ -126,7 +165,7 @@ std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTreeFromText() {
   };
   put("<?xml version=\"1.0\"?>");
   put("<program>");
-  for (const Entry& entry : out_) put(TagText(entry));
+  for (std::size_t i = 0; i < out_.size(); ++i) put(TagText(out_[i]));
   put("</program>");
   stream.SetPosition(0);
   auto tree = std::make_unique<TfsXMLDocument>();

@@ -1,28 +1,75 @@
 #include "engine/front/fs_largeblock.h"
 
+#include <cstdint>
 #include <new>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_LARGE_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_LARGE_FROM_HEAP 1
+#endif
+#endif
+#if !defined(__linux__)
+#define KX_LARGE_FROM_HEAP 1
+#endif
+
 namespace kx {
 
+namespace {
+
+#ifndef KX_LARGE_FROM_HEAP
+std::size_t WholeBlocks(std::size_t bytes) {
+  return (bytes + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
+}
+#endif
+
+}  // namespace
+
+// Large memory is mapped from the system and unmapped when freed, so that
+// a freed syntax tree or output table leaves the process at once: the
+// general allocator would keep it for later, and the peak of a compile is
+// the tree and the program it becomes, side by side. Under
+// AddressSanitizer it comes from the heap, where uses after free are
+// caught.
 void* AllocateLarge(std::size_t bytes) {
   if (bytes < kLargeBlockSize) return ::operator new(bytes);
-  void* memory = ::operator new(bytes, std::align_val_t{kLargeBlockSize});
+#ifdef KX_LARGE_FROM_HEAP
+  return ::operator new(bytes, std::align_val_t{kLargeBlockSize});
+#else
+  const std::size_t size = WholeBlocks(bytes);
+  // Mapped one block larger, then trimmed to a start on a block boundary.
+  void* raw = mmap(nullptr, size + kLargeBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto raw_start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t start = (raw_start + kLargeBlockSize - 1) & ~(std::uintptr_t{kLargeBlockSize} - 1);
+  const std::size_t head = start - raw_start;
+  if (head != 0) munmap(raw, head);
+  const std::size_t tail = kLargeBlockSize - head;
+  if (tail != 0) munmap(reinterpret_cast<void*>(start + size), tail);
+  void* memory = reinterpret_cast<void*>(start);
 #ifdef MADV_HUGEPAGE
-  (void)madvise(memory, bytes, MADV_HUGEPAGE);  // a hint; refused is fine
+  (void)madvise(memory, size, MADV_HUGEPAGE);  // a hint; refused is fine
 #endif
   return memory;
+#endif
 }
 
 void FreeLarge(void* memory, std::size_t bytes) noexcept {
+  if (memory == nullptr) return;
   if (bytes < kLargeBlockSize) {
     ::operator delete(memory);
-  } else {
-    ::operator delete(memory, std::align_val_t{kLargeBlockSize});
+    return;
   }
+#ifdef KX_LARGE_FROM_HEAP
+  ::operator delete(memory, std::align_val_t{kLargeBlockSize});
+#else
+  munmap(memory, WholeBlocks(bytes));
+#endif
 }
 
 }  // namespace kx

@@ -3,7 +3,8 @@
 // structure that fills megabytes would otherwise take one page fault per
 // 4 KiB on first touch; memory of at least kLargeBlockSize, aligned to that
 // size, is offered to the system as large pages instead, so a big script
-// costs a few faults while a small one never asks for such memory.
+// costs a few faults while a small one never asks for such memory. Freed
+// large memory goes back to the system at once.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/front/fs_iilparser_messages.h"
 #include "engine/front/fs_largeblock.h"
 #include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
@@ -19,13 +20,9 @@ namespace kx {
 
 namespace {
 
-// The messages this component shows.
-constexpr const char* kInvalidFileFormat = "Invalid file format";
-constexpr const char* kCannotAdopt = "Element cannot be added here";
-
 constexpr std::size_t kBufferSize = 4096;
 
-[[noreturn]] void ThrowFormatError() { throw Exception(kInvalidFileFormat); }
+[[noreturn]] void ThrowFormatError() { throw Exception(front::msg::kInvalidFileFormat); }
 
 [[noreturn]] void ThrowIndexError(int index) {
   throw EListError(FormatMessage(classes::msg::kListIndex, {index}));
@@ -127,66 +124,72 @@ std::string UnescapeXmlText(std::string_view text) {
   return out;
 }
 
-// --- TfsXMLPool ---
+// --- TfsXMLBlock ---
 
-// Memory for the elements of a TfsXMLBulkBuilder, their child lists and
-// their texts, taken in large blocks and never given back one piece at a time. Counts its
-// users (every element in it, and the builder while it lives) and frees
-// itself with the last of them. Elements moved to other documents keep the
-// pool alive, so the count is atomic: two documents may live on two threads.
-class TfsXMLPool {
+// Memory of a TfsXMLBulkBuilder: a header, then the pieces cut from it
+// front to back, each an element with its child list and its text. Counts
+// its users (every element in it, and the builder while it fills it) and
+// frees itself with the last of them. Elements moved to other documents
+// keep their block alive, so the count is atomic: two documents may live
+// on two threads.
+class TfsXMLBlock {
  public:
   // Every piece is rounded up to kAlign, so the next one starts aligned.
-  void* Allocate(std::size_t size) {
-    size = (size + kAlign - 1) & ~(kAlign - 1);
-    if (size > left_) NewBlock(size);
-    void* at = next_;
+  static constexpr std::size_t kAlign = alignof(TfsXMLItem);
+  static std::size_t Rounded(std::size_t size) { return (size + kAlign - 1) & ~(kAlign - 1); }
+
+  // A block of `size` bytes, header included, with one user: the caller.
+  static TfsXMLBlock* Create(std::size_t size) {
+    void* memory = size >= kLargeBlockSize ? AllocateLarge(size) : ::operator new(size);
+    return new (memory) TfsXMLBlock(size);
+  }
+
+  bool Fits(std::size_t size) const { return size <= left_; }
+  // A piece of `size` bytes (a multiple of kAlign) that Fits.
+  char* Take(std::size_t size) {
+    char* at = next_;
     next_ += size;
     left_ -= size;
     return at;
   }
   void Acquire() { users_.fetch_add(1, std::memory_order_relaxed); }
   void Release() {
-    if (users_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    if (users_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    const std::size_t size = size_;
+    this->~TfsXMLBlock();
+    if (size >= kLargeBlockSize) {
+      FreeLarge(this, size);
+    } else {
+      ::operator delete(static_cast<void*>(this));
+    }
   }
 
  private:
-  // Elements and child lists hold nothing wider than a pointer: packing
-  // them at that alignment keeps an element at its own size.
-  static constexpr std::size_t kAlign = alignof(TfsXMLItem);
-  static_assert(alignof(TfsXMLItem*) <= kAlign);
-  // Blocks double in size up to kLargeBlock, which come as large blocks
-  // (fs_largeblock.h): a big tree then costs a few page faults instead of
-  // one per 4 KiB, while a small one still takes only a small block.
-  static constexpr std::size_t kFirstBlock = 64 * 1024;
-  static constexpr std::size_t kLargeBlock = kLargeBlockSize;
+  explicit TfsXMLBlock(std::size_t size)
+      : size_(size), next_(reinterpret_cast<char*>(this) + kHeader), left_(size - kHeader) {}
 
-  struct LargeFree {
-    void operator()(char* block) const { FreeLargeBlock(block); }
-  };
-
-  void NewBlock(std::size_t at_least) {
-    if (next_block_ >= kLargeBlock && at_least <= kLargeBlock) {
-      large_blocks_.emplace_back(AllocateLargeBlock());
-      next_ = large_blocks_.back().get();
-      left_ = kLargeBlock;
-      return;
-    }
-    const std::size_t size = std::max(next_block_, at_least);
-    next_block_ = std::min(next_block_ * 2, kLargeBlock);
-    // Not zeroed: every piece is constructed or filled before it is read.
-    blocks_.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(size / sizeof(std::max_align_t) + 1));
-    next_ = reinterpret_cast<char*>(blocks_.back().get());
-    left_ = size;
-  }
-
-  std::vector<std::unique_ptr<std::max_align_t[]>> blocks_;
-  std::vector<std::unique_ptr<char, LargeFree>> large_blocks_;
-  std::size_t next_block_ = kFirstBlock;
-  char* next_ = nullptr;
-  std::size_t left_ = 0;
   std::atomic<std::size_t> users_{1};
+  std::size_t size_;
+  char* next_;
+  std::size_t left_;
+
+ public:
+  static constexpr std::size_t kHeader = (sizeof(std::atomic<std::size_t>) + 3 * sizeof(std::size_t) + kAlign - 1) & ~(kAlign - 1);
 };
+
+// Elements and child lists hold nothing wider than a pointer: packing them
+// at that alignment keeps an element at its own size.
+static_assert(alignof(TfsXMLItem*) <= TfsXMLBlock::kAlign);
+static_assert(sizeof(TfsXMLBlock) <= TfsXMLBlock::kHeader);
+
+namespace {
+
+// Blocks double in size up to kLargeBlockSize, which come as large blocks
+// (fs_largeblock.h): a big tree then costs a few page faults instead of
+// one per 4 KiB, while a small one still takes only a small block.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+
+}  // namespace
 
 // --- TfsXMLItem ---
 
@@ -208,12 +211,12 @@ void* TfsXMLItem::operator new(std::size_t size) { return ::operator new(size); 
 void TfsXMLItem::operator delete(TfsXMLItem* item, std::destroying_delete_t) { Destroy(item); }
 
 // Runs the destructor, then gives the memory back where it came from: the
-// element's pool or the heap.
+// element's block or the heap.
 void TfsXMLItem::Destroy(TfsXMLItem* item) {
-  TfsXMLPool* pool = item->pool_;
+  TfsXMLBlock* block = item->block_;
   item->~TfsXMLItem();
-  if (pool != nullptr)
-    pool->Release();
+  if (block != nullptr)
+    block->Release();
   else
     ::operator delete(static_cast<void*>(item));
 }
@@ -238,8 +241,8 @@ void TfsXMLItem::DropChildList() {
   pooled_children_ = false;
 }
 
-// A full list moves to the heap at twice its size (a pooled list too: the
-// pool never takes memory back).
+// A full list moves to the heap at twice its size (a pooled list too: a
+// block never takes memory back).
 void TfsXMLItem::Grow() {
   const int capacity = capacity_ < 4 ? 4 : capacity_ * 2;
   auto* list = new TfsXMLItem*[static_cast<std::size_t>(capacity)];
@@ -291,12 +294,12 @@ std::unique_ptr<TfsXMLItem> TfsXMLItem::Detach(TfsXMLItem* child) {
 }
 
 void TfsXMLItem::CheckAdoptable(const TfsXMLItem* item) const {
-  if (item == nullptr || item->is_document_root_ || item == this) throw EListError(kCannotAdopt);
+  if (item == nullptr || item->is_document_root_ || item == this) throw EListError(front::msg::kCannotAdopt);
   // Only an element with children can be an ancestor; fresh elements skip
   // the walk, so building deep trees stays linear.
   if (item->count_ == 0) return;
   for (const TfsXMLItem* a = parent_; a != nullptr; a = a->parent_)
-    if (a == item) throw EListError(kCannotAdopt);
+    if (a == item) throw EListError(front::msg::kCannotAdopt);
 }
 
 TfsXMLItem* TfsXMLItem::Add() { return AddItem(std::make_unique<TfsXMLItem>()); }
@@ -402,26 +405,48 @@ void TfsXMLItem::CopyFrom(const TfsXMLItem& source) {
 
 // --- TfsXMLBulkBuilder ---
 
-TfsXMLBulkBuilder::TfsXMLBulkBuilder() : pool_(new TfsXMLPool) {}
+TfsXMLBulkBuilder::TfsXMLBulkBuilder() : next_block_size_(kFirstBlock) {}
 
-TfsXMLBulkBuilder::~TfsXMLBulkBuilder() { pool_->Release(); }
+TfsXMLBulkBuilder::~TfsXMLBulkBuilder() {
+  if (block_ != nullptr) block_->Release();
+}
 
 TfsXMLItem* TfsXMLBulkBuilder::AddChild(TfsXMLItem& parent, std::string_view name, std::string_view text,
                                         int child_count) {
-  auto* item = new (pool_->Allocate(sizeof(TfsXMLItem))) TfsXMLItem(name);
-  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-    item->Text = text;  // refused there, with the reason
-  } else if (!text.empty()) {
-    char* copy = static_cast<char*>(pool_->Allocate(text.size() + 1));
+  // A text too long for the element's 32-bit size is refused by Text
+  // itself, with the reason; it never comes into the block.
+  const bool text_in_block = !text.empty() && text.size() <= std::numeric_limits<std::uint32_t>::max();
+  const std::size_t item_bytes = TfsXMLBlock::Rounded(sizeof(TfsXMLItem));
+  const std::size_t list_bytes =
+      TfsXMLBlock::Rounded(sizeof(TfsXMLItem*) * static_cast<std::size_t>(std::max(child_count, 0)));
+  const std::size_t text_bytes = text_in_block ? TfsXMLBlock::Rounded(text.size() + 1) : 0;
+  const std::size_t piece = item_bytes + list_bytes + text_bytes;
+  if (block_ == nullptr || !block_->Fits(piece)) {
+    const std::size_t size = std::max(next_block_size_, piece + TfsXMLBlock::kHeader);
+    next_block_size_ = std::min(next_block_size_ * 2, kLargeBlockSize);
+    TfsXMLBlock* block = TfsXMLBlock::Create(size);
+    if (block_ != nullptr) block_->Release();
+    block_ = block;
+  }
+  char* at = block_->Take(piece);
+  auto* item = new (at) TfsXMLItem(name);
+  if (text_in_block) {
+    char* copy = at + item_bytes + list_bytes;
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     item->Text.Borrow(copy, text.size());
+  } else if (!text.empty()) {
+    try {
+      item->Text = text;
+    } catch (...) {
+      item->~TfsXMLItem();  // the piece stays unused in the block
+      throw;
+    }
   }
-  pool_->Acquire();
-  item->pool_ = pool_;
+  block_->Acquire();
+  item->block_ = block_;
   if (child_count > 0) {
-    item->children_ = static_cast<TfsXMLItem**>(
-        pool_->Allocate(sizeof(TfsXMLItem*) * static_cast<std::size_t>(child_count)));
+    item->children_ = reinterpret_cast<TfsXMLItem**>(at + item_bytes);
     item->capacity_ = child_count;
     item->pooled_children_ = true;
   }

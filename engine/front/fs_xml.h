@@ -20,7 +20,7 @@
 namespace kx {
 
 class TfsXMLDocument;
-class TfsXMLPool;
+class TfsXMLBlock;
 
 class TfsXMLItem {
  public:
@@ -28,7 +28,7 @@ class TfsXMLItem {
   // Destroys the children first, then leaves the parent's child list.
   ~TfsXMLItem();
   // delete gives the memory back where it came from: to the heap, or to the
-  // pool of a TfsXMLBulkBuilder.
+  // block of a TfsXMLBulkBuilder that holds it.
   static void* operator new(std::size_t size);
   static void* operator new(std::size_t, void* place) noexcept { return place; }
   static void operator delete(TfsXMLItem* item, std::destroying_delete_t);
@@ -97,20 +97,23 @@ class TfsXMLItem {
 
   TfsXMLItem* parent_ = nullptr;  // not owning
   // The children, owned: count_ used of capacity_ entries. The array comes
-  // from the heap, or from pool_ while pooled_children_ is set.
+  // from the heap, or from block_ while pooled_children_ is set.
   TfsXMLItem** children_ = nullptr;
-  TfsXMLPool* pool_ = nullptr;  // where this element's memory lives; none: new
+  TfsXMLBlock* block_ = nullptr;  // where this element's memory lives; none: new
   int capacity_ = 0;
   bool pooled_children_ = false;
   bool is_document_root_ = false;
 };
 
 // Builds many elements at once, for a producer that knows each element's
-// number of children when it creates it (the parser's syntax trees). Their
-// memory and their child lists come from one pool, given back in bulk when
-// the last of them is destroyed, so a large tree costs few allocations to
-// build and to free. The elements behave as any other: they can be moved to
-// other trees, get more children, or be destroyed one at a time.
+// number of children when it creates it (the parser's syntax trees). An
+// element, its child list and its text are one piece of a large block;
+// a block is given back when the last element in it is destroyed, so a
+// large tree costs few allocations to build and to free, and a tree
+// destroyed part by part (as the compiler consumes it, routine by
+// routine) gives its memory back as it goes. The elements behave as any
+// other: they can be moved to other trees, get more children, or be
+// destroyed one at a time.
 class TfsXMLBulkBuilder {
  public:
   TfsXMLBulkBuilder();
@@ -123,7 +126,8 @@ class TfsXMLBulkBuilder {
   TfsXMLItem* AddChild(TfsXMLItem& parent, std::string_view name, std::string_view text, int child_count);
 
  private:
-  TfsXMLPool* pool_;  // holds one reference while the builder lives
+  TfsXMLBlock* block_ = nullptr;  // being filled; the builder holds one reference to it
+  std::size_t next_block_size_;
 };
 
 // Reads the tags of a document from a stream through a 4096-byte buffer.

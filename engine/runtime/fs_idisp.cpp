@@ -22,9 +22,9 @@ constexpr LCID kUserDefaultLocale = 0x0400;
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(code));
   std::string text = std::string(runtime::msg::kOleError) + hex + ": " + member + ": " + SysErrorMessage(code);
-  if (info.bstrSource) text += runtime::msg::kOleSource + WideToAnsi(info.bstrSource);
-  if (info.bstrDescription) text += runtime::msg::kOleDescription + WideToAnsi(info.bstrDescription);
-  if (info.bstrHelpFile) text += runtime::msg::kOleHelpFile + WideToAnsi(info.bstrHelpFile);
+  if (info.bstrSource) text.append(runtime::msg::kOleSource).append(WideToAnsi(info.bstrSource));
+  if (info.bstrDescription) text.append(runtime::msg::kOleDescription).append(WideToAnsi(info.bstrDescription));
+  if (info.bstrHelpFile) text.append(runtime::msg::kOleHelpFile).append(WideToAnsi(info.bstrHelpFile));
   ClearExcepInfo(info);
   throw EOleError(text);
 }

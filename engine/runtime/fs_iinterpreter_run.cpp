@@ -12,7 +12,7 @@
 
 namespace kx {
 
-void TfsScript::ThrowStopped() const { throw EScriptStopped(runtime::msg::kScriptStopped); }
+void TfsScript::ThrowStopped() const { throw EScriptStopped(std::string(runtime::msg::kScriptStopped)); }
 
 void TfsScript::RunMain() {
   TfsStackLimitScope stack(*this);

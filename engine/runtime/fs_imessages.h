@@ -1,21 +1,23 @@
 // Every text the runtime shows to a script or a host, in one table.
 #pragma once
 
+#include <string_view>
+
 namespace kx::runtime::msg {
 
-inline constexpr const char* kEventHandlerNotProc = "Event handler must be a procedure";
-inline constexpr const char* kStackOverflow = "Stack overflow";
-inline constexpr const char* kOutOfMemory = "Out of memory";
-inline constexpr const char* kScriptStopped = "Script stopped";
-inline constexpr const char* kOleError = "OLE error ";
-inline constexpr const char* kOleTooManyArgs = "Too many arguments for an automation call";
-inline constexpr const char* kBadDeclaration = "Invalid declaration: ";
-inline constexpr const char* kSyntaxError = "Syntax error";
-inline constexpr const char* kNotAFloat = "'%s' is not a valid floating point value";
-inline constexpr const char* kOleSource = "\r\nSource        ::  ";
-inline constexpr const char* kOleDescription = "\r\nDescription ::  ";
-inline constexpr const char* kOleHelpFile = "\r\nHelp File     ::  ";
-inline constexpr const char* kNoLateBinding = "Late binding is not available";
-inline constexpr const char* kNoCompiler = "No compiler is set for this script";
+inline constexpr std::string_view kEventHandlerNotProc = "Event handler must be a procedure";
+inline constexpr std::string_view kStackOverflow = "Stack overflow";
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
+inline constexpr std::string_view kScriptStopped = "Script stopped";
+inline constexpr std::string_view kOleError = "OLE error ";
+inline constexpr std::string_view kOleTooManyArgs = "Too many arguments for an automation call";
+inline constexpr std::string_view kBadDeclaration = "Invalid declaration: ";
+inline constexpr std::string_view kSyntaxError = "Syntax error";
+inline constexpr std::string_view kNotAFloat = "'%s' is not a valid floating point value";
+inline constexpr std::string_view kOleSource = "\r\nSource        ::  ";
+inline constexpr std::string_view kOleDescription = "\r\nDescription ::  ";
+inline constexpr std::string_view kOleHelpFile = "\r\nHelp File     ::  ";
+inline constexpr std::string_view kNoLateBinding = "Late binding is not available";
+inline constexpr std::string_view kNoCompiler = "No compiler is set for this script";
 
 }  // namespace kx::runtime::msg

@@ -19,7 +19,9 @@ class TfsTreeCompiler {
   virtual ~TfsTreeCompiler() = default;
 
   // Compiles the parser's syntax tree into `script`; the outcome is in the
-  // script's error fields (ErrorText empty on success).
+  // script's error fields (ErrorText empty on success). The tree is
+  // consumed on the way (the routines' elements are destroyed once
+  // compiled); a parser's tree is compiled once.
   virtual void CompileSyntaxTree(TfsILParser& parser, TfsScript& script) const = 0;
 
   // Builds a designator from the kept syntax of a path that could not be

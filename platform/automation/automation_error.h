@@ -1,6 +1,7 @@
-// Errors of the automation objects: the Windows run-time error numbers and
-// their texts (53 "File not found", 457 for a key already present, ...),
-// which reach the caller as HRESULTs 0x800A0000 | number through EXCEPINFO.
+// Run-time errors: the system's numbers and texts (53 "File not found",
+// 457 for a key already present, ...), one table for the automation
+// objects and the script engines. An object's error reaches its caller as
+// the HRESULT 0x800A0000 | number through EXCEPINFO.
 #pragma once
 
 #include <cstdint>
@@ -15,17 +16,27 @@ namespace err {
 inline constexpr std::int32_t kInvalidCall = 5;
 inline constexpr std::int32_t kOutOfMemory = 7;
 inline constexpr std::int32_t kTypeMismatch = 13;
-inline constexpr std::int32_t kBadFileMode = 54;
+inline constexpr std::int32_t kBadFileName = 52;
 inline constexpr std::int32_t kFileNotFound = 53;
+inline constexpr std::int32_t kBadFileMode = 54;
+inline constexpr std::int32_t kDeviceIO = 57;
 inline constexpr std::int32_t kFileExists = 58;
+inline constexpr std::int32_t kDiskFull = 61;
 inline constexpr std::int32_t kPastEndOfFile = 62;
+inline constexpr std::int32_t kTooManyFiles = 67;
+inline constexpr std::int32_t kDeviceUnavailable = 68;
 inline constexpr std::int32_t kPermissionDenied = 70;
+inline constexpr std::int32_t kDiskNotReady = 71;
 inline constexpr std::int32_t kPathNotFound = 76;
+inline constexpr std::int32_t kObjectNotSet = 91;
 inline constexpr std::int32_t kCantCreate = 429;
 inline constexpr std::int32_t kArgNotOptional = 449;
 inline constexpr std::int32_t kKeyExists = 457;
 inline constexpr std::int32_t kElementNotFound = 32811;
 }  // namespace err
+
+// The source run-time errors name, as the script engines show it.
+inline constexpr std::u16string_view kRunTimeSource = u"VBScript runtime error";
 
 // The system's text for a run-time error number; "" for numbers without one.
 std::u16string_view ErrorText(std::int32_t number);

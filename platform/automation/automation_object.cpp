@@ -21,8 +21,24 @@ const Variant& CallArgs::At(std::size_t i) const {
   return positional_[i];
 }
 
+namespace {
+
+// An object passed for a text stands for its default value, as a Folder
+// passed to FolderExists stands for its path.
+Variant DefaultValue(IDispatch* object) {
+  if (!object) Fail(err::kObjectNotSet);
+  DISPPARAMS none;
+  Variant value;
+  const HRESULT hr = object->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr);
+  if (hr < 0 || value.IsDispatch()) Fail(err::kTypeMismatch);
+  return value;
+}
+
+}  // namespace
+
 std::u16string CallArgs::Text(std::size_t i) const {
   const Variant& v = At(i);
+  if (v.IsDispatch()) return Variant(DefaultValue(v.AsDispatch())).ToOleStr();
   if (v.IsNull()) Fail(err::kTypeMismatch);
   return v.ToOleStr();
 }

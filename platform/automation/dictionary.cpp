@@ -55,6 +55,7 @@ class Dictionary final : public AutomationObject {
           if (mode < kBinaryCompare || mode > kDatabaseCompare || !entries_.empty()) Fail(err::kInvalidCall);
           compareMode_ = mode;
         });
+    Define(u"HashVal", [this](const CallArgs& a) { return Variant::FromInteger(HashOf(Lookup(KeyOf(a.At(0))))); });
     Define(u"_NewEnum", [this](const CallArgs&) { return MakeValueEnum(KeyList()); });
   }
 
@@ -97,6 +98,15 @@ class Dictionary final : public AutomationObject {
     std::u16string out = u"n";
     for (int shift = 0; shift < 64; shift += 16) out.push_back(static_cast<char16_t>(bits >> shift));
     return out;
+  }
+
+  // The key's place among 1201 buckets: keys that are one key (1 and 1.0,
+  // "a" and "A" under text comparison) share it.
+  static std::int32_t HashOf(const std::u16string& lookup) {
+    constexpr std::uint32_t kBuckets = 1201;
+    std::uint32_t hash = 2166136261u;
+    for (const char16_t c : lookup) hash = (hash ^ c) * 16777619u;
+    return static_cast<std::int32_t>(hash % kBuckets);
   }
 
   Entry& Insert(Variant key, const Variant& item) {

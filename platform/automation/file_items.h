@@ -9,7 +9,9 @@
 
 namespace kx::automation {
 
-// `path` must name an existing file (GetFile) or folder (GetFolder).
+// `path` (absolute, normalized) names an existing file (GetFile) or folder
+// (GetFolder). The object follows its item when the script moves or
+// renames it through the object.
 ComPtr<IDispatch> MakeFileItem(const std::filesystem::path& path);
 ComPtr<IDispatch> MakeFolderItem(const std::filesystem::path& path);
 

@@ -2,38 +2,121 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "platform/automation/automation_object.h"
+#include "platform/automation/fso_paths.h"
 #include "platform/text/codepage.h"
 
 namespace kx::automation {
 namespace {
 
+namespace fs = std::filesystem;
+
+enum class Encoding { kCodePage, kUtf8, kUtf16Le, kUtf16Be };
+
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE", kUtf16BeMark = "\xFE\xFF", kUtf8Mark = "\xEF\xBB\xBF";
+
+// The encoding a byte-order mark at the start of `bytes` gives, and its length.
+std::pair<Encoding, std::size_t> Marked(std::string_view bytes, Encoding otherwise) {
+  if (bytes.starts_with(kUtf16LeMark)) return {Encoding::kUtf16Le, 2};
+  if (bytes.starts_with(kUtf16BeMark)) return {Encoding::kUtf16Be, 2};
+  if (bytes.starts_with(kUtf8Mark) && otherwise != Encoding::kUtf16Le) return {Encoding::kUtf8, 3};
+  return {otherwise, 0};
+}
+
+std::u16string Decoded(std::string_view bytes, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::kCodePage: return AnsiToWide(bytes);
+    case Encoding::kUtf8: return Utf8ToWide(bytes);
+    case Encoding::kUtf16Le:
+    case Encoding::kUtf16Be: {
+      const bool little = encoding == Encoding::kUtf16Le;
+      std::u16string text;
+      text.reserve(bytes.size() / 2 + 1);
+      for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        text.push_back(static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b));
+      }
+      if (bytes.size() % 2 != 0) text.push_back(u'\uFFFD');  // half a character at the end
+      return text;
+    }
+  }
+  return {};
+}
+
+std::string Encoded(std::u16string_view text, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::kCodePage: return WideToAnsi(text);
+    case Encoding::kUtf8: return WideToUtf8(text);
+    case Encoding::kUtf16Le:
+    case Encoding::kUtf16Be: {
+      const bool little = encoding == Encoding::kUtf16Le;
+      std::string bytes;
+      bytes.reserve(text.size() * 2);
+      for (const char16_t c : text) {
+        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        bytes += little ? low : high;
+        bytes += little ? high : low;
+      }
+      return bytes;
+    }
+  }
+  return {};
+}
+
+std::string FileBytes(const fs::path& path, std::size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(err::kPermissionDenied);
+  std::string bytes;
+  if (limit == std::string::npos) {
+    std::ostringstream all;
+    all << in.rdbuf();
+    bytes = all.str();
+  } else {
+    bytes.resize(limit);
+    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) Fail(err::kDeviceIO);
+  return bytes;
+}
+
 class TextStream final : public AutomationObject {
  public:
-  TextStream(const std::filesystem::path& path, StreamMode mode) : mode_(mode) {
+  TextStream(const fs::path& path, StreamMode mode, StreamFormat format) : mode_(mode) {
+    const Encoding plain = format == StreamFormat::kUnicode ? Encoding::kUtf16Le : Encoding::kCodePage;
     if (mode == StreamMode::kReading) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) Fail(err::kPermissionDenied);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      text_ = AnsiToWide(bytes.str());
+      const std::string bytes = FileBytes(path, std::string::npos);
+      const auto [encoding, mark] = format == StreamFormat::kCodePage ? std::pair{plain, std::size_t{0}}
+                                                                       : Marked(bytes, plain);
+      text_ = Decoded(std::string_view(bytes).substr(mark), encoding);
     } else {
+      // Appending goes on in the encoding the file has; a new text starts with its mark.
+      const std::string start = mode == StreamMode::kAppending && IsFile(path) ? FileBytes(path, 3) : std::string();
+      encoding_ = format == StreamFormat::kCodePage ? plain : Marked(start, plain).first;
       out_.open(path, std::ios::binary | (mode == StreamMode::kAppending ? std::ios::app : std::ios::trunc));
       if (!out_) Fail(err::kPermissionDenied);
+      if (start.empty() && format == StreamFormat::kUnicode) out_ << kUtf16LeMark;
     }
+    DefineMembers();
+  }
+
+ private:
+  void DefineMembers() {
     DefineReading();
     DefineWriting();
     Define(u"Line", [this](const CallArgs&) { return Variant::FromInteger(line_); });
     Define(u"Column", [this](const CallArgs&) { return Variant::FromInteger(column_); });
     Define(u"Close", [this](const CallArgs&) {
-      if (out_.is_open()) out_.close();
       closed_ = true;
+      if (!out_.is_open()) return Variant();
+      out_.close();
+      if (!out_) Fail(err::kDiskFull);  // what the buffer held did not reach the disk
       return Variant();
     });
   }
 
- private:
   void DefineReading() {
     Define(u"AtEndOfStream", [this](const CallArgs&) {
       Reading();
@@ -126,12 +209,13 @@ class TextStream final : public AutomationObject {
 
   void Put(const std::u16string& text) {
     if (closed_ || mode_ == StreamMode::kReading) Fail(err::kBadFileMode);
-    out_ << WideToAnsi(text);
-    if (!out_) Fail(err::kPermissionDenied);
+    out_ << Encoded(text, encoding_);
+    if (!out_) Fail(err::kDiskFull);
     for (std::size_t i = 0; i < text.size(); ++i) Count(text[i], i + 1 < text.size() ? text[i + 1] : u'\0');
   }
 
   StreamMode mode_;
+  Encoding encoding_ = Encoding::kCodePage;  // of a stream for writing
   std::u16string text_;  // what a stream for reading holds
   std::size_t at_ = 0;
   std::ofstream out_;  // where a stream for writing goes
@@ -142,8 +226,31 @@ class TextStream final : public AutomationObject {
 
 }  // namespace
 
-ComPtr<IDispatch> OpenTextStream(const std::filesystem::path& path, StreamMode mode) {
-  return ComPtr<IDispatch>(new TextStream(path, mode));
+StreamMode ModeOf(std::int32_t value) {
+  if (value != 1 && value != 2 && value != 8) Fail(err::kInvalidCall);
+  return static_cast<StreamMode>(value);
+}
+
+StreamFormat FormatOf(std::int32_t value) {
+  if (value != 0 && value != -1 && value != -2) Fail(err::kInvalidCall);
+  return static_cast<StreamFormat>(value);
+}
+
+ComPtr<IDispatch> OpenTextFileAt(const fs::path& path, StreamMode mode, bool create, StreamFormat format) {
+  if (IsFolder(path)) Fail(err::kPermissionDenied);
+  if (!IsFile(path)) {
+    if (mode == StreamMode::kReading || !create) Fail(err::kFileNotFound);
+    NeedParent(path);
+  }
+  return ComPtr<IDispatch>(new TextStream(path, mode, format));
+}
+
+ComPtr<IDispatch> CreateTextFileAt(const fs::path& path, bool overwrite, bool unicode) {
+  if (IsFolder(path)) Fail(err::kPermissionDenied);
+  if (IsFile(path) && !overwrite) Fail(err::kFileExists);
+  NeedParent(path);
+  return ComPtr<IDispatch>(
+      new TextStream(path, StreamMode::kWriting, unicode ? StreamFormat::kUnicode : StreamFormat::kCodePage));
 }
 
 }  // namespace kx::automation

@@ -21,7 +21,7 @@ void TPersistent::AssignFrom(const TPersistent* source) {
 void TPersistent::AssignTo(TPersistent& dest) const { dest.AssignError(this); }
 
 void TPersistent::AssignError(const TPersistent* source) const {
-  const std::string source_name = source ? source->ClassName() : classes::msg::kAssignNil;
+  const std::string source_name = source ? std::string(source->ClassName()) : std::string(classes::msg::kAssignNil);
   throw EConvertError(FormatMessage(classes::msg::kAssign, {source_name, ClassName()}));
 }
 

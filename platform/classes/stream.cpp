@@ -9,23 +9,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/classes/classes_messages.h"
 #include "platform/exceptions.h"
 #include "platform/objects/class_desc.h"
-#include "platform/text/message_format.h"
+#include "platform/text/text_messages.h"
 
 namespace kx {
 
 namespace {
-
-// The platform's stream messages.
-constexpr const char* kReadError = "Stream read error";
-constexpr const char* kWriteError = "Stream write error";
-constexpr const char* kOpenError = "Cannot open file \"%s\". %s";
-constexpr const char* kCreateError = "Cannot create file \"%s\". %s";
-
-std::string FileMessage(const char* pattern, const std::string& file_name, int error) {
-  return FormatMessage(pattern, {file_name, std::strerror(error)});
-}
 
 // The share bits of a mode, a value rather than flags.
 constexpr std::uint16_t kShareMask = 0x00F0;
@@ -56,11 +47,11 @@ std::int64_t TStream::Size() {
 }
 
 void TStream::ReadBuffer(void* buffer, std::int64_t count) {
-  if (count > 0 && Read(buffer, count) != count) throw EStreamError(kReadError);
+  if (count > 0 && Read(buffer, count) != count) throw EStreamError(classes::msg::kStreamRead);
 }
 
 void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
-  if (count > 0 && Write(buffer, count) != count) throw EStreamError(kWriteError);
+  if (count > 0 && Write(buffer, count) != count) throw EStreamError(classes::msg::kStreamWrite);
 }
 
 std::string TStream::ReadToEnd() {
@@ -138,21 +129,21 @@ void TFileStream::Open(const std::string& file_name, std::uint16_t mode) {
   file_name_ = file_name;
   if ((mode & fmCreate) == fmCreate) {
     fd_ = ::open(file_name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw EFCreateError(FileMessage(kCreateError, file_name, errno));
+    if (fd_ < 0) throw EFCreateError(text::msg::FileError(text::msg::kCreateError, file_name, errno));
     return;
   }
   int flags = O_RDONLY;
   if ((mode & 3) == fmOpenWrite) flags = O_WRONLY;
   if ((mode & 3) == fmOpenReadWrite) flags = O_RDWR;
   fd_ = ::open(file_name.c_str(), flags | O_CLOEXEC);
-  if (fd_ < 0) throw EFOpenError(FileMessage(kOpenError, file_name, errno));
+  if (fd_ < 0) throw EFOpenError(text::msg::FileError(text::msg::kOpenError, file_name, errno));
   // A folder opens for reading here, but it is no file: refuse it as the
   // platform does, before anyone reads or sizes it.
   struct stat info {};
   if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    throw EFOpenError(FileMessage(kOpenError, file_name, EISDIR));
+    throw EFOpenError(text::msg::FileError(text::msg::kOpenError, file_name, EISDIR));
   }
   // Sharing maps to advisory locks: exclusive use to an exclusive lock,
   // denying others write access to a shared one (writers that honour
@@ -164,7 +155,7 @@ void TFileStream::Open(const std::string& file_name, std::uint16_t mode) {
     const int error = errno;
     ::close(fd_);
     fd_ = -1;
-    throw EFOpenError(FileMessage(kOpenError, file_name, error));
+    throw EFOpenError(text::msg::FileError(text::msg::kOpenError, file_name, error));
   }
 }
 
@@ -205,7 +196,7 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 }
 
 void TFileStream::SetSize(std::int64_t size) {
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw EStreamError(kWriteError);
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw EStreamError(classes::msg::kStreamWrite);
 }
 
 }  // namespace kx

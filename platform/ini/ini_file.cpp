@@ -10,15 +10,11 @@
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
 #include "platform/text/codepage.h"
-#include "platform/text/message_format.h"
+#include "platform/text/text_messages.h"
 
 namespace kx {
 
 namespace {
-
-namespace msg {
-constexpr const char* kCreateError = "Cannot create file \"%s\". %s";
-}  // namespace msg
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
@@ -51,10 +47,6 @@ std::string OneLine(std::string_view text) {
   for (char& c : out)
     if (c == '\r' || c == '\n') c = ' ';
   return out;
-}
-
-std::string FormatCreateError(const std::string& path, int error) {
-  return FormatMessage(msg::kCreateError, {path, std::strerror(error)});
 }
 
 // Owns a file descriptor.
@@ -101,7 +93,7 @@ std::string FollowLinks(const std::string& path) {
     const std::size_t slash = target.rfind('/');
     target = link.front() == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
   }
-  throw EFCreateError(FormatCreateError(path, ELOOP));
+  throw EFCreateError(text::msg::FileError(text::msg::kCreateError, path, ELOOP));
 }
 
 // A file nobody may write to: the platform leaves such a file alone.
@@ -320,20 +312,20 @@ void IniFile::Save(const std::string& path) const {
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISREG(old.st_mode) && IsReadOnly(old, target))
-    throw EFCreateError(FormatCreateError(path, EACCES));
+    throw EFCreateError(text::msg::FileError(text::msg::kCreateError, path, EACCES));
   // One temporary name per file: what an interrupted write left there
   // goes now.
   const std::string temp = target + std::string(kTempSuffix);
   ::unlink(temp.c_str());
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) throw EFCreateError(FormatCreateError(path, errno));
+  if (fd.Get() < 0) throw EFCreateError(text::msg::FileError(text::msg::kCreateError, path, errno));
   if (exists) ::fchmod(fd.Get(), old.st_mode & 07777);
   const bool written = WriteAll(fd.Get(), ToBytes()) && ::fsync(fd.Get()) == 0;
   const int error = errno;
   if (!fd.Close() || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
     const int failure = written ? errno : error;
     ::unlink(temp.c_str());
-    throw EFCreateError(FormatCreateError(path, failure));
+    throw EFCreateError(text::msg::FileError(text::msg::kCreateError, path, failure));
   }
 }
 

@@ -4,17 +4,10 @@
 
 #include "platform/exceptions.h"
 #include "platform/objects/class_desc.h"
+#include "platform/objects/objects_messages.h"
 #include "platform/text/message_format.h"
 
 namespace kx {
-
-namespace {
-
-// The table's messages.
-constexpr const char* kDeadHandle = "Object handle %d does not name a live object";
-constexpr const char* kWrongClass = "Object handle %d names a %s where a %s is expected";
-
-}  // namespace
 
 ObjectTable*& ObjectTable::TablePointer() {
   // Never destroyed on its own: objects freed during static destruction
@@ -53,14 +46,14 @@ TObject* ObjectTable::Find(ObjectHandle handle) const {
   if (handle == 0) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
   auto it = live_.find(handle);
-  if (it == live_.end()) throw EAccessViolation(FormatMessage(kDeadHandle, {handle}));
+  if (it == live_.end()) throw EAccessViolation(FormatMessage(objects::msg::kDeadHandle, {handle}));
   return it->second;
 }
 
 TObject* ObjectTable::Find(ObjectHandle handle, const ClassDesc& expected) const {
   TObject* object = Find(handle);
   if (object && !object->InheritsFrom(expected)) {
-    throw EInvalidCast(FormatMessage(kWrongClass, {handle, object->ClassName(), expected.Name()}));
+    throw EInvalidCast(FormatMessage(objects::msg::kWrongClass, {handle, object->ClassName(), expected.Name()}));
   }
   return object;
 }

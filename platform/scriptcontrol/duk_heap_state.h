@@ -38,8 +38,15 @@ struct DukHeapState {
   // (0 when the table was full and it carries its object as a property).
   // A deque, so an entry stays put while a host call adds more.
   std::deque<HostMethod> methods;
+  // The base object of the property lookup that the executor is making for
+  // a call (`o.m(...)`), for that one lookup; null otherwise.
+  const void* propertyCallBase = nullptr;
   // Conditional compilation of this heap's code: added code and eval alike.
   jscript::ConditionalState conditional;
+  // Set once the JScript layer is installed: from then on code is users'
+  // JScript, compiled to JScript's rules (named function expressions
+  // declare their names); the layer's own files follow ECMAScript's.
+  bool jscriptSource = false;
 };
 
 DukHeapState& HeapState(duk_context* ctx);

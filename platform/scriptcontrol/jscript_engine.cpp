@@ -10,6 +10,7 @@
 #include "platform/scriptcontrol/duk_values.h"
 #include "platform/scriptcontrol/jscript_error_objects.h"
 #include "platform/scriptcontrol/jscript_errors.h"
+#include "platform/scriptcontrol/jscript_layer/caller_line.h"
 #include "platform/scriptcontrol/jscript_layer/jscript_layer.h"
 #include "platform/scriptcontrol/script_messages.h"
 #include "platform/text/codepage.h"
@@ -37,22 +38,14 @@ struct HeapDeleter {
 };
 
 // The errThrow hook: notes the script line of a thrown value that is no
-// Error (an Error carries its own line); returns the value unchanged.
+// Error, or of an Error made inside the JScript layer (the layer's
+// functions are built-ins to the script: their errors belong to the line
+// that called them); an Error of user code carries its own line. Returns
+// the value unchanged.
 duk_ret_t NoteThrowLine(duk_context* ctx) {
-  if (!duk_is_error(ctx, 0)) {
-    std::int32_t line = 0;
+  if (!duk_is_error(ctx, 0) || jscript::MadeInTheLayer(ctx, 0)) {
     // -1 is this hook; the thrower is the nearest caller with a line.
-    for (duk_int_t level = -2; line == 0; --level) {
-      duk_inspect_callstack_entry(ctx, level);
-      if (duk_is_undefined(ctx, -1)) {
-        duk_pop(ctx);
-        break;
-      }
-      duk_get_prop_string(ctx, -1, "lineNumber");
-      line = duk_get_int_default(ctx, -1, 0);
-      duk_pop_2(ctx);
-    }
-    HeapState(ctx).thrownLine = line;
+    HeapState(ctx).thrownLine = jscript::NearestUserLine(ctx, -2);
   }
   duk_dup(ctx, 0);
   return 1;
@@ -74,7 +67,7 @@ duk_ret_t ReadThrown(duk_context* ctx, void* udata) {
   PushEngineMessage(ctx, -3);
   out.engineMessage = SafeWide(ctx, -1);
   duk_get_prop_string(ctx, -4, "lineNumber");
-  out.line = duk_get_int_default(ctx, -1, 0);
+  out.line = jscript::MadeInTheLayer(ctx, -5) ? HeapState(ctx).thrownLine : duk_get_int_default(ctx, -1, 0);
   duk_get_prop_string(ctx, -5, "number");
   if (duk_is_number(ctx, -1)) out.number = duk_to_int32(ctx, -1);
   duk_pop_n(ctx, 5);
@@ -136,6 +129,7 @@ duk_ret_t SetUpHeap(duk_context* ctx, void*) {
   duk_pop(ctx);
   InstallDispatchSupport(ctx);
   jscript::InstallLayer(ctx);
+  HeapState(ctx).jscriptSource = true;
   return 0;
 }
 
@@ -380,8 +374,12 @@ bool PreprocessEvalSource(duk_context* ctx) {
 // Called by Duktape's eval() before it compiles its source (the patch in
 // duktape_patches/eval_source.cmake).
 extern "C" void kx_duk_eval_source(duk_context* ctx) {
-  if (!PreprocessEvalSource(ctx)) (void)duk_throw(ctx);
+  if (HeapState(ctx).jscriptSource && !PreprocessEvalSource(ctx)) (void)duk_throw(ctx);
 }
+
+// Asked by Duktape's compiler (duktape_patches/function_expression_names.cmake):
+// whether the code it compiles is users' JScript.
+extern "C" duk_bool_t kx_duk_jscript_source(duk_context* ctx) { return HeapState(ctx).jscriptSource ? 1 : 0; }
 
 std::unique_ptr<ScriptEngine> CreateJScriptEngine() { return std::make_unique<JScriptEngine>(); }
 

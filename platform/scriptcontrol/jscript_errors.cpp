@@ -216,7 +216,7 @@ ScriptFailure CompileFailure(const DukError& error, std::u16string_view code) {
     number = kExpectedBrace;
     text = std::u16string(kExpectedBraceText);
   }
-  return MakeFailure(JScriptHResult(number), number, scriptcontrol::msg::kJScriptCompileSource,
+  return MakeFailure(JScriptHResult(number), number, Utf8ToWide(scriptcontrol::msg::kJScriptCompileSource),
                      std::move(text), std::move(line), error.line);
 }
 
@@ -244,7 +244,7 @@ ScriptFailure RuntimeFailure(const DukError& error) {
   }
   if (text.empty()) text = std::u16string(kNotCaughtText);
   if (code == 0) code = JScriptHResult(number);
-  return MakeFailure(code, number, scriptcontrol::msg::kJScriptRuntimeSource, std::move(text), {}, error.line);
+  return MakeFailure(code, number, Utf8ToWide(scriptcontrol::msg::kJScriptRuntimeSource), std::move(text), {}, error.line);
 }
 
 // JScript's numbers for the failures of automation calls.
@@ -273,7 +273,7 @@ ScriptFailure TranslateScriptError(const DukError& error, std::u16string_view co
 
 ScriptFailure SourceFailure(std::int32_t number, std::u16string_view description, std::u16string_view code,
                             std::int32_t line) {
-  return MakeFailure(JScriptHResult(number), number, scriptcontrol::msg::kJScriptCompileSource,
+  return MakeFailure(JScriptHResult(number), number, Utf8ToWide(scriptcontrol::msg::kJScriptCompileSource),
                      std::u16string(description), SourceLine(code, line), line);
 }
 
@@ -315,9 +315,10 @@ EngineErrorView ViewEngineError(std::string_view name, std::u16string_view messa
   error.message = std::u16string(message);
   EngineErrorView view;
   if (name == "SyntaxError" && IsRegExpSyntaxMessage(message)) {
+    // Still a SyntaxError: the RegExp layer (40_regexp.js) raises its
+    // RegExpError from it.
     view.number = kRegExpSyntax;
     view.description = std::u16string(kRegExpSyntaxText);
-    view.className = "RegExpError";
     return view;
   }
   const bool compiled = name == "SyntaxError" && NotedLine(message) > 0;
@@ -334,8 +335,8 @@ EngineErrorView ViewEngineError(std::string_view name, std::u16string_view messa
 }
 
 ScriptFailure TimeoutFailure(std::int32_t line) {
-  return MakeFailure(E_ABORT, E_ABORT & 0xFFFF, scriptcontrol::msg::kJScriptRuntimeSource,
-                     std::u16string(scriptcontrol::msg::kTimeout), {}, line);
+  return MakeFailure(E_ABORT, E_ABORT & 0xFFFF, Utf8ToWide(scriptcontrol::msg::kJScriptRuntimeSource),
+                     Utf8ToWide(scriptcontrol::msg::kTimeout), {}, line);
 }
 
 InvokeFailure TranslateInvokeFailure(HRESULT hr, const EXCEPINFO& info) {

@@ -114,7 +114,7 @@ void ScriptControl::SetLanguage(std::u16string_view name) {
   std::u16string canonical;
   std::unique_ptr<ScriptEngine> engine = Guarded([&] { return CreateScriptEngine(name, canonical); });
   // A failed property set, not a script error: Error() keeps no number.
-  if (!engine) Fail(kInvalidPropertyValueCode, WideToUtf8(scriptcontrol::msg::kInvalidPropertyValue));
+  if (!engine) Fail(kInvalidPropertyValueCode, std::string(scriptcontrol::msg::kInvalidPropertyValue));
   // Objects go with the engine that held them.
   procedures_.Assign({});
   objectNames_.clear();

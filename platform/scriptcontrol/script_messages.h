@@ -12,13 +12,13 @@
 namespace kx::scriptcontrol::msg {
 
 // --- ScriptError.Source -------------------------------------------------
-inline constexpr std::u16string_view kJScriptCompileSource = u"JScript compilation error";
-inline constexpr std::u16string_view kJScriptRuntimeSource = u"JScript runtime error";
+inline constexpr std::string_view kJScriptCompileSource = "JScript compilation error";
+inline constexpr std::string_view kJScriptRuntimeSource = "JScript runtime error";
 
 // --- failures of the control itself -------------------------------------
 // Language set to a name that no engine answers to.
 inline constexpr std::int32_t kInvalidPropertyNumber = 380;
-inline constexpr std::u16string_view kInvalidPropertyValue = u"Invalid property value";
+inline constexpr std::string_view kInvalidPropertyValue = "Invalid property value";
 inline constexpr std::string_view kNoLanguage = "The Language property must be set first";
 inline constexpr std::string_view kNullObject = "AddObject needs an object";
 inline constexpr std::string_view kBadObjectName = "'%s' cannot name an object";
@@ -31,7 +31,7 @@ inline constexpr std::string_view kEngineBroken = "The script engine failed and 
 
 // --- the script was stopped --------------------------------------------
 // No JScript number exists for it: we use the low word of E_ABORT.
-inline constexpr std::u16string_view kTimeout = u"The script ran longer than its timeout and was stopped";
+inline constexpr std::string_view kTimeout = "The script ran longer than its timeout and was stopped";
 
 // --- texts of result codes ----------------------------------------------
 // The text of an HRESULT as the platform's message table words it; empty

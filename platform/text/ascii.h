@@ -3,6 +3,8 @@
 // (which passes every code page unchanged and folds the same in all).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -35,6 +37,27 @@ inline bool IsAscii(std::u16string_view text) {
   for (; i < text.size(); ++i)
     if (text[i] >= 0x80) return false;
   return true;
+}
+
+namespace detail {
+template <const std::string_view& Text>
+inline constexpr auto kWideAsciiUnits = [] {
+  std::array<char16_t, Text.size()> units{};
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    // A byte past ASCII would need a real conversion: refuse to compile.
+    if (static_cast<unsigned char>(Text[i]) >= 0x80) throw "WideAscii needs an ASCII text";
+    units[i] = static_cast<char16_t>(Text[i]);
+  }
+  return units;
+}();
+}  // namespace detail
+
+// The UTF-16 form of an ASCII text of a message table, made at compile
+// time: for names that are compared or passed on every call (entry points,
+// event types), where a conversion per call would cost an allocation.
+template <const std::string_view& Text>
+constexpr std::u16string_view WideAscii() {
+  return {detail::kWideAsciiUnits<Text>.data(), Text.size()};
 }
 
 }  // namespace kx

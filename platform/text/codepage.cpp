@@ -15,18 +15,12 @@
 #include "platform/exceptions.h"
 #include "platform/text/ascii.h"
 #include "platform/text/message_format.h"
+#include "platform/text/text_messages.h"
 #include "platform/text/utf8.h"
 
 namespace kx {
 
 namespace {
-
-// Every text this module shows to a user.
-namespace msg {
-constexpr const char* kUnknown = "unknown code page \"%s\"";
-constexpr const char* kNotSingleByte = "code page \"%s\" is not an ASCII-compatible single-byte code page";
-constexpr const char* kFallback = "kx: %s in KX_CODEPAGE; using UTF-8\n";
-}  // namespace msg
 
 bool IsUtf8Name(std::string_view name) {
   std::string folded;
@@ -84,7 +78,7 @@ std::unique_ptr<const CodePage> CodePage::Open(std::string_view name) {
   if (IsUtf8Name(name)) return Utf8();
   const std::string nameZ(name);
   Iconv cd("UTF-16LE", nameZ.c_str());
-  if (name.empty() || !cd.ok()) throw Exception(FormatMessage(msg::kUnknown, {name}));
+  if (name.empty() || !cd.ok()) throw Exception(FormatMessage(text::msg::kUnknownCodePage, {name}));
   std::unique_ptr<CodePage> page(new CodePage);
   page->name_ = nameZ;
   for (int b = 0; b < 256; ++b) {
@@ -92,7 +86,7 @@ std::unique_ptr<const CodePage> CodePage::Open(std::string_view name) {
     const int count = cd.DecodeByte(static_cast<unsigned char>(b), units);
     const bool ascii = b < 0x80;
     if (count < 0 || (ascii && (count != 1 || units[0] != b)))
-      throw Exception(FormatMessage(msg::kNotSingleByte, {name}));
+      throw Exception(FormatMessage(text::msg::kNotSingleByte, {name}));
     // A byte the page leaves undefined (or maps to more than one unit) keeps
     // its own value, so 8-bit text survives the round trip.
     page->toWide_[b] = count == 1 ? units[0] : static_cast<char16_t>(b);
@@ -173,7 +167,7 @@ std::unique_ptr<const CodePage> FromEnvironment() {
   try {
     return CodePage::Open(name);
   } catch (const Exception& e) {
-    std::fputs(FormatMessage(msg::kFallback, {e.what()}).c_str(), stderr);
+    std::fputs(FormatMessage(text::msg::kCodePageFallback, {e.what()}).c_str(), stderr);
     return CodePage::Utf8();
   }
 }

@@ -29,8 +29,8 @@ Widget* Place(Widget* widget, const char* name, int left, int top, int width, in
   return widget;
 }
 
-QLabel* NewLabel(QWidget* parent, const char* caption, Qt::Alignment side) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+QLabel* NewLabel(QWidget* parent, std::string_view caption, Qt::Alignment side) {
+  auto* label = new QLabel(FromUtf8(caption), parent);
   label->setAlignment(side | Qt::AlignVCenter);
   return label;
 }
@@ -75,26 +75,26 @@ TForm2::TForm2(const TPluginState& state, QWidget* parent) : QDialog(parent), st
 }
 
 void TForm2::BuildControls() {
-  label1_ = Place(NewLabel(this, text::kLabelName, Qt::AlignRight), "Label1", 8, 11, 48, 13);
-  label2_ = Place(NewLabel(this, text::kLabelLanguage, Qt::AlignRight), "Label2", 30, 35, 26, 13);
-  label3_ = Place(NewLabel(this, text::kLabelScript, Qt::AlignRight), "Label3", 19, 57, 37, 13);
-  label4_ = Place(NewLabel(this, text::kLabelErrorLimit, Qt::AlignLeft), "Label4", 8, 104, 156, 13);
+  label1_ = Place(NewLabel(this, msg::kLabelName, Qt::AlignRight), "Label1", 8, 11, 48, 13);
+  label2_ = Place(NewLabel(this, msg::kLabelLanguage, Qt::AlignRight), "Label2", 30, 35, 26, 13);
+  label3_ = Place(NewLabel(this, msg::kLabelScript, Qt::AlignRight), "Label3", 19, 57, 37, 13);
+  label4_ = Place(NewLabel(this, msg::kLabelErrorLimit, Qt::AlignLeft), "Label4", 8, 104, 156, 13);
   for (QLabel* label : {label1_, label2_, label3_, label4_}) FitText(label);
   edit1_ = Place(new QLineEdit(this), "Edit1", 62, 8, 160, 21);
   edit2_ = Place(new QComboBox(this), "Edit2", 62, 31, 160, 21);
   edit2_->setEditable(true);
   edit2_->setInsertPolicy(QComboBox::InsertAlphabetically);
   edit3_ = Place(new QLineEdit(this), "Edit3", 62, 54, 121, 21);
-  button1_ = Place(new QPushButton(QString::fromUtf8(text::kBrowse), this), "Button1", 189, 52, 33, 25);
+  button1_ = Place(new QPushButton(FromUtf8(msg::kBrowse), this), "Button1", 189, 52, 33, 25);
   button1_->setAutoDefault(false);
   connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
-  checkBox1_ = Place(new QCheckBox(QString::fromUtf8(text::kCheckLogErrors), this), "CheckBox1", 8, 81, 214, 17);
+  checkBox1_ = Place(new QCheckBox(FromUtf8(msg::kCheckLogErrors), this), "CheckBox1", 8, 81, 214, 17);
   spinEdit1_ = Place(new QSpinBox(this), "SpinEdit1", 168, 101, 54, 22);
   spinEdit1_->setRange(1, INT_MAX);
-  button3_ = Place(new QPushButton(QString::fromUtf8(text::kCancel), this), "Button3", 67, 129, 75, 25);
+  button3_ = Place(new QPushButton(FromUtf8(msg::kCancel), this), "Button3", 67, 129, 75, 25);
   button3_->setAutoDefault(false);
   connect(button3_, &QPushButton::clicked, this, &QDialog::reject);
-  button2_ = Place(new QPushButton(QString::fromUtf8(text::kOk), this), "Button2", 148, 129, 75, 25);
+  button2_ = Place(new QPushButton(FromUtf8(msg::kOk), this), "Button2", 148, 129, 75, 25);
   connect(button2_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -104,7 +104,7 @@ void TForm2::SetEditable(bool editable) {
 }
 
 void TForm2::SetAdding(bool adding) {
-  setWindowTitle(QString::fromUtf8(adding ? text::kCaptionAdding : text::kCaptionEditing));
+  setWindowTitle(FromUtf8(adding ? msg::kCaptionAdding : msg::kCaptionEditing));
 }
 
 void TForm2::FillLanguages(const TScript& script) {

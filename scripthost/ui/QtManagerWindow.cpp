@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/text/message_format.h"
 #include "scripthost/CLog.h"
 #include "scripthost/PluginState.h"
 #include "scripthost/ui/QtApplication.h"
@@ -26,7 +27,7 @@ bool TQtManagerWindow::EnsureForm() {
   app_ = TQtApplication::Acquire(problem);
   if (!app_) {
     displayMissing_ = true;
-    const QString line = QString::asprintf(text::kNoDisplay, problem.c_str());
+    const QString line = FromUtf8(FormatMessage(msg::kNoDisplay, {problem}));
     if (state_.Log) state_.Log->Write(kFailureLevel, ToAnsi(line));
     std::fprintf(stderr, "tambrel: %s\n", line.toUtf8().constData());
     return false;

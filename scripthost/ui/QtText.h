@@ -7,6 +7,8 @@
 
 namespace kx::tambrel::ui {
 
+// A UTF-8 text, such as one of the message table.
+QString FromUtf8(std::string_view text);
 QString FromAnsi(std::string_view text);
 std::string ToAnsi(const QString& text);
 // File paths stay in the file system's encoding (UTF-8).

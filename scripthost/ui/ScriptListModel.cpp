@@ -1,6 +1,7 @@
 #include "scripthost/ui/ScriptListModel.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/message_format.h"
 #include "scripthost/CScriptHost.h"
 #include "scripthost/PluginState.h"
 #include "scripthost/ui/QtText.h"
@@ -11,7 +12,7 @@ namespace kx::tambrel::ui {
 QString StateCell(const TScript& script) {
   const QString state = FromAnsi(StateText(script.State()));
   if (script.Errors().empty()) return state;
-  return QString::asprintf(text::kStateWithErrors, state.toUtf8().constData(), static_cast<int>(script.Errors().size()));
+  return FromUtf8(FormatMessage(msg::kStateWithErrors, {state.toStdString(), script.Errors().size()}));
 }
 
 TScriptListModel::TScriptListModel(const TPluginState& state, QObject* parent)
@@ -39,7 +40,7 @@ QVariant TScriptListModel::data(const QModelIndex& index, int role) const {
 
 QVariant TScriptListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-  return QString::fromUtf8(section == 0 ? text::kColumnScript : text::kColumnState);
+  return FromUtf8(section == 0 ? msg::kColumnScript : msg::kColumnState);
 }
 
 void TScriptListModel::SetRowCount() {

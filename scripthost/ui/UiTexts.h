@@ -1,27 +1,30 @@
-// The texts of the manager window and the entry dialog (UTF-8).
+// The texts of the manager window and the entry dialog, in Tambrel's
+// message table (UTF-8; FromUtf8() makes them Qt texts).
 #pragma once
 
-namespace kx::tambrel::ui::text {
+#include <string_view>
 
-inline constexpr char kManagerCaption[] = "Управление скриптами";
-inline constexpr char kColumnScript[] = "Скрипт";
-inline constexpr char kColumnState[] = "Состояние";
-inline constexpr char kStateWithErrors[] = "%s[%d]";
-inline constexpr char kReportFile[] = "Tambrel.txt";
-inline constexpr char kGetTempDir[] = "GetTempDir";
+namespace kx::tambrel::msg {
 
-inline constexpr char kCaptionAdding[] = "Добавление";
-inline constexpr char kCaptionEditing[] = "Редактирование";
-inline constexpr char kLabelName[] = "Название";
-inline constexpr char kLabelLanguage[] = "Язык";
-inline constexpr char kLabelScript[] = "Скрипт";
-inline constexpr char kLabelErrorLimit[] = "Ошибок до остановки скрипта";
-inline constexpr char kCheckLogErrors[] = "Вести лог ошибок";
-inline constexpr char kCancel[] = "Отмена";
-inline constexpr char kOk[] = "OK";
-inline constexpr char kBrowse[] = "...";
+inline constexpr std::string_view kManagerCaption = "Управление скриптами";
+inline constexpr std::string_view kColumnScript = "Скрипт";
+inline constexpr std::string_view kColumnState = "Состояние";
+inline constexpr std::string_view kStateWithErrors = "%s[%d]";
+inline constexpr std::string_view kReportFile = "Tambrel.txt";
+inline constexpr std::string_view kGetTempDir = "GetTempDir";
 
-inline constexpr char kNoDisplay[] = "Окно управления скриптами не показано: нет дисплея (%s)";
-inline constexpr char kReportNotWritten[] = "Отчёт об ошибках не записан: %s";
+inline constexpr std::string_view kCaptionAdding = "Добавление";
+inline constexpr std::string_view kCaptionEditing = "Редактирование";
+inline constexpr std::string_view kLabelName = "Название";
+inline constexpr std::string_view kLabelLanguage = "Язык";
+inline constexpr std::string_view kLabelScript = "Скрипт";
+inline constexpr std::string_view kLabelErrorLimit = "Ошибок до остановки скрипта";
+inline constexpr std::string_view kCheckLogErrors = "Вести лог ошибок";
+inline constexpr std::string_view kCancel = "Отмена";
+inline constexpr std::string_view kOk = "OK";
+inline constexpr std::string_view kBrowse = "...";
 
-}  // namespace kx::tambrel::ui::text
+inline constexpr std::string_view kNoDisplay = "Окно управления скриптами не показано: нет дисплея (%s)";
+inline constexpr std::string_view kReportNotWritten = "Отчёт об ошибках не записан: %s";
+
+}  // namespace kx::tambrel::msg

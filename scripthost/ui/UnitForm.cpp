@@ -11,9 +11,13 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "contract/KXPluginIntf.h"
+#include "platform/text/ascii.h"
+#include "platform/text/message_format.h"
 #include "scripthost/CError.h"
 #include "scripthost/CLog.h"
 #include "scripthost/CScriptHost.h"
+#include "scripthost/Messages.h"
 #include "scripthost/PluginState.h"
 #include "scripthost/ui/FormAdd.h"
 #include "scripthost/ui/FormFont.h"
@@ -51,7 +55,7 @@ TFileOpener DesktopOpener() {
 
 TForm1::TForm1(const TPluginState& state) : state_(state), opener_(DesktopOpener()) {
   setObjectName("Form1");
-  setWindowTitle(QString::fromUtf8(text::kManagerCaption));
+  setWindowTitle(FromUtf8(msg::kManagerCaption));
   setFont(FormFont());
   setFixedSize(420, 205);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -166,12 +170,16 @@ void TForm1::FormShow() {
     move(screen->availableGeometry().center() - rect().center());
   SetOnChange(true);
   ListView1SelectItem(SelectedRow());
+  // A host that runs its event loop only for this window learns that it
+  // is open; others ignore the notice.
+  state_.Context.DoAction(kWindowShownAction, Ansi(msg::kPluginId));
 }
 
 void TForm1::FormClose() {
   listView1_->clearSelection();
   ListView1SelectItem(std::nullopt);
   SetOnChange(false);
+  state_.Context.DoAction(kWindowClosedAction, Ansi(msg::kPluginId));
 }
 
 void TForm1::AfterChange() {
@@ -210,10 +218,10 @@ void TForm1::btReloadAllClick() { ForEachScript(&TScript::Reload); }
 void TForm1::btErrorClick() {
   const TScript* script = SelectedScript();
   if (!script || script->Errors().empty()) return;
-  const std::string tempDir = state_.Context.DoAction(text::kGetTempDir, "");
-  const std::string path = ToPath(FromAnsi(tempDir)) + text::kReportFile;
+  const std::string tempDir = state_.Context.DoAction(msg::kGetTempDir, "");
+  const std::string path = ToPath(FromAnsi(tempDir)) + std::string(msg::kReportFile);
   if (!WriteErrorReport(path, script->Errors())) {
-    const QString line = QString::asprintf(text::kReportNotWritten, path.c_str());
+    const QString line = FromUtf8(FormatMessage(msg::kReportNotWritten, {path}));
     if (state_.Log) state_.Log->Write(kFailureLevel, ToAnsi(line));
     std::fprintf(stderr, "tambrel: %s\n", line.toUtf8().constData());
     return;
@@ -250,7 +258,7 @@ void TForm1::btDeleteClick() {
   const std::optional<int> row = SelectedRow();
   TScript* script = row ? model_->ScriptAt(*row) : nullptr;
   if (!script) return;
-  script->EventRaised(u"BeforeUnload", u"auto");
+  script->EventRaised(WideAscii<msg::kBeforeUnloadEvent>(), WideAscii<msg::kDataAuto>());
   state_.ScriptHost->DeleteScript(static_cast<std::size_t>(*row));
   AfterChange();
 }

@@ -1,7 +1,14 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
+#include "platform/scriptcontrol/jscript_layer/date_locale_text.h"
+#include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
 #include "platform/scriptcontrol/jscript_layer/errors.h"
+#include "platform/scriptcontrol/jscript_layer/number_text.h"
+#include "platform/scriptcontrol/jscript_layer/enumerator.h"
+#include "platform/scriptcontrol/jscript_layer/host_objects.h"
+#include "platform/scriptcontrol/jscript_layer/vbarray.h"
+#include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
 
 namespace kx::jscript {
 
@@ -17,6 +24,28 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
     {"engineVersion", EngineVersion, 0},
     {"installErrorClasses", InstallErrorClasses, 0},
+    {"dateParse", NativeDateParse, 1},
+    {"dateLocaleText", NativeDateLocaleText, 7},
+    {"numberToFixed", NativeNumberToFixed, 2},
+    {"numberToExponential", NativeNumberToExponential, 2},
+    {"numberToPrecision", NativeNumberToPrecision, 2},
+    {"numberLocaleText", NativeNumberLocaleText, 1},
+    {"enumeratorInit", EnumeratorInit, 2},
+    {"enumeratorAtEnd", EnumeratorAtEnd, 0},
+    {"enumeratorItem", EnumeratorItem, 0},
+    {"enumeratorMoveFirst", EnumeratorMoveFirst, 0},
+    {"enumeratorMoveNext", EnumeratorMoveNext, 0},
+    {"getObject", GetObject, 2},
+    {"vbArrayValue", VbArrayValue, 1},
+    {"vbArrayBind", VbArrayBind, 2},
+    {"vbArrayPrototype", VbArrayPrototype, 1},
+    {"vbArrayDimensions", VbArrayDimensions, 0},
+    {"vbArrayLBound", VbArrayLBound, DUK_VARARGS},
+    {"vbArrayUBound", VbArrayUBound, DUK_VARARGS},
+    {"vbArrayGetItem", VbArrayGetItem, DUK_VARARGS},
+    {"vbArrayToArray", VbArrayToArray, 0},
+    {"setRegExpSource", SetRegExpSource, 2},
+    {"adoptRegExp", AdoptRegExp, 2},
 };
 
 }  // namespace

@@ -55,13 +55,13 @@ class VBScriptEngine final : public ScriptEngine {
     ScriptFailure failure;
     if (e.fatal) {
       failure.code = E_ABORT;
-      failure.error.Set(e.number, std::u16string(vbs::kRuntimeSource), std::u16string(scriptcontrol::msg::kTimeout), {}, e.line,
+      failure.error.Set(e.number, Utf8ToWide(vbs::msg::kRuntimeSource), Utf8ToWide(scriptcontrol::msg::kTimeout), {}, e.line,
                         e.column);
-      failure.message = WideToUtf8(scriptcontrol::msg::kTimeout);
+      failure.message = std::string(scriptcontrol::msg::kTimeout);
       return failure;
     }
     std::u16string source = e.source;
-    if (source.empty()) source = std::u16string(e.compile ? vbs::kCompileSource : vbs::kRuntimeSource);
+    if (source.empty()) source = Utf8ToWide(e.compile ? vbs::msg::kCompileSource : vbs::msg::kRuntimeSource);
     std::u16string text = e.compile ? vbs::SourceLine(code, e.line) : std::u16string();
     failure.code = static_cast<HRESULT>(vbs::ErrorHResult(e.number));
     std::u16string description = vbs::FullDescription(e);

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/automation/automation_error.h"
+
 namespace kx::vbs {
 
 namespace {
@@ -13,66 +15,9 @@ struct ErrorRow {
   std::u16string_view text;
 };
 
-// Sorted by number.
+// The compilation and regular-expression errors, sorted by number; the
+// run-time texts are the platform's (automation_error.h).
 constexpr std::array kErrorTexts{
-    ErrorRow{5, u"Invalid procedure call or argument"},
-    ErrorRow{6, u"Overflow"},
-    ErrorRow{7, u"Out of memory"},
-    ErrorRow{9, u"Subscript out of range"},
-    ErrorRow{10, u"This array is fixed or temporarily locked"},
-    ErrorRow{11, u"Division by zero"},
-    ErrorRow{13, u"Type mismatch"},
-    ErrorRow{14, u"Out of string space"},
-    ErrorRow{17, u"Can't perform requested operation"},
-    ErrorRow{28, u"Out of stack space"},
-    ErrorRow{35, u"Sub or Function not defined"},
-    ErrorRow{48, u"Error in loading DLL"},
-    ErrorRow{51, u"Internal error"},
-    ErrorRow{52, u"Bad file name or number"},
-    ErrorRow{53, u"File not found"},
-    ErrorRow{54, u"Bad file mode"},
-    ErrorRow{55, u"File already open"},
-    ErrorRow{57, u"Device I/O error"},
-    ErrorRow{58, u"File already exists"},
-    ErrorRow{61, u"Disk full"},
-    ErrorRow{62, u"Input past end of file"},
-    ErrorRow{67, u"Too many files"},
-    ErrorRow{68, u"Device unavailable"},
-    ErrorRow{70, u"Permission denied"},
-    ErrorRow{71, u"Disk not ready"},
-    ErrorRow{74, u"Can't rename with different drive"},
-    ErrorRow{75, u"Path/File access error"},
-    ErrorRow{76, u"Path not found"},
-    ErrorRow{91, u"Object variable not set"},
-    ErrorRow{92, u"For loop not initialized"},
-    ErrorRow{94, u"Invalid use of Null"},
-    ErrorRow{322, u"Can't create necessary temporary file"},
-    ErrorRow{424, u"Object required"},
-    ErrorRow{429, u"ActiveX component can't create object"},
-    ErrorRow{430, u"Class doesn't support Automation"},
-    ErrorRow{432, u"File name or class name not found during Automation operation"},
-    ErrorRow{438, u"Object doesn't support this property or method"},
-    ErrorRow{440, u"Automation error"},
-    ErrorRow{445, u"Object doesn't support this action"},
-    ErrorRow{446, u"Object doesn't support named arguments"},
-    ErrorRow{447, u"Object doesn't support current locale setting"},
-    ErrorRow{448, u"Named argument not found"},
-    ErrorRow{449, u"Argument not optional"},
-    ErrorRow{450, u"Wrong number of arguments or invalid property assignment"},
-    ErrorRow{451, u"Object not a collection"},
-    ErrorRow{453, u"Specified DLL function not found"},
-    ErrorRow{457, u"This key is already associated with an element of this collection"},
-    ErrorRow{458, u"Variable uses an Automation type not supported in VBScript"},
-    ErrorRow{462, u"The remote server machine does not exist or is unavailable"},
-    ErrorRow{481, u"Invalid picture"},
-    ErrorRow{500, u"Variable is undefined"},
-    ErrorRow{501, u"Illegal assignment"},
-    ErrorRow{502, u"Object not safe for scripting"},
-    ErrorRow{503, u"Object not safe for initializing"},
-    ErrorRow{504, u"Object not safe for creating"},
-    ErrorRow{505, u"Invalid or unqualified reference"},
-    ErrorRow{506, u"Class not defined"},
-    ErrorRow{507, u"An exception occurred"},
     ErrorRow{1001, u"Out of memory"},
     ErrorRow{1002, u"Syntax error"},
     ErrorRow{1003, u"Expected ':'"},
@@ -131,7 +76,6 @@ constexpr std::array kErrorTexts{
     ErrorRow{5019, u"Expected ']' in regular expression"},
     ErrorRow{5020, u"Expected ')' in regular expression"},
     ErrorRow{5021, u"Invalid range in character set"},
-    ErrorRow{32811, u"Element not found"},
 };
 
 }  // namespace
@@ -140,7 +84,8 @@ std::u16string_view ErrorText(std::int32_t number) {
   auto it = std::lower_bound(kErrorTexts.begin(), kErrorTexts.end(), number,
                              [](const ErrorRow& row, std::int32_t n) { return row.number < n; });
   if (it != kErrorTexts.end() && it->number == number) return it->text;
-  return u"Unknown runtime error";
+  const std::u16string_view runTime = automation::ErrorText(number);
+  return runTime.empty() ? u"Unknown runtime error" : runTime;
 }
 
 void Throw(std::int32_t number) { Throw(number, std::u16string(ErrorText(number))); }

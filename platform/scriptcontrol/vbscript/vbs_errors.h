@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/automation_error.h"
 #include "platform/com/types.h"
 
 namespace kx::vbs {
@@ -104,7 +105,8 @@ struct VbsError {
   bool fatal = false;
 };
 
-// VBScript's text for error `number`; "Unknown runtime error" for others.
+// VBScript's text for error `number` (its own compilation texts, the
+// platform's run-time texts); "Unknown runtime error" for others.
 std::u16string_view ErrorText(std::int32_t number);
 
 // Raises run-time error `number` with its standard text.
@@ -120,7 +122,10 @@ std::u16string FullDescription(const VbsError& error);
 HRESULT ErrorHResult(std::int32_t number);
 std::int32_t ErrorNumberOf(HRESULT hr);
 
-inline constexpr std::u16string_view kCompileSource = u"VBScript compilation error";
-inline constexpr std::u16string_view kRuntimeSource = u"VBScript runtime error";
+namespace msg {
+// ScriptError.Source of VBScript's errors.
+inline constexpr std::string_view kCompileSource = "VBScript compilation error";
+inline constexpr std::string_view kRuntimeSource = "VBScript runtime error";
+}  // namespace msg
 
 }  // namespace kx::vbs

@@ -12,6 +12,7 @@
 #include "platform/scriptcontrol/vbscript/vbs_parser.h"
 #include "platform/scriptcontrol/vbscript/vbs_runtime.h"
 #include "platform/text/bstr.h"
+#include "platform/text/codepage.h"
 
 namespace kx::vbs {
 
@@ -515,7 +516,7 @@ Variant Interpreter::NewInstance(const std::u16string& className) {
 void Interpreter::SetErr(const VbsError& e) {
   err_.number = e.number;
   err_.description = e.description;
-  err_.source = e.source.empty() ? std::u16string(e.compile ? kCompileSource : kRuntimeSource) : e.source;
+  err_.source = e.source.empty() ? Utf8ToWide(e.compile ? msg::kCompileSource : msg::kRuntimeSource) : e.source;
   err_.helpFile.clear();
   err_.helpContext = 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/scriptcontrol/vbscript/vbs_value.h"
 #include "platform/text/bstr.h"
+#include "platform/text/codepage.h"
 
 namespace kx::vbs {
 
@@ -37,7 +38,7 @@ HRESULT ReportError(const VbsError& error, EXCEPINFO* info) {
     ClearExcepInfo(*info);
     info->scode = ErrorHResult(error.number);
     info->bstrDescription = SysAllocString(error.description);
-    info->bstrSource = SysAllocString(error.source.empty() ? kRuntimeSource : std::u16string_view(error.source));
+    info->bstrSource = SysAllocString(error.source.empty() ? Utf8ToWide(msg::kRuntimeSource) : error.source);
   }
   return DISP_E_EXCEPTION;
 }

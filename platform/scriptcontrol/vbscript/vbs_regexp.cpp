@@ -6,6 +6,7 @@
 #include "platform/automation/value_enum.h"
 #include "platform/scriptcontrol/vbscript/vbs_objects.h"
 #include "platform/scriptcontrol/vbscript/vbs_value.h"
+#include "platform/text/codepage.h"
 
 namespace kx::vbs {
 
@@ -49,7 +50,7 @@ class ErrObject final : public NativeObject {
            VbsError error;
            error.number = ToLong(a[0]);
            if (error.number == 0) Throw(err::kInvalidCall);
-           error.source = Missing(a, 1) ? std::u16string(kRuntimeSource) : ToText(a[1]);
+           error.source = Missing(a, 1) ? Utf8ToWide(msg::kRuntimeSource) : ToText(a[1]);
            error.description = Missing(a, 2) ? std::u16string(ErrorText(error.number)) : ToText(a[2]);
            throw error;
          }},

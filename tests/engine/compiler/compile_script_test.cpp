@@ -37,6 +37,40 @@ TEST(CompileScriptTest, ACompiledScriptRunsAndKeepsItsCompiler) {
   EXPECT_EQ(script.FindItem("x")->Value(), Variant(42));
 }
 
+int CountRoutines(const TfsXMLItem& e) {
+  int count = (e.Name == "procedure" || e.Name == "function") ? 1 : 0;
+  for (int i = 0; i < e.Count(); ++i) count += CountRoutines(*e.Items(i));
+  return count;
+}
+
+// The compile consumes the tree: every routine's elements go once it is
+// compiled (nested ones and a unit's too), and the program is whole.
+TEST(CompileScriptTest, CompilingConsumesTheRoutinesOfTheTree) {
+  SystemScript script;
+  script.OnGetUnit = [](TfsParserHost&, const std::string&, std::string& unit) {
+    unit = "function Twice(n: Integer): Integer;\r\nbegin Result := 2 * n end;\r\nbegin end.";
+  };
+  TfsILParser parser(script);
+  parser.LoadGrammar(script.SyntaxType);
+  ASSERT_TRUE(parser.BuildSyntaxTree(
+      "uses 'unit.pas';\r\n"
+      "var x: Integer;\r\n"
+      "function Outer(n: Integer): Integer;\r\n"
+      "  function Inner(k: Integer): Integer;\r\n"
+      "  begin Result := Later(k) + 1 end;\r\n"
+      "begin Result := Inner(n) * 10 end;\r\n"
+      "function Later(k: Integer): Integer;\r\n"
+      "begin Result := Twice(k) end;\r\n"
+      "begin x := Outer(4) end."))
+      << script.ErrorText;
+  ASSERT_EQ(CountRoutines(*parser.SyntaxTree().Root()), 4);
+  CompileSyntaxTree(parser, script);
+  ASSERT_EQ(script.ErrorText, "");
+  EXPECT_EQ(CountRoutines(*parser.SyntaxTree().Root()), 0);
+  script.RunMain();
+  EXPECT_EQ(script.FindItem("x")->Value(), Variant(90));
+}
+
 TEST(CompileScriptTest, ReportsTheFirstErrorWithItsPlace) {
   struct Case {
     const char* text;

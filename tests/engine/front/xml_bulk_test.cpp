@@ -1,7 +1,9 @@
-// Elements made by TfsXMLBulkBuilder share one pool of memory, but each must
+// Elements made by TfsXMLBulkBuilder share blocks of memory, but each must
 // behave as an element made by Add: moved to other trees, given more
 // children than it was made with, destroyed alone, outliving the tree it
-// was made in.
+// was made in. A block goes with the last element in it, so a tree
+// destroyed part by part gives its memory back as it goes (under the
+// sanitizers a block freed too early, or never, fails these tests).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -153,6 +155,40 @@ TEST(XmlBulk, LargeTreesKeepEveryElement) {
   }
   doc.reset();
   EXPECT_EQ(other.Root()->Items(0)->Prop("n"), std::to_string(kCount - 1));
+}
+
+// As the compiler consumes a syntax tree: the parts go one after the other,
+// in the order they were built, while the rest of the tree is still read.
+// The parts fill many blocks, small and large; one element moved to another
+// document keeps its block alive after everything else has gone.
+TEST(XmlBulk, TreesDestroyedPartByPartKeepWhatIsLeft) {
+  constexpr int kParts = 400;
+  constexpr int kPerPart = 200;
+  const auto text = [](int part, int item) { return "n=\"" + std::to_string(part) + "." + std::to_string(item) + "\""; };
+  TfsXMLDocument doc;
+  TfsXMLDocument other;
+  {
+    TfsXMLBulkBuilder builder;
+    for (int p = 0; p < kParts; ++p) {
+      TfsXMLItem* part = builder.AddChild(*doc.Root(), "part", "", kPerPart);
+      for (int i = 0; i < kPerPart; ++i) builder.AddChild(*part, "item", text(p, i), 0);
+    }
+  }
+  other.Root()->AddItem(doc.Root()->Items(7)->Items(3));
+  for (int p = 0; p < kParts; ++p) {
+    ASSERT_EQ(doc.Root()->Count(), kParts - p);
+    const TfsXMLItem* part = doc.Root()->Items(0);
+    ASSERT_EQ(part->Count(), p == 7 ? kPerPart - 1 : kPerPart);
+    EXPECT_EQ(part->Items(0)->Text, text(p, 0));
+    EXPECT_EQ(part->Items(part->Count() - 1)->Text, text(p, kPerPart - 1));
+    if (p + 1 < kParts) {
+      EXPECT_EQ(doc.Root()->Items(1)->Items(1)->Text, text(p + 1, 1));
+    }
+    delete doc.Root()->Items(0);
+  }
+  EXPECT_EQ(doc.Root()->Count(), 0);
+  ASSERT_EQ(other.Root()->Count(), 1);
+  EXPECT_EQ(other.Root()->Items(0)->Prop("n"), "7.3");
 }
 
 }  // namespace

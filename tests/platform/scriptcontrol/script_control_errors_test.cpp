@@ -102,7 +102,7 @@ TEST(ScriptControlErrors, RuntimeErrorsInTopLevelCodeFillNumberAndLine) {
       {u"var o = 5;\n o();", {5002, u"Function expected", u"", 2}},
       {u"1 = 2;", {5008, u"Illegal assignment", u"", 1}},
       {u"var a = new Array(-1);", {5029, u"Array length must be a finite positive integer", u"", 1}},
-      {u"\n(1).toFixed(500);", {5, u"number outside range", u"", 2}},
+      {u"\n(1).toFixed(500);", {5026, u"The number of fractional digits is out of range", u"", 2}},
       {u"Object.freeze([1]).push(2);", {13, u"not extensible", u"", 1}},
       {u"function r() { r(); }\nr();", {28, u"Out of stack space", u"", 1}},
       {u"\n\n throw new Error('boom');", {5022, u"boom", u"", 3}},

@@ -29,8 +29,15 @@ On Error GoTo 0
 d.RemoveAll : Host.Echo d.Count, UBound(d.Keys) ' expect: 0 -1
 d.CompareMode = vbTextCompare : d.Add "Key", 1
 Host.Echo d.CompareMode, d.Exists("KEY"), d("key") ' expect: 1 True 1
+' HashVal: one bucket for keys that are one key, each among 0 to 1200.
+Host.Echo d.HashVal("Key") = d.HashVal("KEY"), d.HashVal(1) = d.HashVal(1.0), d.HashVal(1) = d.HashVal("1") ' expect: True True False
+Dim lo, hi, h : lo = 1201 : hi = -1
+For i = 1 To 500 : h = d.HashVal("k" & i) : If h < lo Then lo = h
+If h > hi Then hi = h
+Next
+Host.Echo lo >= 0, hi <= 1200, hi - lo > 600 ' expect: True True True
 Dim many : Set many = CreateObject("Scripting.Dictionary")
 For i = 1 To 2000 : many.Add "k" & i, i : Next
 For i = 1 To 2000 Step 2 : many.Remove "k" & i : Next
 Host.Echo many.Count, many("k2000"), many.Keys()(0) ' expect: 1000 2000 k2
-d.Remove "nope" ' expect error: 32811 36 0
+d.Remove "nope" ' expect error: 32811 43 0

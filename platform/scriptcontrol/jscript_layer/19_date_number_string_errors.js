@@ -1,0 +1,44 @@
+// What the Date, Number, String and Array files share: JScript's errors of
+// those built-ins, numbers as their arguments, and the lengths of their
+// methods.
+
+// JScript's own errors of the built-ins, by the name a caller sees:
+// [error class, number (the HRESULT as a signed 32-bit value), text].
+layer.builtinErrors = {
+  argumentNotOptional: [TypeError, -2146827839, 'Argument not optional'],
+  invalidCallArgument: [TypeError, -2146828283, 'Invalid procedure call or argument'],
+  numberExpected: [TypeError, -2146823287, 'Number expected'],
+  dateExpected: [TypeError, -2146823282, 'Date object expected'],
+  arrayExpected: [TypeError, -2146823257, 'Array object expected'],
+  objectExpected: [TypeError, -2146823281, 'Object expected'],
+  functionExpected: [TypeError, -2146823286, 'Function expected'],
+  jscriptObjectExpected: [TypeError, -2146823274, 'JScript object expected'],
+  fractionDigitsOutOfRange: [RangeError, -2146823262, 'The number of fractional digits is out of range'],
+  precisionOutOfRange: [RangeError, -2146823261, 'The precision is out of range']
+};
+
+// Throws the built-in error named `which` (a key of layer.builtinErrors):
+// an instance of its class whose `number` is JScript's.
+layer.raiseBuiltinError = function (which) {
+  var entry = layer.builtinErrors[which];
+  var error = new entry[0](entry[2]);
+  Object.defineProperty(error, 'number', {value: entry[1], writable: true, configurable: true, enumerable: false});
+  throw error;
+};
+
+// A global function of the layer as the control sees a built-in: bound,
+// so that it is no script procedure a host could run by name.
+layer.asBuiltin = function (fn) { return fn.bind(undefined); };
+
+// ToInteger: NaN is 0, fractions go towards zero.
+layer.toInteger = function (value) {
+  var number = Number(value);
+  if (number !== number) return 0;
+  if (number === 0 || number === Infinity || number === -Infinity) return number;
+  return number < 0 ? Math.ceil(number) : Math.floor(number);
+};
+
+// Sets the length a script reads from a built-in function.
+layer.setLength = function (fn, length) {
+  Object.defineProperty(fn, 'length', {value: length, writable: false, configurable: true, enumerable: false});
+};

@@ -1,0 +1,60 @@
+// Arrays as JScript treats them: splice without a count removes nothing,
+// sort takes null (or any value that is no object) as "no comparison",
+// unshift returns nothing, toString and toLocaleString want an array, and
+// toLocaleString joins the elements' own locale texts with the locale's
+// list separator.
+
+'use strict';
+
+var proto = Array.prototype;
+var nativeSplice = proto.splice;
+var nativeSort = proto.sort;
+var nativeUnshift = proto.unshift;
+var nativeJoin = proto.join;
+var isArray = Array.isArray;
+
+function defineArrayMethod(name, length, body) {
+  layer.setLength(body, length);
+  layer.defineMethod(proto, name, body);
+}
+
+defineArrayMethod('splice', 2, function splice(start, deleteCount) {
+  if (arguments.length < 2) return nativeSplice.call(this, layer.toInteger(start), 0);
+  return nativeSplice.apply(this, arguments);
+});
+
+defineArrayMethod('sort', 1, function sort(compare) {
+  if (this === null || this === undefined) layer.raiseBuiltinError('objectExpected');
+  if (arguments.length > 1) layer.raiseBuiltinError('functionExpected');
+  if (typeof compare === 'function') return nativeSort.call(this, compare);
+  if (typeof compare === 'object' && compare !== null) layer.raiseBuiltinError('jscriptObjectExpected');
+  return nativeSort.call(this);
+});
+
+defineArrayMethod('unshift', 1, function unshift(item) {
+  nativeUnshift.apply(this, arguments);
+  return undefined;
+});
+
+function requireArray(value) {
+  if (!isArray(value)) layer.raiseBuiltinError('arrayExpected');
+}
+
+defineArrayMethod('toString', 0, function toString() {
+  requireArray(this);
+  return nativeJoin.call(this, ',');
+});
+
+// The locale's list separator: a semicolon where the decimal separator is
+// a comma, a comma elsewhere; a space follows it.
+function listSeparator() { return native.numberLocaleText(1.5).charAt(1) === ',' ? '; ' : ', '; }
+
+defineArrayMethod('toLocaleString', 0, function toLocaleString() {
+  requireArray(this);
+  var texts = [];
+  for (var i = 0; i < this.length; ++i) {
+    var item = this[i];
+    texts.push(item === null || item === undefined ? '' : String(Object(item).toLocaleString()));
+  }
+  return texts.join(listSeparator());
+});
