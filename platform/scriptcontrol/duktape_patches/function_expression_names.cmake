@@ -3,7 +3,9 @@
 # JScript runs `f = function g() {}` with `g` callable from the start of
 # that scope, and users' scripts call such functions by that name. Only
 # users' code is compiled so (kx_duk_jscript_source in jscript_engine.cpp):
-# the layer's own script files are written to ECMAScript's rules.
+# the layer's own script files are written to ECMAScript's rules. Inside
+# such a function its name is that declared function too, not a binding
+# of the expression's own.
 kx_duk_replace(duk_source duktape.c
 "\tif (flags & DUK__FUNC_FLAG_PUSHNAME_PASS1) {
 \t\tDUK_ASSERT(comp_ctx->curr_func.h_name != NULL);"
@@ -19,3 +21,16 @@ kx_duk_replace(duk_source duktape.c
 \t}
 \tif (flags & DUK__FUNC_FLAG_PUSHNAME_PASS1) {
 \t\tDUK_ASSERT(comp_ctx->curr_func.h_name != NULL);")
+kx_duk_replace(duk_source duktape.c
+"\tcomp_ctx->curr_func.is_namebinding =
+\t    !(flags & (DUK__FUNC_FLAG_GETSET | DUK__FUNC_FLAG_METDEF |
+\t               DUK__FUNC_FLAG_DECL)); /* no name binding for: declarations, objlit getset, objlit method def */"
+"\tcomp_ctx->curr_func.is_namebinding =
+\t    !(flags & (DUK__FUNC_FLAG_GETSET | DUK__FUNC_FLAG_METDEF |
+\t               DUK__FUNC_FLAG_DECL)); /* no name binding for: declarations, objlit getset, objlit method def */
+\t{
+\t\textern duk_bool_t kx_duk_jscript_source(duk_hthread *thr);
+\t\tif (kx_duk_jscript_source(thr)) {
+\t\t\tcomp_ctx->curr_func.is_namebinding = 0;
+\t\t}
+\t}")
