@@ -4,6 +4,7 @@
 #include "platform/scriptcontrol/jscript_layer/date_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
+#include "platform/scriptcontrol/jscript_layer/errors.h"
 #include "platform/scriptcontrol/jscript_layer/number_text.h"
 #include "platform/scriptcontrol/jscript_layer/enumerator.h"
 #include "platform/scriptcontrol/jscript_layer/host_objects.h"
@@ -25,6 +26,7 @@ struct NativeHelper {
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
     {"engineVersion", EngineVersion, 0},
+    {"installErrorClasses", InstallErrorClasses, 0},
     {"dateParse", NativeDateParse, 1},
     {"dateLocaleText", NativeDateLocaleText, 7},
     {"guardDateMethod", NativeGuardDateMethod, 2},
