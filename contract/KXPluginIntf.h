@@ -23,6 +23,8 @@
 // host and plug-in.
 #pragma once
 
+#include <string_view>
+
 #include "platform/com/com_ptr.h"
 #include "platform/com/unknown.h"
 #include "platform/text/bstr.h"
@@ -38,6 +40,19 @@ inline constexpr IID IID_IKXPlugIn{0x959CD0D3, 0x83FD, 0x40F7, {0xA7, 0x5A, 0xE5
 //   "GetPluginDir"  the folder of the plug-in's files, ending in '/'
 //   "GetTempDir"    a folder for temporary files, ending in '/'
 // Other actions come from user scripts and pass through unchanged.
+//
+// Notices a plug-in sends about a modeless window of its own that stays
+// open after the call that showed it (PluginConfigure's manager window),
+// with the plug-in's ID as parameters; the answer is not used:
+//   "PluginWindowShown"   the window was shown
+//   "PluginWindowClosed"  the user closed it (not sent when BeforeUnload
+//                         destroys it)
+// A host that runs an event loop only for such windows keeps it running
+// while one is shown; any other host may ignore both, as any action it does
+// not know.
+inline constexpr std::string_view kWindowShownAction = "PluginWindowShown";
+inline constexpr std::string_view kWindowClosedAction = "PluginWindowClosed";
+
 class IKXInterface : public IUnknown {
  public:
   virtual void DoAction(BSTR action, BSTR parameters, BSTR* result) = 0;

@@ -34,6 +34,7 @@ inline constexpr std::string_view kPluginNotDestroyed = "plug-in \"%s\" still ha
 inline constexpr std::string_view kLoaded = "loaded \"%s\": %s %s %s";
 inline constexpr std::string_view kCalling = "%s -> %s";
 inline constexpr std::string_view kEventResult = "EventRaised of \"%s\" stored the result \"%s\"";
+inline constexpr std::string_view kWindowOpen = "a plug-in window is open: running until it is closed";
 
 inline constexpr std::string_view kHelp =
     R"(Usage: kxhost [OPTIONS] PLUGIN.so...
@@ -62,7 +63,12 @@ Options:
                        data ("-" reads standard input, event by event)
   --answer ACTION=TEXT answer TEXT to ACTION (repeatable; also overrides
                        GetPluginDir and GetTempDir); other actions answer ""
-  --configure          call PluginConfigure once after PluginInit
+  --configure          call PluginConfigure once after PluginInit; when a
+                       plug-in shows a window there (it sends the action
+                       "PluginWindowShown"), the events are raised while it
+                       is open and kxhost runs until it is closed
+                       ("PluginWindowClosed"), reading "--events -" line by
+                       line as it is typed; Ctrl-C also ends the wait
   -q, --quiet          no progress lines on standard error
   -h, --help           show this help
 

@@ -1,11 +1,14 @@
 #include "host/session.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <map>
 
 #include "host/escape.h"
 #include "host/events.h"
+#include "host/main_loop.h"
 #include "host/messages.h"
 #include "platform/exceptions.h"
 #include "platform/text/codepage.h"
@@ -136,17 +139,58 @@ void TSession::RaiseEvent(const std::string& type, const std::string& data) {
   }
 }
 
-void TSession::RaiseEvents() {
-  for (std::size_t i = 0; i < options_.events.size(); ++i) {
-    const EventSource& source = options_.events[i];
-    if (!source.fromFile) {
-      RaiseEvent(source.type, source.data);
-      continue;
-    }
-    std::istream& in = eventFiles_[i] ? *eventFiles_[i] : std::cin;
-    if (!ForEachEvent(in, [&](const Event& e) { RaiseEvent(e.type, e.data); }))
-      Error(FormatMessage(msg::kCannotReadEvents, {source.path}));
+void TSession::RaiseSource(std::size_t i) {
+  const EventSource& source = options_.events[i];
+  if (!source.fromFile) {
+    RaiseEvent(source.type, source.data);
+    return;
   }
+  std::istream& in = eventFiles_[i] ? *eventFiles_[i] : std::cin;
+  if (!ForEachEvent(in, [&](const Event& e) { RaiseEvent(e.type, e.data); }))
+    Error(FormatMessage(msg::kCannotReadEvents, {source.path}));
+}
+
+void TSession::RaiseEvents() {
+  if (options_.configure && host_->OpenWindows() > 0) {
+    RaiseEventsWhileWindowsOpen();
+    return;
+  }
+  for (std::size_t i = 0; i < options_.events.size(); ++i) RaiseSource(i);
+}
+
+// A plug-in's window is open after PluginConfigure: the events are raised
+// from inside the loop that keeps it live, which runs until the last such
+// window is closed or a signal ends it. Standard input is read as its lines
+// arrive (a person types them); the sources after it follow its end.
+void TSession::RaiseEventsWhileWindowsOpen() {
+  TMainLoop loop;
+  host_->SetOnLastWindowClosed([&loop] { loop.Quit(); });
+  Progress(std::string(msg::kWindowOpen));
+  std::size_t next = 0;
+  std::function<void()> raiseFrom = [&] {
+    for (; next < options_.events.size() && !loop.Quitting(); ++next) {
+      const EventSource& source = options_.events[next];
+      if (!source.fromFile || eventFiles_[next]) {
+        RaiseSource(next);
+        continue;
+      }
+      loop.WatchLines(
+          STDIN_FILENO,
+          [this](std::string_view line) {
+            Event event;
+            if (ParseEventLine(line, event)) RaiseEvent(event.type, event.data);
+          },
+          [&, path = source.path](bool failed) {
+            if (failed) Error(FormatMessage(msg::kCannotReadEvents, {path}));
+            ++next;
+            raiseFrom();
+          });
+      return;
+    }
+  };
+  loop.Post(raiseFrom);
+  loop.Run();
+  host_->SetOnLastWindowClosed({});
 }
 
 void TSession::StopPlugins() {

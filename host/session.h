@@ -4,7 +4,10 @@
 //   RegisterPlugIn, identity   (load)
 //   PluginInit                 (with the host interface)
 //   PluginConfigure            (--configure)
-//   EventRaised                (each event of each source, in order)
+//   EventRaised                (each event of each source, in order; when
+//                               PluginConfigure left a plug-in window open,
+//                               inside an event loop that runs until the
+//                               window is closed)
 //   BeforeUnload
 //   release, unload
 //
@@ -40,6 +43,9 @@ class TSession {
   void ShowIdentity(TPluginLibrary& lib);
   void StartPlugins();
   void RaiseEvents();
+  void RaiseEventsWhileWindowsOpen();
+  // The events of source `i` (options_.events), read to its end.
+  void RaiseSource(std::size_t i);
   void RaiseEvent(const std::string& type, const std::string& data);
   void StopPlugins();
   void Unload();

@@ -14,6 +14,7 @@ PACKAGES="
   lua5.4
   fp-compiler fp-units-fcl python3
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-extra
+  libglib2.0-dev
 "
 
 missing=""

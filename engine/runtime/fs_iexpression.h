@@ -130,15 +130,26 @@ class TfsOperandNode : public TfsExpressionNode {
   Variant ReadValue() override { return value_; }
 };
 
+// An operand that is a path. A path that is a plain variable is read and
+// written through the variable alone: its designator, checked and typed,
+// goes once the node has what it needs (a program has one such operand for
+// nearly every name it reads, and the designator and its part would be
+// twice the node's size).
 class TfsDesignatorNode : public TfsOperandNode {
  public:
   explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator);
   ~TfsDesignatorNode() override;
   Variant ReadValue() override;
-  TfsDesignator& Designator() const { return *designator_; }
+  // Null for a plain variable (see DirectTarget).
+  TfsDesignator* Designator() const { return designator_.get(); }
   // What a read goes to: the variable of a variable designator, else the
   // designator itself.
   TfsCustomVariable* DirectTarget() const { return direct_; }
+  // The variable when the path is a plain variable (also one bound late,
+  // as a with variable's member), else null.
+  const TfsCustomVariable* PlainVariable() const;
+  // Writes through the path (a var argument's result).
+  void WriteTarget(const Variant& value);
 
  protected:
   const Variant* ReadInt(TfsInt& out, Variant& scratch) override;

@@ -80,6 +80,23 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
   if (direct_ == designator_.get() && typeid(*designator_) == typeid(TfsDesignator)) {
     general_ = designator_.get();
   }
+  SetReadOnly(designator_->IsReadOnly());
+  // A plain variable: reads and writes go to the variable itself.
+  if (direct_ != designator_.get() && ObjectCast<TfsVariableDesignator>(designator_.get())) designator_.reset();
+}
+
+const TfsCustomVariable* TfsDesignatorNode::PlainVariable() const {
+  if (!designator_) return direct_;
+  auto* v = ObjectCast<const TfsVariableDesignator>(designator_.get());
+  return v ? v->RefItem() : nullptr;
+}
+
+void TfsDesignatorNode::WriteTarget(const Variant& value) {
+  if (designator_) {
+    designator_->WriteValue(value);
+  } else {
+    direct_->WriteValue(value);
+  }
 }
 
 const Variant* TfsDesignatorNode::ReadInt(TfsInt& out, Variant& scratch) {
@@ -313,7 +330,7 @@ class TIsNode final : public TfsOperatorNode {
   Variant ReadValue() override {
     Variant v = left_->ReadValue();
     auto* node = ObjectCast<TfsDesignatorNode>(right_.get());
-    const TfsClassVariable* cls = node ? node->Designator().LastClassItem() : nullptr;
+    const TfsClassVariable* cls = node && node->Designator() ? node->Designator()->LastClassItem() : nullptr;
     if (!cls || v.IsNull() || v.IsEmpty()) return Variant(false);
     TObject* object = ObjectOf(v.ToInteger());
     return Variant(object != nullptr && object->InheritsFrom(cls->ClassRef()));

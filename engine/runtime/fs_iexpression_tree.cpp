@@ -194,13 +194,13 @@ std::string TfsExpression::CompleteTree() {
   SetType(t.type);
   SetTypeName(t.typeName);
   auto* dsgn = ObjectCast<TfsDesignatorNode>(root_.get());
-  SetReadOnly(!dsgn || dsgn->Designator().IsReadOnly());
+  SetReadOnly(!dsgn || dsgn->IsReadOnly());
   return typer.errorPos;
 }
 
 void TfsExpression::WriteValue(const Variant& value) {
   if (IsReadOnly()) return;
-  static_cast<TfsDesignatorNode*>(root_.get())->Designator().WriteValue(value);
+  static_cast<TfsDesignatorNode*>(root_.get())->WriteTarget(value);
 }
 
 namespace {
@@ -208,9 +208,7 @@ namespace {
 // The variable a designator node reads when it is a plain variable.
 const TfsCustomVariable* PlainVariable(const TfsExpressionNode* node) {
   auto* d = ObjectCast<const TfsDesignatorNode>(node);
-  if (!d) return nullptr;
-  auto* v = ObjectCast<const TfsVariableDesignator>(&d->Designator());
-  return v ? v->RefItem() : nullptr;
+  return d ? d->PlainVariable() : nullptr;
 }
 
 }  // namespace

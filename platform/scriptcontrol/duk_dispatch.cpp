@@ -1,8 +1,10 @@
 #include "platform/scriptcontrol/duk_dispatch.h"
 
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,25 +29,22 @@ namespace {
 constexpr LCID kUserDefaultLocale = 0x0400;
 constexpr std::size_t kInlineArgs = 8;
 constexpr std::int32_t kCantCreateObject = 429;
+constexpr std::int32_t kNoSuchMember = 438;
 // Method functions carry their table index + 1 in their 16-bit magic.
 constexpr std::size_t kMaxMethods = 0x7FFF;
 
 // Keys as literals, so the engine's literal cache spares re-interning them
 // on every call.
 #define KX_OBJECT_KEY DUK_HIDDEN_SYMBOL("dispatch")          // on the proxy's target
+#define KX_METHODS_KEY DUK_HIDDEN_SYMBOL("methods")          // on the target: the methods made so far
 #define KX_METHOD_OF_KEY DUK_HIDDEN_SYMBOL("methodOf")       // on a method: its object
 #define KX_TARGET_KEY DUK_HIDDEN_SYMBOL("target")            // on a method
 #define KX_NAME_KEY DUK_HIDDEN_SYMBOL("name")                // on a method
 #define KX_HANDLER_KEY DUK_HIDDEN_SYMBOL("dispatchHandler")  // in the global stash
+#define KX_DEFAULT_VALUE_KEY DUK_HIDDEN_SYMBOL("defaultValue")  // in the global stash
 
 void PushInvokeError(duk_context* ctx, const InvokeFailure& failure) {
-  std::string text = WideToCesu8(failure.description);
-  // No C file name, so the error carries the script's line.
-  duk_push_error_object_raw(ctx, DUK_ERR_ERROR, nullptr, 0, "%s", text.c_str());
-  duk_push_int(ctx, failure.number);
-  duk_put_prop_literal(ctx, -2, "number");
-  PushWide(ctx, failure.description);
-  duk_put_prop_literal(ctx, -2, "description");
+  PushScriptError(ctx, DUK_ERR_ERROR, failure.number, failure.description);
 }
 
 // The arguments of one host call. The usual few live in place, where only
@@ -78,11 +77,17 @@ struct MemberRef {
   IDispatch* object;
   duk_idx_t nameIdx;   // the name as written; read only when it must be looked up
   HostMethod* method;  // where the resolved member is kept; null: look up every time
+  // The member by id instead of by name (nameIdx then unused).
+  std::optional<DISPID> id = std::nullopt;
 };
 
-// The member id of `ref`: from the method once resolved, otherwise by
-// GetIDsOfNames for the name as written.
+// The member id of `ref`: its own id, from the method once resolved,
+// otherwise by GetIDsOfNames for the name as written.
 HRESULT ResolveMember(duk_context* ctx, const MemberRef& ref, DISPID& member) {
+  if (ref.id) {
+    member = *ref.id;
+    return S_OK;
+  }
   if (ref.method && ref.method->resolved) {
     member = ref.method->member;
     return S_OK;
@@ -119,10 +124,14 @@ HRESULT InvokeMember(duk_context* ctx, const MemberRef& ref, std::uint16_t flags
 
 // Calls the member `ref` with the `count` script values from `first`;
 // leaves the result (true) or the value to raise (false) on the stack.
+// `code`, when given, receives the object's own result code of a failed
+// call (S_OK for a failure of our own).
 //
 // An argument whose conversion fails (its toString throws) fails the call
 // before the object is asked: what the conversion threw is left to raise.
-bool CallHost(duk_context* ctx, const MemberRef& ref, duk_idx_t first, duk_idx_t count, std::uint16_t flags) {
+bool CallHost(duk_context* ctx, const MemberRef& ref, duk_idx_t first, duk_idx_t count, std::uint16_t flags,
+              HRESULT* code = nullptr) {
+  if (code) *code = S_OK;
   duk_idx_t top = duk_get_top(ctx);
   InvokeFailure failure{S_OK, {}};
   bool converted = true;
@@ -135,7 +144,10 @@ bool CallHost(duk_context* ctx, const MemberRef& ref, duk_idx_t first, duk_idx_t
     Variant result;
     EXCEPINFO info;
     HRESULT hr = InvokeMember(ctx, ref, flags, args, result, info);
-    if (Failed(hr)) failure = TranslateInvokeFailure(hr, info);
+    if (Failed(hr)) {
+      failure = TranslateInvokeFailure(hr, info);
+      if (code) *code = hr;
+    }
     ClearExcepInfo(info);
     if (!Failed(failure.number)) PushVariant(ctx, result);
   } catch (const std::exception& e) {
@@ -204,25 +216,89 @@ bool AddMethodEntry(duk_context* ctx, IDispatch* object) {
   return true;
 }
 
-// get trap: (target, key, receiver) -> the method named key. The target has
-// no prototype and keeps the methods made so far under their names.
-duk_ret_t GetTrap(duk_context* ctx) {
-  if (duk_is_symbol(ctx, 1) || !duk_is_string(ctx, 1)) return 0;
-  duk_dup(ctx, 1);
-  if (duk_get_prop(ctx, 0) && duk_is_function(ctx, -1)) return 1;
+// Pushes the method named by the key at `keyIdx` of the host object whose
+// proxy target is at `targetIdx`: the one made at an earlier read, or a
+// new one, kept on the target under that name.
+void PushMethod(duk_context* ctx, duk_idx_t targetIdx, duk_idx_t keyIdx) {
+  duk_get_prop_literal(ctx, targetIdx, KX_METHODS_KEY);
+  const duk_idx_t methods = duk_get_top_index(ctx);
+  duk_dup(ctx, keyIdx);
+  if (duk_get_prop(ctx, methods) && duk_is_function(ctx, -1)) {
+    duk_remove(ctx, methods);
+    return;
+  }
   duk_pop(ctx);
   duk_push_c_function(ctx, CallMethod, DUK_VARARGS);
-  if (!AddMethodEntry(ctx, TargetObject(ctx, 0))) {
-    duk_get_prop_literal(ctx, 0, KX_OBJECT_KEY);
+  if (!AddMethodEntry(ctx, TargetObject(ctx, targetIdx))) {
+    duk_get_prop_literal(ctx, targetIdx, KX_OBJECT_KEY);
     duk_put_prop_literal(ctx, -2, KX_METHOD_OF_KEY);
   }
-  duk_dup(ctx, 0);
+  duk_dup(ctx, targetIdx);
   duk_put_prop_literal(ctx, -2, KX_TARGET_KEY);
-  duk_dup(ctx, 1);
+  duk_dup(ctx, keyIdx);
   duk_put_prop_literal(ctx, -2, KX_NAME_KEY);
-  duk_dup(ctx, 1);
+  duk_dup(ctx, keyIdx);
   duk_dup(ctx, -2);
-  duk_put_prop(ctx, 0);
+  duk_put_prop(ctx, methods);
+  duk_remove(ctx, methods);
+}
+
+// The names the engine itself reads from an object to convert it
+// (ToPrimitive); they give the object's default value, not a member.
+bool IsConversionKey(duk_context* ctx, duk_idx_t keyIdx) {
+  const char* key = duk_get_string(ctx, keyIdx);
+  return key && (std::strcmp(key, "valueOf") == 0 || std::strcmp(key, "toString") == 0);
+}
+
+// Names the engine's built-ins read from any object they are handed, which
+// a host object is not asked for (JSON.stringify's "toJSON").
+bool IsEngineOnlyKey(duk_context* ctx, duk_idx_t keyIdx) {
+  const char* key = duk_get_string(ctx, keyIdx);
+  return key && std::strcmp(key, "toJSON") == 0;
+}
+
+// get trap: (target, key, receiver).
+//
+// The lookup of a call (`obj.Name(a, b)`) gives the method named key, which
+// calls the object when the script calls it. A plain read (`obj.Name`)
+// asks the object for the property at once (DISPATCH_PROPERTYGET, no
+// arguments) and gives its value; an object that answers "member not
+// found" for a property get (a member that is a method only) gives the
+// method instead, so `var f = obj.Method; f(a)` still works. `toString`
+// and `valueOf` read by a conversion give the default value.
+duk_ret_t GetTrap(duk_context* ctx) {
+  DukHeapState& state = HeapState(ctx);
+  const bool forCall = state.propertyCallBase && state.propertyCallBase == duk_get_heapptr(ctx, 2);
+  state.propertyCallBase = nullptr;
+  if (duk_is_symbol(ctx, 1) || !duk_is_string(ctx, 1)) return 0;
+  if (!forCall) {
+    if (IsConversionKey(ctx, 1)) {
+      duk_push_global_stash(ctx);
+      duk_get_prop_literal(ctx, -1, KX_DEFAULT_VALUE_KEY);
+      return 1;
+    }
+    if (IsEngineOnlyKey(ctx, 1)) return 0;
+    IDispatch* object = TargetObject(ctx, 0);
+    if (!object) return DUK_RET_REFERENCE_ERROR;
+    HRESULT code = S_OK;
+    if (CallHost(ctx, MemberRef{object, 1, nullptr}, 0, 0, DISPATCH_PROPERTYGET, &code)) return 1;
+    if (code != DISP_E_MEMBERNOTFOUND) (void)duk_throw(ctx);
+    duk_pop(ctx);
+  }
+  PushMethod(ctx, 0, 1);
+  return 1;
+}
+
+// The default value of the host object that is `this`: its member
+// DISPID_VALUE read as a property. What `'' + obj`, `String(obj)` and
+// `obj == 1` convert.
+duk_ret_t DefaultValue(duk_context* ctx) {
+  duk_push_this(ctx);
+  IDispatch* object = GetDispatch(ctx, -1);
+  if (!object) return DUK_RET_TYPE_ERROR;
+  if (!CallHost(ctx, MemberRef{object, 0, nullptr, DISPID_VALUE}, 0, 0, DISPATCH_PROPERTYGET)) {
+    (void)duk_throw(ctx);
+  }
   return 1;
 }
 
@@ -279,9 +355,52 @@ duk_ret_t ActiveXObjectConstructor(duk_context* ctx) {
 
 }  // namespace
 
+}  // namespace kx
+
+// The executor's note before and after the property lookup of a call.
+extern "C" void kx_duk_property_call(void* udata, void* base) {
+  if (udata) static_cast<kx::DukHeapState*>(udata)->propertyCallBase = base;
+}
+
+// A host object called itself (`obj(a, b)`, the Proxy's target): its
+// default member DISPID_VALUE, with the arguments as a method call gets
+// them. `new obj(...)` is no call an object of the host takes.
+extern "C" duk_ret_t kx_duk_host_object_call(duk_context* ctx) {
+  using namespace kx;
+  if (duk_is_constructor_call(ctx)) {
+    PushScriptError(ctx, DUK_ERR_TYPE_ERROR, JScriptHResult(kNoSuchMember),
+                    u"Object doesn't support this property or method");
+    (void)duk_throw(ctx);
+  }
+  const duk_idx_t count = duk_get_top(ctx);
+  duk_push_current_function(ctx);
+  IDispatch* object = TargetObject(ctx, -1);
+  duk_pop(ctx);
+  if (!object) return DUK_RET_REFERENCE_ERROR;
+  if (!CallHost(ctx, MemberRef{object, 0, nullptr, DISPID_VALUE}, 0, count, DISPATCH_METHOD | DISPATCH_PROPERTYGET)) {
+    (void)duk_throw(ctx);
+  }
+  return 1;
+}
+
+namespace kx {
+
+void PushScriptError(duk_context* ctx, duk_errcode_t type, HRESULT number, std::u16string_view description) {
+  std::string text = WideToCesu8(description);
+  // No C file name, so the error carries the script's line.
+  duk_push_error_object_raw(ctx, type, nullptr, 0, "%s", text.c_str());
+  duk_push_int(ctx, number);
+  duk_put_prop_literal(ctx, -2, "number");
+  PushWide(ctx, description);
+  duk_put_prop_literal(ctx, -2, "description");
+}
+
 void InstallDispatchSupport(duk_context* ctx) {
+  InstallValueSupport(ctx);
   duk_push_global_object(ctx);
   duk_push_c_function(ctx, ActiveXObjectConstructor, 1);
+  duk_push_object(ctx);  // a constructor has a prototype, as JScript's ActiveXObject does
+  duk_put_prop_string(ctx, -2, "prototype");
   duk_put_prop_string(ctx, -2, "ActiveXObject");
   duk_pop(ctx);
   duk_push_global_stash(ctx);
@@ -291,15 +410,24 @@ void InstallDispatchSupport(duk_context* ctx) {
   duk_push_c_lightfunc(ctx, SetTrap, 4, 4, 0);
   duk_put_prop_string(ctx, -2, "set");
   duk_put_prop_literal(ctx, -2, KX_HANDLER_KEY);
+  duk_push_c_function(ctx, DefaultValue, 0);
+  duk_put_prop_literal(ctx, -2, KX_DEFAULT_VALUE_KEY);
   duk_pop(ctx);
 }
 
 void PushDispatch(duk_context* ctx, IDispatch* object) {
-  // Without a prototype no inherited name ("toString", "__proto__")
-  // hides a member of the object.
-  duk_idx_t target = duk_push_bare_object(ctx);
+  // The target is the function that a call of the object itself reaches;
+  // every name read goes to the get trap, so none of the target's own
+  // properties hides a member of the object. Without a prototype a for-in
+  // over the object sees nothing a script added to Function.prototype, and
+  // the object is no instance of Object, as a host object is not.
+  duk_idx_t target = duk_push_c_function(ctx, kx_duk_host_object_call, DUK_VARARGS);
+  duk_push_undefined(ctx);  // undefined: no prototype
+  duk_set_prototype(ctx, target);
   duk_push_pointer(ctx, object);
   duk_put_prop_literal(ctx, target, KX_OBJECT_KEY);
+  duk_push_bare_object(ctx);
+  duk_put_prop_literal(ctx, target, KX_METHODS_KEY);
   object->AddRef();
   duk_push_c_function(ctx, ReleaseTarget, 2);
   duk_set_finalizer(ctx, target);

@@ -38,6 +38,9 @@ struct DukHeapState {
   // (0 when the table was full and it carries its object as a property).
   // A deque, so an entry stays put while a host call adds more.
   std::deque<HostMethod> methods;
+  // The base object of the property lookup that the executor is making for
+  // a call (`o.m(...)`), for that one lookup; null otherwise.
+  const void* propertyCallBase = nullptr;
   // Conditional compilation of this heap's code: added code and eval alike.
   jscript::ConditionalState conditional;
 };

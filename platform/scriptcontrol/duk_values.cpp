@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "platform/com/com_ptr.h"
 #include "platform/scriptcontrol/duk_dispatch.h"
@@ -37,33 +36,119 @@ DateParts SplitOleDate(double days) {
           static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000)};
 }
 
+#define KX_OLE_DATE_KEY DUK_HIDDEN_SYMBOL("oleDate")            // on a Date from a date Variant: its days
+#define KX_OLE_DATE_TIME_KEY DUK_HIDDEN_SYMBOL("oleDateTime")   // ... and its time value when made
+#define KX_GET_TIME_KEY DUK_HIDDEN_SYMBOL("dateGetTime")        // in the global stash
+
+// (days) -> the Date of that local time, tagged with the date it came from.
+struct DateRequest {
+  DateParts parts;
+  double days;
+};
+
+// [ date ] -> [ date time ] with Date.prototype.getTime as the heap began:
+// a script's own getTime is never run, and a non-Date raises a TypeError.
+duk_ret_t TimeOfDate(duk_context* ctx, void*) {
+  duk_push_global_stash(ctx);
+  duk_get_prop_literal(ctx, -1, KX_GET_TIME_KEY);
+  duk_remove(ctx, -2);
+  duk_dup(ctx, -2);
+  duk_call_method(ctx, 0);
+  return 1;
+}
+
 duk_ret_t NewLocalDate(duk_context* ctx, void* udata) {
-  const auto& p = *static_cast<const DateParts*>(udata);
+  const auto& request = *static_cast<const DateRequest*>(udata);
+  const DateParts& p = request.parts;
   duk_get_global_string(ctx, "Date");
   for (int part : {p.year, p.month0, p.day, p.hour, p.minute, p.second, p.ms}) duk_push_int(ctx, part);
   duk_new(ctx, 7);
+  if (duk_is_object(ctx, -1)) {
+    duk_push_number(ctx, request.days);
+    duk_put_prop_literal(ctx, -2, KX_OLE_DATE_KEY);
+    TimeOfDate(ctx, nullptr);
+    duk_put_prop_literal(ctx, -2, KX_OLE_DATE_TIME_KEY);
+  }
   return 1;
 }
 
 void PushDate(duk_context* ctx, double days) {
-  DateParts parts = SplitOleDate(days);
+  DateRequest request{SplitOleDate(days), days};
   // Protected: a script may have replaced the global Date.
-  if (duk_safe_call(ctx, NewLocalDate, &parts, 0, 1) != DUK_EXEC_SUCCESS) {
+  if (duk_safe_call(ctx, NewLocalDate, &request, 0, 1) != DUK_EXEC_SUCCESS) {
     duk_pop(ctx);
     duk_push_number(ctx, (days - 25569.0) * 86400000.0);
   }
 }
 
-void PushArray(duk_context* ctx, const Variant& array, std::vector<std::int32_t>& index, int dim) {
-  duk_idx_t out = duk_push_array(ctx);
-  std::int32_t low = array.LowBound(dim);
-  std::int32_t high = array.HighBound(dim);
-  for (std::int32_t i = low; i <= high; ++i) {
-    index[dim - 1] = i;
-    if (dim == array.DimCount()) PushVariant(ctx, array.GetElement(index));
-    else PushArray(ctx, array, index, dim + 1);
-    duk_put_prop_index(ctx, out, static_cast<duk_uarridx_t>(i - low));
+// The date Variant a Date at `idx` came from, when the script has left it
+// as it came; false for every other value.
+bool OriginalOleDate(duk_context* ctx, duk_idx_t idx, double& days) {
+  if (!duk_is_object(ctx, idx)) return false;
+  idx = duk_normalize_index(ctx, idx);
+  if (!duk_get_prop_literal(ctx, idx, KX_OLE_DATE_KEY)) {
+    duk_pop(ctx);
+    return false;
   }
+  days = duk_get_number(ctx, -1);
+  duk_pop(ctx);
+  duk_get_prop_literal(ctx, idx, KX_OLE_DATE_TIME_KEY);
+  const double made = duk_get_number(ctx, -1);
+  duk_pop(ctx);
+  duk_dup(ctx, idx);
+  const bool read = duk_safe_call(ctx, TimeOfDate, nullptr, 1, 1) == DUK_EXEC_SUCCESS;
+  const bool same = read && duk_is_number(ctx, -1) && duk_get_number(ctx, -1) == made;
+  duk_pop(ctx);
+  return same;
+}
+
+#define KX_VARIANT_ARRAY_KEY DUK_HIDDEN_SYMBOL("variantArray")          // on the value: its Variant
+#define KX_VARIANT_ARRAY_PROTO_KEY DUK_HIDDEN_SYMBOL("variantArrayProto")  // in the global stash
+
+Variant* VariantArrayAt(duk_context* ctx, duk_idx_t idx) {
+  if (!duk_is_object(ctx, idx)) return nullptr;
+  duk_get_prop_literal(ctx, idx, KX_VARIANT_ARRAY_KEY);
+  auto* array = static_cast<Variant*>(duk_get_pointer(ctx, -1));
+  duk_pop(ctx);
+  return array;
+}
+
+// Finalizer of a Variant array value: frees the copy it holds.
+duk_ret_t FreeVariantArray(duk_context* ctx) {
+  Variant* array = VariantArrayAt(ctx, 0);
+  duk_push_pointer(ctx, nullptr);
+  duk_put_prop_literal(ctx, 0, KX_VARIANT_ARRAY_KEY);
+  try {
+    delete array;  // may release host objects among the elements
+  } catch (...) {
+    // A destructor that throws must not take the engine down with it.
+  }
+  return 0;
+}
+
+// A Variant array as the script sees it: an opaque object holding a copy
+// of the array (shared with the original until either changes), whose
+// prototype is the one the layer named (VBArray.prototype).
+void PushVariantArray(duk_context* ctx, const Variant& array) {
+  Variant* copy = nullptr;
+  try {
+    copy = new Variant(array);
+  } catch (...) {
+    copy = nullptr;
+  }
+  if (!copy) (void)duk_error(ctx, DUK_ERR_RANGE_ERROR, "out of memory");
+  const duk_idx_t value = duk_push_object(ctx);
+  duk_push_pointer(ctx, copy);
+  duk_put_prop_literal(ctx, value, KX_VARIANT_ARRAY_KEY);
+  duk_push_c_function(ctx, FreeVariantArray, 1);
+  duk_set_finalizer(ctx, value);
+  duk_push_global_stash(ctx);
+  if (duk_get_prop_literal(ctx, -1, KX_VARIANT_ARRAY_PROTO_KEY) && duk_is_object(ctx, -1)) {
+    duk_set_prototype(ctx, value);
+  } else {
+    duk_pop(ctx);
+  }
+  duk_pop(ctx);
 }
 
 void PushInterface(duk_context* ctx, IUnknown* object) {
@@ -83,8 +168,7 @@ duk_ret_t ToStringAtTop(duk_context* ctx, void*) {
 void PushVariant(duk_context* ctx, const Variant& input) {
   const Variant& value = input.Deref();
   if (value.IsArray()) {
-    std::vector<std::int32_t> index(static_cast<std::size_t>(value.DimCount()));
-    PushArray(ctx, value, index, 1);
+    PushVariantArray(ctx, value);
     return;
   }
   switch (value.Type()) {
@@ -129,11 +213,16 @@ Variant ToVariant(duk_context* ctx, duk_idx_t idx) {
     default: break;
   }
   if (IDispatch* object = GetDispatch(ctx, idx)) return Variant::FromDispatch(object);
+  if (const Variant* array = VariantArrayAt(ctx, idx)) return *array;
+  double days = 0;
+  if (OriginalOleDate(ctx, idx, days)) return Variant::FromDate(days);
   return Variant::FromOleStr(SafeWide(ctx, idx));
 }
 
 bool ToArgumentVariant(duk_context* ctx, duk_idx_t idx, Variant& out) {
-  if (!duk_is_object(ctx, idx) || GetDispatch(ctx, idx)) {
+  double days = 0;
+  if (!duk_is_object(ctx, idx) || GetDispatch(ctx, idx) || VariantArrayAt(ctx, idx) ||
+      OriginalOleDate(ctx, idx, days)) {
     out = ToVariant(ctx, idx);
     return true;
   }
@@ -142,6 +231,29 @@ bool ToArgumentVariant(duk_context* ctx, duk_idx_t idx, Variant& out) {
   out = GetWideVariant(ctx, -1);
   duk_pop(ctx);
   return true;
+}
+
+}  // namespace kx
+
+namespace kx {
+
+void InstallValueSupport(duk_context* ctx) {
+  duk_push_global_stash(ctx);
+  duk_get_global_string(ctx, "Date");
+  duk_get_prop_string(ctx, -1, "prototype");
+  duk_get_prop_string(ctx, -1, "getTime");
+  duk_put_prop_literal(ctx, -4, KX_GET_TIME_KEY);
+  duk_pop_3(ctx);
+}
+
+const Variant* GetVariantArray(duk_context* ctx, duk_idx_t idx) { return VariantArrayAt(ctx, idx); }
+
+void SetVariantArrayPrototype(duk_context* ctx, duk_idx_t idx) {
+  const duk_idx_t proto = duk_normalize_index(ctx, idx);
+  duk_push_global_stash(ctx);
+  duk_dup(ctx, proto);
+  duk_put_prop_literal(ctx, -2, KX_VARIANT_ARRAY_PROTO_KEY);
+  duk_pop(ctx);
 }
 
 }  // namespace kx

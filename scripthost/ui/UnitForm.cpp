@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "contract/KXPluginIntf.h"
 #include "platform/text/ascii.h"
 #include "platform/text/message_format.h"
 #include "scripthost/CError.h"
@@ -169,12 +170,16 @@ void TForm1::FormShow() {
     move(screen->availableGeometry().center() - rect().center());
   SetOnChange(true);
   ListView1SelectItem(SelectedRow());
+  // A host that runs its event loop only for this window learns that it
+  // is open; others ignore the notice.
+  state_.Context.DoAction(kWindowShownAction, Ansi(msg::kPluginId));
 }
 
 void TForm1::FormClose() {
   listView1_->clearSelection();
   ListView1SelectItem(std::nullopt);
   SetOnChange(false);
+  state_.Context.DoAction(kWindowClosedAction, Ansi(msg::kPluginId));
 }
 
 void TForm1::AfterChange() {

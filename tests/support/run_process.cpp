@@ -7,32 +7,10 @@
 
 #include <stdexcept>
 
+#include "tests/support/spawn_args.h"
 #include "tests/support/temp_dir.h"
 
-extern char** environ;
-
 namespace kx::test {
-
-namespace {
-
-std::vector<std::string> Environment(const std::map<std::string, std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (!extra.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
-  }
-  for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
-  return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-}  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                          const std::string& input, const std::string& cwd) {
@@ -43,8 +21,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::map<st
   posix_spawn_file_actions_addopen(&actions, 1, out.Path().c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err.Path().c_str(), O_WRONLY | O_TRUNC, 0);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  std::vector<std::string> args = argv, vars = Environment(env);
-  std::vector<char*> argp = Pointers(args), envp = Pointers(vars);
+  std::vector<std::string> args = argv, vars = SpawnEnvironment(env);
+  std::vector<char*> argp = SpawnPointers(args), envp = SpawnPointers(vars);
   pid_t pid = 0;
   // A bare name is looked up in PATH, as a shell would.
   const bool bareName = argv[0].find('/') == std::string::npos;

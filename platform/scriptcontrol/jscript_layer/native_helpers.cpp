@@ -4,8 +4,12 @@
 #include "platform/scriptcontrol/jscript_layer/date_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
+#include "platform/scriptcontrol/jscript_layer/enumerator.h"
+#include "platform/scriptcontrol/jscript_layer/host_objects.h"
 #include "platform/scriptcontrol/jscript_layer/number_text.h"
+#include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
 #include "platform/scriptcontrol/jscript_layer/string_methods.h"
+#include "platform/scriptcontrol/jscript_layer/vbarray.h"
 
 namespace kx::jscript {
 
@@ -29,6 +33,22 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"numberLocaleText", NativeNumberLocaleText, 1},
     {"stringSubstr", NativeStringSubstr, 2},
     {"stringSlice", NativeStringSlice, 2},
+    {"enumeratorInit", EnumeratorInit, 2},
+    {"enumeratorAtEnd", EnumeratorAtEnd, 0},
+    {"enumeratorItem", EnumeratorItem, 0},
+    {"enumeratorMoveFirst", EnumeratorMoveFirst, 0},
+    {"enumeratorMoveNext", EnumeratorMoveNext, 0},
+    {"getObject", GetObject, 2},
+    {"vbArrayValue", VbArrayValue, 1},
+    {"vbArrayBind", VbArrayBind, 2},
+    {"vbArrayPrototype", VbArrayPrototype, 1},
+    {"vbArrayDimensions", VbArrayDimensions, 0},
+    {"vbArrayLBound", VbArrayLBound, DUK_VARARGS},
+    {"vbArrayUBound", VbArrayUBound, DUK_VARARGS},
+    {"vbArrayGetItem", VbArrayGetItem, DUK_VARARGS},
+    {"vbArrayToArray", VbArrayToArray, 0},
+    {"setRegExpSource", SetRegExpSource, 2},
+    {"adoptRegExp", AdoptRegExp, 2},
 };
 
 }  // namespace

@@ -327,6 +327,16 @@ class Pass {
     std::size_t end = pos_;
     while (end < src_.size() && (IsIdPart(src_[end]) || src_[end] == u'\\')) ++end;
     const std::u16string_view word = src_.substr(pos_, end - pos_);
+    if (word == u"break" && last_ == u':' && !labelBeforeColon_.empty()) {
+      // "l: break l;" leaves its own statement: nothing. Duktape's
+      // compiler makes broken code of it, so it goes.
+      std::size_t name = end;
+      while (name < src_.size() && IsSpace(src_[name])) ++name;
+      if (NameAt(name) == labelBeforeColon_) {
+        Blank(name + labelBeforeColon_.size() - pos_);
+        return;
+      }
+    }
     if (word == u"function" && AtStatementStart() && NextCodeAt(end) == u'(') {
       // JScript takes a function statement without a name and drops it;
       // as an expression statement (ended after its body) Duktape does too.
@@ -357,6 +367,7 @@ class Pass {
       // three; Duktape needs the elision written out.
       if (array && last_ == u',') out_.push_back(u',');
     }
+    labelBeforeColon_ = c == u':' && last_ == u'a' ? lastWord_ : std::u16string_view();
     Copy(1);
     if (endsStatement) out_.push_back(u';');
     Significant(c == u'}' ? u';' : c);
@@ -626,6 +637,8 @@ class Pass {
   // expression unless it ends one.
   char16_t last_ = u';';
   std::u16string_view lastWord_;
+  // The word before the last ':' (a label, or a case value).
+  std::u16string_view labelBeforeColon_;
   std::vector<Bracket> brackets_;
   // The bracket depth at which the body of a function statement without
   // a name opens next, or kNoBody.

@@ -289,6 +289,40 @@ TEST(ExpressionTest, FoldsSelfAssignmentsIntoCompoundOperators) {
   EXPECT_EQ(e->ReadValue(), Variant(5));
 }
 
+// An operand that is a plain variable keeps the variable alone, and reads,
+// writes and types as the path did; other paths keep their designator.
+TEST(ExpressionTest, PlainVariableOperandsGoStraightToTheirVariable) {
+  TfsScript s;
+  TfsVariable* x = testing::AddVar(s, "X", fvtInt);
+  TfsVariable* c = testing::AddVar(s, "C", fvtInt);
+  c->SetReadOnly(true);
+  x->WriteValue(Variant(7));
+  auto e = Expr(s, Toks(testing::Dsgn(s, x)));
+  auto* node = ObjectCast<TfsDesignatorNode>(e->Root());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->Designator(), nullptr);
+  EXPECT_EQ(node->DirectTarget(), x);
+  EXPECT_EQ(node->PlainVariable(), x);
+  EXPECT_EQ(e->Type(), fvtInt);
+  EXPECT_FALSE(e->IsReadOnly());
+  EXPECT_EQ(e->ReadValue(), Variant(7));
+  e->WriteValue(Variant("12"));  // as a var argument's result: converted by the variable
+  EXPECT_EQ(x->Value(), Variant(12));
+  auto constant = Expr(s, Toks(testing::Dsgn(s, c)));
+  EXPECT_TRUE(constant->IsReadOnly());
+  constant->WriteValue(Variant(1));
+  EXPECT_EQ(c->Value(), Variant(0));
+  // Any other path keeps its designator (here a parameter, read in place).
+  TfsParamItem param("P", false, false, "Integer", fvtInt);
+  param.SetValue(Variant(3));
+  auto other = Expr(s, Toks(testing::Dsgn(s, &param), "+", 1));
+  auto* left = ObjectCast<TfsDesignatorNode>(other->Root()->Left());
+  ASSERT_NE(left, nullptr);
+  EXPECT_NE(left->Designator(), nullptr);
+  EXPECT_EQ(left->PlainVariable(), nullptr);
+  EXPECT_EQ(other->ReadValue(), Variant(4));
+}
+
 TEST(DesignatorTest, CharactersAndElementsOfVariables) {
   TfsScript s;
   TfsStringVariable str("s", fvtString, "String");

@@ -13,6 +13,10 @@
 //   ask         A\tP    calls DoAction(A, P), then DoAction("Answer", answer)
 //   ansi        TEXT    DoAction("Ansi", TEXT through the 8-bit code page)
 //   result      TEXT    stores TEXT as EventRaised's result
+//   close-window any    sends the notice "PluginWindowClosed" with its ID
+//
+// With KX_TESTPLUGIN_WINDOW set, PluginConfigure sends "PluginWindowShown"
+// with its ID, as a plug-in that opens a modeless window does.
 //
 // KX_TESTPLUGIN_FAULT makes it break the contract on purpose:
 //   register-null   RegisterPlugIn stores null
@@ -60,7 +64,9 @@ class TKXTestPlugIn final : public ComObject<IKXPlugIn> {
   }
   ~TKXTestPlugIn() override { Log(instance_, "Destroyed"); }
 
-  void GetID(BSTR* r) override { Identity("GetID", r, u"{4F1C2A7E-9B3D-4E6A-8C51-0D2E7F9A1B36}"); }
+  static constexpr std::u16string_view kId = u"{4F1C2A7E-9B3D-4E6A-8C51-0D2E7F9A1B36}";
+
+  void GetID(BSTR* r) override { Identity("GetID", r, kId); }
   void GetName(BSTR* r) override { Identity("GetName", r, u"kxhost test plug-in"); }
   void GetVersion(BSTR* r) override { Identity("GetVersion", r, u"1.2.3"); }
   void GetDescription(BSTR language, BSTR* r) override {
@@ -82,7 +88,10 @@ class TKXTestPlugIn final : public ComObject<IKXPlugIn> {
     Tell(u"TempDir", Ask(u"GetTempDir", u""));
   }
 
-  void PluginConfigure(BSTR) override { Call("PluginConfigure", Running()); }
+  void PluginConfigure(BSTR) override {
+    Call("PluginConfigure", Running());
+    if (std::getenv("KX_TESTPLUGIN_WINDOW")) Ask(Utf8ToWide(kWindowShownAction), kId);
+  }
 
   void BeforeUnload() override {
     Call("BeforeUnload", Running());
@@ -98,6 +107,7 @@ class TKXTestPlugIn final : public ComObject<IKXPlugIn> {
     if (type == u"throw-std") throw std::runtime_error(WideToUtf8(data));
     if (type == u"throw-other") throw 42;
     if (type == u"result") return StoreBstr(result, data);
+    if (type == u"close-window") return static_cast<void>(Ask(Utf8ToWide(kWindowClosedAction), kId));
     if (type == u"ansi") return Tell(u"Ansi", AnsiToWide(WideToAnsi(data)));
     if (type == u"ask") {
       const auto tab = data.find(u'\t');

@@ -7,46 +7,15 @@
 #include "platform/automation/ole_registry.h"
 #include "platform/exceptions.h"
 #include "platform/variant/variant.h"
+#include "tests/platform/automation/dispatch_call.h"
 
 namespace kx {
 namespace {
 
-DISPID IdOf(IDispatch* object, std::u16string_view name) {
-  std::u16string text(name);
-  const OLECHAR* names[] = {text.c_str()};
-  DISPID id = DISPID_UNKNOWN;
-  EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK) << std::string(name.begin(), name.end());
-  return id;
-}
-
-struct Outcome {
-  HRESULT hr;
-  Variant result;
-  HRESULT scode;
-  std::u16string description;
-};
-
-// Calls `name` with `args` in script order; `put` assigns the last of them.
-Outcome Call(IDispatch* object, std::u16string_view name, std::vector<Variant> args, std::uint16_t flags) {
-  std::vector<Variant> reversed(args.rbegin(), args.rend());
-  DISPID putId = DISPID_PROPERTYPUT;
-  DISPPARAMS params;
-  params.rgvarg = reversed.data();
-  params.cArgs = static_cast<std::uint32_t>(reversed.size());
-  if (flags & DISPATCH_PROPERTYPUT) {
-    params.rgdispidNamedArgs = &putId;
-    params.cNamedArgs = 1;
-  }
-  Outcome out{S_OK, {}, 0, {}};
-  EXCEPINFO info;
-  out.hr = object->Invoke(IdOf(object, name), IID_NULL, 0, flags, &params, &out.result, &info, nullptr);
-  out.scode = info.scode;
-  if (info.bstrDescription) out.description = std::u16string(BstrView(info.bstrDescription));
-  ClearExcepInfo(info);
-  return out;
-}
-
-constexpr std::uint16_t kGet = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+using test::Call;
+using test::IdOf;
+using test::kGet;
+using test::Outcome;
 
 TEST(AutomationDispatch, NamesResolveInAnyCaseAndUnknownNamesAndBadCallsAreRefused) {
   ComPtr<IDispatch> d = CreateOleObject("SCRIPTING.dictionary");

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A function statement without a name becomes an expression statement.
         Case{u"function () {} f();", u"void function () {}; f();"},
         Case{u"var g = function () {};", u"var g = function () {};"},
+        // A labelled break of its own label does nothing.
+        Case{u"l: break l;", u"l:        ;"}, Case{u"l: break m;", u"l: break m;"},
+        Case{u"l: { break l; }", u"l: { break l; }"},
         // Conditional compilation: the markers and directives become blanks,
         // variables their values, skipped branches blanks with their line
         // breaks.

@@ -54,7 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The engine's conditional state reaches eval, and eval's directives.
         Golden{u"/*@cc_on @set @fromCode = 7 @*/", u"eval('@fromCode') + eval('@set @e = 1\\n@e')", u"8"},
         Golden{u"var s = /*@cc_on 'on' + @*/ 'off';", u"s", u"onoff"},
-        Golden{u"/* just a comment @cc_on */ var plain = 1;", u"plain", u"1"}));
+        Golden{u"/* just a comment @cc_on */ var plain = 1;", u"plain", u"1"},
+        // A named function expression declares its name around it too:
+        // hoisted, the last of a name wins, a function apart from the
+        // expression's value.
+        Golden{u"var early = named();\nvar f1 = function named() { return 1; };\nvar f2 = function named() { return 2; };",
+               u"early + ' ' + f1() + ' ' + f2() + ' ' + (f1 !== named && f2 !== named)", u"2 1 2 true"},
+        Golden{u"function outer() { var r = inner(); var f = function inner() { return 3; }; return r; }",
+               u"outer() + ' ' + typeof inner", u"3 undefined"},
+        Golden{u"var hits = 0; l: break l; l2: { hits++; break l2; }", u"hits", u"1"}));
 
 TEST_F(JScriptSource, ACompileErrorAfterASkippedBranchNamesTheUsersLine) {
   try {

@@ -115,10 +115,10 @@ TEST(ScriptControlDispatch, NamesAreLookedUpOnceEachWhileUnknownNamesFailEveryTi
 // object through its own properties, and calls still arrive.
 TEST(ScriptControlDispatch, MethodsBeyondTheTableStillReachTheObject) {
   Fixture f;
-  Variant result = f.Eval(u"for (var i = 0; i < 33000; i++) KX['m' + i];\n"
+  Variant result = f.Eval(u"for (var i = 0; i < 33000; i++) try { KX['m' + i](); } catch (e) {}\n"
                           u"return KX.DoAction(1) + KX.DoAction(2);");
   EXPECT_EQ(result.ToOleStr(), u"answeranswer");
-  ASSERT_EQ(f.object->calls.size(), 2u);
+  ASSERT_EQ(f.object->calls.size(), 2u);  // the unknown names never got an Invoke
   EXPECT_EQ(f.object->calls[0].member, RecordingObject::kDoAction);
   EXPECT_EQ(f.object->calls[1].args[0].AsInteger(), 2);
 }
@@ -176,15 +176,19 @@ TEST(ScriptControlDispatch, PropertyAssignmentInvokesPropertyPut) {
 TEST(ScriptControlDispatch, ObjectsPassBothWaysAsThemselves) {
   Fixture f;
   auto child = RecordingObject::Create();
+  // DoAction is a method only, as on the plug-in's object: a property get
+  // of it is "member not found", so reading it gives a method value.
   f.object->onInvoke = [&](const RecordingObject::Call& call, Variant* result, EXCEPINFO*) {
+    if (call.member == RecordingObject::kDoAction && call.flags == DISPATCH_PROPERTYGET) return DISP_E_MEMBERNOTFOUND;
     if (call.member == RecordingObject::kChild) *result = Variant::FromDispatch(child.Get());
     return S_OK;
   };
   f.Eval(u"var c = KX.Child(); c.DoAction(1); KX.DoAction(KX, c, KX.DoAction);");
   ASSERT_EQ(child->calls.size(), 1u);
   EXPECT_EQ(child->calls[0].args[0].AsInteger(), 1);
-  ASSERT_EQ(f.object->calls.size(), 2u);
-  const auto& passed = f.object->calls[1].args;
+  ASSERT_EQ(f.object->calls.size(), 3u);  // Child, the property get of DoAction, DoAction
+  EXPECT_EQ(f.object->calls[1].flags, DISPATCH_PROPERTYGET);
+  const auto& passed = f.object->calls[2].args;
   ASSERT_EQ(passed.size(), 3u);
   EXPECT_EQ(passed[2].AsDispatch(), static_cast<IDispatch*>(f.object.Get()));
   EXPECT_EQ(passed[1].AsDispatch(), static_cast<IDispatch*>(child.Get()));

@@ -111,7 +111,7 @@ TEST(ScriptControlRun, ArgumentsReachTheScriptAsScriptValues) {
       u"function describe(a) {\n"
       u"  if (a instanceof Date) return 'date:' + a.getFullYear() + '-' + (a.getMonth() + 1) + '-' +\n"
       u"      a.getDate() + ' ' + a.getHours() + ':' + a.getMinutes();\n"
-      u"  if (a instanceof Array) return 'array:' + a.length + ':' + a;\n"
+      u"  if (a instanceof VBArray) { var items = a.toArray(); return 'array:' + items.length + ':' + items; }\n"
       u"  return typeof a + ':' + a;\n"
       u"}");
   for (const Case& c : cases) {

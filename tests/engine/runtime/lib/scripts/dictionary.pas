@@ -28,6 +28,17 @@ begin
   except
     ShowMessage(ExceptionMessage);         // expect: Invalid class string
   end;
+  ShowMessage(d.HashVal(3) = d.HashVal(3.0)); // expect: True
+  ShowMessage((d.HashVal('two') >= 0) and (d.HashVal('two') <= 1200)); // expect: True
+  d.Key('two') := 'deux';
+  ShowMessage(d.Item('deux'));             // expect: zwei
+  d.Item('new') := 'made';
+  ShowMessage(d.Count);                    // expect: 3
+  try
+    d.Remove('none');
+  except
+    ShowMessage(Pos('Element not found', ExceptionMessage) > 0);   // expect: True
+  end;
   d.RemoveAll;
   ShowMessage(d.Count);                    // expect: 0
 end.
