@@ -1,8 +1,8 @@
 // Arrays as JScript treats them: splice without a count removes nothing,
 // sort takes null (or any value that is no object) as "no comparison",
-// unshift returns nothing, toString and toLocaleString want an array, and
+// unshift returns nothing, toString and toLocaleString want an array,
 // toLocaleString joins the elements' own locale texts with the locale's
-// list separator.
+// list separator, and the methods refuse host objects.
 
 'use strict';
 
@@ -56,4 +56,11 @@ defineArrayMethod('toLocaleString', 0, function () {
     texts.push(item === null || item === undefined ? '' : String(Object(item).toLocaleString()));
   }
   return texts.join(listSeparator());
+});
+
+// The methods that JScript refuses to run on a host object.
+function refuseHostObject() { layer.raiseBuiltinError('jscriptObjectExpected'); }
+['push', 'pop', 'shift', 'unshift', 'slice', 'splice', 'reverse', 'join', 'sort'].forEach(function (name) {
+  var method = proto[name];
+  layer.defineMethod(proto, name, layer.builtIn(native.guardArrayMethod(method, refuseHostObject), name, method.length));
 });

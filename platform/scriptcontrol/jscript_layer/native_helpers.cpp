@@ -1,5 +1,6 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
+#include "platform/scriptcontrol/jscript_layer/array_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_locale_text.h"
 #include "platform/scriptcontrol/jscript_layer/date_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_parse.h"
@@ -25,6 +26,7 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
     {"engineVersion", EngineVersion, 0},
     {"dateParse", NativeDateParse, 1},
+    {"guardArrayMethod", NativeGuardArrayMethod, 2},
     {"dateLocaleText", NativeDateLocaleText, 7},
     {"guardDateMethod", NativeGuardDateMethod, 2},
     {"numberToFixed", NativeNumberToFixed, 2},
