@@ -4,6 +4,9 @@
 // locale, the methods raise "Number expected" on anything but a number, and
 // parseInt reads a leading 0 as octal.
 
+// Strict, so that a number's methods see it as it is, not boxed.
+'use strict';
+
 var proto = Number.prototype;
 var nativeToString = proto.toString;
 var nativeValueOf = proto.valueOf;
@@ -23,7 +26,7 @@ function defineNumberMethod(name, length, body) {
 // Digits of 0 to 20 after the point, as JScript allows for toFixed and
 // toExponential.
 function fractionDigits(value) {
-  var digits = layer.toInteger(value);
+  var digits = value === undefined ? 0 : layer.toInteger(value);
   if (digits < 0 || digits > 20) layer.raiseBuiltinError('fractionDigitsOutOfRange');
   return digits;
 }

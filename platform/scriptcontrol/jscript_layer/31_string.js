@@ -9,7 +9,6 @@
 'use strict';
 
 var proto = String.prototype;
-var nativeSlice = proto.slice;
 var nativeFromCharCode = String.fromCharCode;
 
 function defineStringMethod(name, length, body) {
@@ -20,16 +19,10 @@ function defineStringMethod(name, length, body) {
 // `this` of a string method as text: null and undefined are their names.
 function thisText(value) { return String(value); }
 
-defineStringMethod('substr', 2, function substr(start, length) {
-  var s = thisText(this);
-  var from = Math.min(Math.max(layer.toInteger(start), 0), s.length);
-  var count = length === undefined ? s.length - from : Math.min(Math.max(layer.toInteger(length), 0), s.length - from);
-  return s.substring(from, from + count);
-});
-
-defineStringMethod('slice', 0, function slice(start, end) {
-  return nativeSlice.apply(thisText(this), arguments);
-});
+// Written natively: they run often in loops.
+layer.defineMethod(proto, 'substr', native.stringSubstr);
+layer.defineMethod(proto, 'slice', native.stringSlice);
+layer.setLength(proto.slice, 0);
 
 // The HTML methods: [name, tag, attribute or undefined].
 [

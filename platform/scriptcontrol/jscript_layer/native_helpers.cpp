@@ -1,6 +1,7 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
 #include "platform/scriptcontrol/jscript_layer/date_locale_text.h"
+#include "platform/scriptcontrol/jscript_layer/date_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
 #include "platform/scriptcontrol/jscript_layer/number_text.h"
@@ -8,6 +9,8 @@
 #include "platform/scriptcontrol/jscript_layer/host_objects.h"
 #include "platform/scriptcontrol/jscript_layer/vbarray.h"
 #include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
+#include "platform/scriptcontrol/jscript_layer/errors.h"
+#include "platform/scriptcontrol/jscript_layer/string_methods.h"
 
 namespace kx::jscript {
 
@@ -24,6 +27,7 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"engineVersion", EngineVersion, 0},
     {"dateParse", NativeDateParse, 1},
     {"dateLocaleText", NativeDateLocaleText, 7},
+    {"guardDateMethod", NativeGuardDateMethod, 2},
     {"numberToFixed", NativeNumberToFixed, 2},
     {"numberToExponential", NativeNumberToExponential, 2},
     {"numberToPrecision", NativeNumberToPrecision, 2},
@@ -44,6 +48,9 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"vbArrayToArray", VbArrayToArray, 0},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
+    {"installErrorClasses", InstallErrorClasses, 0},
+    {"stringSubstr", NativeStringSubstr, 2},
+    {"stringSlice", NativeStringSlice, 2},
 };
 
 }  // namespace
