@@ -309,11 +309,27 @@ class JScriptEngine final : public ScriptEngine {
     if (!ctx) throw OutOfMemory();
     heap_.reset(ctx);
     if (duk_safe_call(ctx, SetUpHeap, nullptr, 0, 1) != DUK_EXEC_SUCCESS) {
+      // Under the cap a set-up cut short is the script's out-of-memory;
+      // otherwise the layer itself failed, which must show as such.
+      const bool refused = state_.memory.refused;
+      const std::string why = refused ? std::string() : LayerErrorText(ctx);
       heap_.reset();
-      throw OutOfMemory();
+      if (refused) throw OutOfMemory();
+      throw ScriptFailure{E_UNEXPECTED, {}, FormatMessage(scriptcontrol::msg::kLayerFailed, {why})};
     }
     duk_pop(ctx);
     return ctx;
+  }
+
+  // The error that stopped the layer, with the layer file and line it came from.
+  static std::string LayerErrorText(duk_context* ctx) {
+    std::string text = WideToUtf8(SafeWide(ctx, -1));
+    if (!duk_is_error(ctx, -1)) return text;
+    duk_get_prop_string(ctx, -1, "fileName");
+    duk_get_prop_string(ctx, -2, "lineNumber");
+    text += " (" + WideToUtf8(SafeWide(ctx, -2)) + ":" + std::to_string(duk_get_int_default(ctx, -1, 0)) + ")";
+    duk_pop_2(ctx);
+    return text;
   }
 
   // No heap could be made under the cap.

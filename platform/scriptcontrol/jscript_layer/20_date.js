@@ -3,7 +3,7 @@
 // JScript's ("Sat Jan 1 00:00:00 UTC+0100 2000"), getYear counts from 1900
 // only within the 1900s, and the methods raise JScript's errors.
 
-var NativeDate = Date;
+var NativeDate = layer.global.Date;  // not `Date`: the expression named Date below declares that name here
 var proto = NativeDate.prototype;
 var nativeParse = NativeDate.parse;
 var nativeMethods = {};
@@ -13,24 +13,10 @@ var classOf = Object.prototype.toString;
 function isDate(value) { return classOf.call(value) === '[object Date]'; }
 function requireDate(value) { if (!isDate(value)) layer.raiseBuiltinError('dateExpected'); }
 
-// The time a parsed text names: its fields as UTC less the zone's offset,
-// or as local time when it names no zone.
-function timeOfFields(fields) {
-  var date = new NativeDate(0);
-  if (fields[6] === undefined) {
-    date.setFullYear(fields[0], fields[1], fields[2]);
-    date.setHours(fields[3], fields[4], fields[5], 0);
-  } else {
-    date.setUTCFullYear(fields[0], fields[1], fields[2]);
-    date.setUTCHours(fields[3], fields[4] - fields[6], fields[5], 0);
-  }
-  return date.getTime();
-}
-
 function timeOfText(text) {
   text = String(text);
-  var fields = native.dateParse(text);
-  if (fields) return timeOfFields(fields);
+  var time = native.dateParse(text);
+  if (time === time) return time;
   // Beyond JScript: the ISO form that later engines write ("T" between date
   // and time) still reads.
   return text.indexOf('T') > 0 ? nativeParse(text) : NaN;
@@ -79,24 +65,18 @@ nativeMethods.setTime.call(proto, 0);
 Object.getOwnPropertyNames(nativeMethods).forEach(function (name) {
   var method = nativeMethods[name];
   if (name === 'constructor' || typeof method !== 'function') return;
-  var checked = function () {
-    try {
-      return method.apply(this, arguments);
-    } catch (e) {
-      requireDate(this);
-      throw e;
-    }
-  };
-  layer.setLength(checked, method.length);
-  layer.defineMethod(proto, name, checked);
+  var guarded = native.guardDateMethod(method, requireDate);
+  layer.setLength(guarded, method.length);
+  layer.defineMethod(proto, name, guarded);
 });
 
-function defineDateMethod(name, length, body) {
+// A method of no arguments that only dates may call.
+function defineDateMethod(name, body) {
   var fn = function () {
     requireDate(this);
-    return body.apply(this, arguments);
+    return body.call(this);
   };
-  layer.setLength(fn, length);
+  layer.setLength(fn, 0);
   layer.defineMethod(proto, name, fn);
   return fn;
 }
@@ -104,14 +84,15 @@ function defineDateMethod(name, length, body) {
 // Setters that JScript refuses to call without their argument.
 ['setTime', 'setYear'].forEach(function (name) {
   var method = nativeMethods[name];
-  defineDateMethod(name, 1, function () {
+  layer.defineMethod(proto, name, function (value) {
+    requireDate(this);
     if (arguments.length === 0) layer.raiseBuiltinError('argumentNotOptional');
-    return method.apply(this, arguments);
+    return method.call(this, value);
   });
 });
 
 // Years of the 1900s count from 1900; all others are given whole.
-defineDateMethod('getYear', 0, function () {
+defineDateMethod('getYear', function () {
   var year = nativeMethods.getFullYear.call(this);
   return year >= 1900 && year < 2000 ? year - 1900 : year;
 });
@@ -168,22 +149,22 @@ function dateTimeText(date) {
          zoneText(date) + ' ' + yearText(f.year);
 }
 
-defineDateMethod('toString', 0, function () { return isValid(this) ? dateTimeText(this) : 'NaN'; });
+defineDateMethod('toString', function () { return isValid(this) ? dateTimeText(this) : 'NaN'; });
 
 // "Sat Jan 1 2000"
-defineDateMethod('toDateString', 0, function () {
+defineDateMethod('toDateString', function () {
   if (!isValid(this)) return 'NaN';
   var f = fieldsOf(this, false);
   return dayNames[f.weekday] + ' ' + monthNames[f.month] + ' ' + f.day + ' ' + yearText(f.year);
 });
 
 // "00:00:00 UTC+0100"
-defineDateMethod('toTimeString', 0, function () {
+defineDateMethod('toTimeString', function () {
   return isValid(this) ? clockText(fieldsOf(this, false)) + ' ' + zoneText(this) : 'NaN';
 });
 
 // "Sat, 1 Jan 2000 00:00:00 UTC"
-var toUTCString = defineDateMethod('toUTCString', 0, function () {
+var toUTCString = defineDateMethod('toUTCString', function () {
   if (!isValid(this)) return 'NaN';
   var f = fieldsOf(this, true);
   return dayNames[f.weekday] + ', ' + f.day + ' ' + monthNames[f.month] + ' ' + yearText(f.year) + ' ' +
@@ -200,6 +181,6 @@ function localeText(date, kind, plain) {
   var text = native.dateLocaleText(localeKinds[kind], f.year, f.month, f.day, f.hours, f.minutes, f.seconds);
   return text === undefined ? plain.call(date) : text;
 }
-defineDateMethod('toLocaleString', 0, function () { return localeText(this, 'dateTime', proto.toString); });
-defineDateMethod('toLocaleDateString', 0, function () { return localeText(this, 'date', proto.toDateString); });
-defineDateMethod('toLocaleTimeString', 0, function () { return localeText(this, 'time', proto.toTimeString); });
+defineDateMethod('toLocaleString', function () { return localeText(this, 'dateTime', proto.toString); });
+defineDateMethod('toLocaleDateString', function () { return localeText(this, 'date', proto.toDateString); });
+defineDateMethod('toLocaleTimeString', function () { return localeText(this, 'time', proto.toTimeString); });

@@ -4,6 +4,9 @@
 // locale, the methods raise "Number expected" on anything but a number, and
 // parseInt reads a leading 0 as octal.
 
+// Strict, so that a number's methods see it as it is, not boxed.
+'use strict';
+
 var proto = Number.prototype;
 var nativeToString = proto.toString;
 var nativeValueOf = proto.valueOf;
@@ -23,7 +26,7 @@ function defineNumberMethod(name, length, body) {
 // Digits of 0 to 20 after the point, as JScript allows for toFixed and
 // toExponential.
 function fractionDigits(value) {
-  var digits = layer.toInteger(value);
+  var digits = value === undefined ? 0 : layer.toInteger(value);
   if (digits < 0 || digits > 20) layer.raiseBuiltinError('fractionDigitsOutOfRange');
   return digits;
 }
@@ -68,7 +71,7 @@ defineNumberMethod('toLocaleString', 0, function toLocaleString() {
 
 // parseInt without a radix (or with 0) reads "010" as octal 8, as JScript
 // does; "0x" still means hexadecimal.
-var nativeParseInt = parseInt;
+var nativeParseInt = layer.global.parseInt;  // not `parseInt`: the expression named parseInt below declares that name here
 var jscriptParseInt = function parseInt(text, radix) {
   var s = String(text);
   if (radix === undefined || layer.toInteger(radix) === 0) {

@@ -9,7 +9,6 @@
 'use strict';
 
 var proto = String.prototype;
-var nativeSlice = proto.slice;
 var nativeFromCharCode = String.fromCharCode;
 
 function defineStringMethod(name, length, body) {
@@ -20,16 +19,10 @@ function defineStringMethod(name, length, body) {
 // `this` of a string method as text: null and undefined are their names.
 function thisText(value) { return String(value); }
 
-defineStringMethod('substr', 2, function substr(start, length) {
-  var s = thisText(this);
-  var from = Math.min(Math.max(layer.toInteger(start), 0), s.length);
-  var count = length === undefined ? s.length - from : Math.min(Math.max(layer.toInteger(length), 0), s.length - from);
-  return s.substring(from, from + count);
-});
-
-defineStringMethod('slice', 0, function slice(start, end) {
-  return nativeSlice.apply(thisText(this), arguments);
-});
+// Written natively: they run often in loops.
+layer.defineMethod(proto, 'substr', native.stringSubstr);
+layer.defineMethod(proto, 'slice', native.stringSlice);
+layer.setLength(proto.slice, 0);
 
 // The HTML methods: [name, tag, attribute or undefined].
 [
@@ -80,6 +73,8 @@ defineStringMethod('localeCompare', 1, function localeCompare(that) {
 });
 
 // The lengths JScript gives the methods that Duktape counts otherwise.
-[['indexOf', 2], ['lastIndexOf', 2], ['replace', 1], ['search', 0]].forEach(function (entry) {
+// (replace and search are defined again with the regular expressions,
+// 40_regexp.js, which gives them their lengths.)
+[['indexOf', 2], ['lastIndexOf', 2]].forEach(function (entry) {
   layer.setLength(proto[entry[0]], entry[1]);
 });
