@@ -308,6 +308,13 @@ TEST(JScriptHostValues, ADateVariantGoesBackAsItselfWhileUnchanged) {
   EXPECT_EQ(f.handed[0].Type(), varOleStr);
 }
 
+TEST(JScriptHostValues, ANilObjectIsNullAndItsValueOfIsItself) {
+  ArrayFixture f(Variant::FromDispatch(nullptr));
+  EXPECT_EQ(f.Eval(u"var n = obj.Prop();\n"
+                   u"return (n === null) + ':' + typeof n + ':' + (Object.prototype.valueOf.call(n) === n) + ':' + String(n);"),
+            u"true:object:true:null");
+}
+
 TEST(JScriptHostValues, OddVariantArraysNeverBreakTheScript) {
   struct Case {
     Variant array;
