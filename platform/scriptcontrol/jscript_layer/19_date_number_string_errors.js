@@ -26,6 +26,18 @@ layer.raiseBuiltinError = function (which) {
   throw error;
 };
 
+// Makes a layer function read as the built-in `name` of `length`
+// parameters: its name and length, and the built-in mark that the
+// function texts look for (30_function.js) when the files after that one
+// call this. The layer's function expressions carry no names of their
+// own: a named function expression also declares its name in the file,
+// as JScript's do, and would hide the global of that name.
+layer.builtIn = function (fn, name, length) {
+  if (length !== undefined) layer.setLength(fn, length);
+  Object.defineProperty(fn, 'name', {value: name, writable: false, configurable: true, enumerable: false});
+  return layer.markBuiltIn ? layer.markBuiltIn(fn) : fn;
+};
+
 // A global function of the layer as the control sees a built-in: bound,
 // so that it is no script procedure a host could run by name.
 layer.asBuiltin = function (fn) { return fn.bind(undefined); };

@@ -25,7 +25,7 @@ function timeOfText(text) {
 // The constructor scripts see: the built-in one, except that text goes
 // through JScript's parse. Called as a function it gives the current time
 // as text.
-var JScriptDate = function Date(year, month, date, hours, minutes, seconds, ms) {
+var JScriptDate = function (year, month, date, hours, minutes, seconds, ms) {
   if (!(this instanceof JScriptDate)) return new NativeDate().toString();
   var a = arguments;
   switch (a.length) {
@@ -49,12 +49,12 @@ function timeOfValue(value) {
 }
 
 JScriptDate.prototype = proto;
-var DateGlobal = layer.asBuiltin(JScriptDate);
+var DateGlobal = layer.builtIn(layer.asBuiltin(JScriptDate), 'Date');
 Object.defineProperty(DateGlobal, 'prototype', {value: proto, writable: false, configurable: false, enumerable: false});
 layer.defineMethod(DateGlobal, 'UTC', NativeDate.UTC);
-var dateParse = function parse(text) { return arguments.length ? timeOfText(text) : NaN; };
-layer.setLength(dateParse, 1);
-layer.defineMethod(DateGlobal, 'parse', dateParse);
+layer.defineMethod(DateGlobal, 'parse', layer.builtIn(function (text) {
+  return arguments.length ? timeOfText(text) : NaN;
+}, 'parse', 1));
 layer.defineMethod(proto, 'constructor', DateGlobal);
 layer.defineGlobal('Date', DateGlobal);
 // JScript's prototype holds the time 0, not an invalid date.
@@ -65,9 +65,7 @@ nativeMethods.setTime.call(proto, 0);
 Object.getOwnPropertyNames(nativeMethods).forEach(function (name) {
   var method = nativeMethods[name];
   if (name === 'constructor' || typeof method !== 'function') return;
-  var guarded = native.guardDateMethod(method, requireDate);
-  layer.setLength(guarded, method.length);
-  layer.defineMethod(proto, name, guarded);
+  layer.defineMethod(proto, name, layer.builtIn(native.guardDateMethod(method, requireDate), name, method.length));
 });
 
 // A method of no arguments that only dates may call.
@@ -76,19 +74,18 @@ function defineDateMethod(name, body) {
     requireDate(this);
     return body.call(this);
   };
-  layer.setLength(fn, 0);
-  layer.defineMethod(proto, name, fn);
+  layer.defineMethod(proto, name, layer.builtIn(fn, name, 0));
   return fn;
 }
 
 // Setters that JScript refuses to call without their argument.
 ['setTime', 'setYear'].forEach(function (name) {
   var method = nativeMethods[name];
-  layer.defineMethod(proto, name, function (value) {
+  layer.defineMethod(proto, name, layer.builtIn(function (value) {
     requireDate(this);
     if (arguments.length === 0) layer.raiseBuiltinError('argumentNotOptional');
     return method.call(this, value);
-  });
+  }, name, 1));
 });
 
 // Years of the 1900s count from 1900; all others are given whole.
