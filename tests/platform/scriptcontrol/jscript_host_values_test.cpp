@@ -216,6 +216,19 @@ TEST(JScriptHostValues, AnObjectWithoutDefaultValueFailsItsConversionWithItsOwnE
   EXPECT_EQ(f.Eval(Caught(u"return '' + obj;")), u"438:Object doesn't support this property or method");
 }
 
+// A default value that is the object again converts no further: the
+// conversion fails as any object without a primitive value does.
+TEST(JScriptHostValues, ADefaultValueThatIsTheObjectItselfFailsTheConversion) {
+  Fixture f;
+  IDispatch* self = f.object.Get();
+  f.object->onInvoke = [self](const RecordingObject::Call&, Variant* result, EXCEPINFO*) {
+    *result = Variant::FromDispatch(self);
+    return S_OK;
+  };
+  EXPECT_EQ(f.Eval(u"try { return '' + obj; } catch (e) { return e.name; }"), u"TypeError");
+  EXPECT_EQ(f.Eval(u"return obj.Prop.Prop.Prop === undefined;"), u"false");
+}
+
 TEST(JScriptHostValues, ReadingAnUnknownNameRaises438) {
   Fixture f;
   EXPECT_EQ(f.Eval(Caught(u"return obj.NoSuchMember;")), u"438:Object doesn't support this property or method");
