@@ -25,48 +25,67 @@ namespace {
 // Saves the locals of a routine that is running already, so that a call
 // of it from inside itself leaves the caller's values as they were. A
 // routine's few locals are kept on the machine stack, so nested calls
-// allocate nothing; the item pointers are copied too, since the scope's
-// list of them may be rebuilt while the call runs.
+// allocate nothing; where each value lives is copied too, since the
+// scope's list of items may be rebuilt while the call runs. Restoring
+// swaps the caller's values back, and the call's own go with the slots.
 class SavedLocals {
  public:
   [[gnu::always_inline]] explicit SavedLocals(TfsProcVariable* proc) {
     if (proc) Save(proc->Prog().LocalValueItems());
   }
-  ~SavedLocals() { Restore(); }
+  [[gnu::always_inline]] ~SavedLocals() { Restore(); }
   SavedLocals(const SavedLocals&) = delete;
   SavedLocals& operator=(const SavedLocals&) = delete;
 
-  void Restore() {
-    if (!slots_) return;
-    // Swapped back: the call's own values then go with the slots.
-    for (std::size_t i = 0; i < count_; ++i) {
-      slots_[i].item->Value().Swap(slots_[i].value);
-      if (count_ <= kInline) slots_[i].~Slot();
+  [[gnu::always_inline]] void Restore() {
+    if (count_ == 0) return;
+    if (count_ > kInline) [[unlikely]] {
+      RestoreFromHeap();
+      return;
     }
-    slots_ = nullptr;
+    Slot* slots = InlineSlots();
+    for (std::size_t i = 0; i < count_; ++i) {
+      slots[i].where->Swap(slots[i].value);
+      slots[i].value.~Variant();
+    }
+    count_ = 0;
   }
 
  private:
   struct Slot {
-    TfsCustomVariable* item = nullptr;
+    Variant* where = nullptr;
     Variant value;
   };
   static constexpr std::size_t kInline = 8;
 
-  void Save(const std::vector<TfsCustomVariable*>& items) {
-    count_ = items.size();
-    if (count_ > kInline) {
-      heap_ = std::make_unique<Slot[]>(count_);
-      slots_ = heap_.get();
-      for (std::size_t i = 0; i < count_; ++i) slots_[i] = {items[i], items[i]->Value()};
-    } else {
-      slots_ = std::launder(reinterpret_cast<Slot*>(inline_));
-      for (std::size_t i = 0; i < count_; ++i) new (&slots_[i]) Slot{items[i], items[i]->Value()};
+  Slot* InlineSlots() { return std::launder(reinterpret_cast<Slot*>(inline_)); }
+
+  [[gnu::always_inline]] void Save(const std::vector<TfsCustomVariable*>& items) {
+    const std::size_t n = items.size();
+    if (n > kInline) [[unlikely]] {
+      SaveOnHeap(items);
+      return;
     }
+    Slot* slots = InlineSlots();
+    for (std::size_t i = 0; i < n; ++i) {
+      Variant& value = items[i]->Value();
+      slots[i].where = &value;
+      new (&slots[i].value) Variant(value);
+    }
+    count_ = n;
+  }
+  [[gnu::noinline]] void SaveOnHeap(const std::vector<TfsCustomVariable*>& items) {
+    heap_ = std::make_unique<Slot[]>(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) heap_[i] = {&items[i]->Value(), items[i]->Value()};
+    count_ = items.size();
+  }
+  [[gnu::noinline]] void RestoreFromHeap() {
+    for (std::size_t i = 0; i < count_; ++i) heap_[i].where->Swap(heap_[i].value);
+    heap_.reset();
+    count_ = 0;
   }
 
-  Slot* slots_ = nullptr;  // null when nothing is saved
-  std::size_t count_ = 0;
+  std::size_t count_ = 0;  // slots in use: inline up to kInline, else on the heap
   alignas(Slot) unsigned char inline_[kInline * sizeof(Slot)];
   std::unique_ptr<Slot[]> heap_;
 };
@@ -104,8 +123,8 @@ class HandedOverArguments {
 
   void Take(TfsDesignatorItem& part, TfsCustomVariable& routine, std::size_t n) {
     for (std::size_t k = 0; k < n && count_ < kMax; ++k) {
-      TfsParamItem* param = routine.Param(k);
-      if (!param || !param->IsVarParam()) continue;
+      if (!part.IsVarArg(k)) continue;
+      auto* param = static_cast<TfsParamItem*>(routine.Item(k));
       TfsCustomVariable* variable = PlainVariable(part.Arg(k));
       if (!variable || !variable->Value().SharesBodyWith(param->Value())) continue;
       variable->Value().Clear();
@@ -159,9 +178,12 @@ void TfsDesignatorItem::Classify() {
   macro_ = target->IsMacro();
   arg0_ = Count() > 0 ? ObjectCast<TfsExpression>(Arg(0)) : nullptr;
   hasVarParams_ = false;
+  varParams_ = 0;
   for (std::size_t i = 0; i < target->Count() && i < Count(); ++i) {
     const TfsParamItem* p = target->Param(i);
-    hasVarParams_ = hasVarParams_ || (p && p->IsVarParam());
+    const bool isVar = p && p->IsVarParam();
+    hasVarParams_ = hasVarParams_ || isVar;
+    if (isVar && i < 32) varParams_ |= 1u << i;
   }
   simpleCall_ = proc_ && !nested_ && !helper_ && !macro_ && !hasVarParams_;
   native_ = ObjectCast<TfsMethodHelper>(target) != nullptr;
@@ -283,11 +305,12 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       // come back, so a var argument that is itself one of those locals
       // receives the result instead of losing it.
       ArgBuffer results(n);
-      for (std::size_t k = 0; k < n; ++k) results[k] = target->Item(k)->ReadValue();
+      for (std::size_t k = 0; k < n; ++k) {
+        if (part.IsVarArg(k)) results[k] = target->Item(k)->ReadValue();
+      }
       saved.Restore();
       for (std::size_t k = 0; k < n; ++k) {
-        const TfsParamItem* p = target->Param(k);
-        if (p && p->IsVarParam()) part.Arg(k)->WriteValue(results[k]);
+        if (part.IsVarArg(k)) part.Arg(k)->WriteValue(results[k]);
       }
     }
     handedOver.Done();

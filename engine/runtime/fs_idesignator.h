@@ -28,6 +28,13 @@ class TfsDesignatorItem : public TfsItemList {
   TfsCustomVariable* target = nullptr;  // not owned
   TfsShortText sourcePos;
   bool bracket = false;               // an index list in [] is attached
+  // Whether the target's parameter k is a var parameter (which makes it a
+  // TfsParamItem). Known once the part was first evaluated.
+  bool IsVarArg(std::size_t k) const {
+    if (k < 32) return ((varParams_ >> k) & 1u) != 0;
+    const TfsParamItem* p = target->Param(k);
+    return p && p->IsVarParam();
+  }
 
  private:
   friend class TfsDesignator;
@@ -45,6 +52,7 @@ class TfsDesignatorItem : public TfsItemList {
   TfsCustomHelper* helper_ = nullptr;
   TfsExpression* arg0_ = nullptr;    // the first argument, when an expression
   TfsParamItem* param0_ = nullptr;   // the first parameter, when a plain one
+  std::uint32_t varParams_ = 0;      // bit k: parameter k (below 32) is a var parameter
 };
 
 enum class TfsDesignatorKind : std::uint8_t { General = 0, Variable = 1, StringChar = 2, ArrayElement = 3 };

@@ -87,6 +87,14 @@ class TfsExpressionNode : public TfsCustomVariable {
     if (stored_) return IntOf(*stored_, out) ? nullptr : stored_;
     return ReadInt(out, scratch);
   }
+  // The node's value as the condition of an if, while or repeat: a
+  // Boolean as it is, anything else by ToBoolean. A comparison of two
+  // integers answers without making a Variant.
+  bool EvalCondition() {
+    if (stored_) return Truth(*stored_);
+    return ReadCondition();
+  }
+  static bool Truth(const Variant& v) { return v.Type() == varBoolean ? v.AsBoolean() : v.ToBoolean(); }
   static bool IntOf(const Variant& v, TfsInt& out) { return varfast::IntOf(v, out); }
   static Variant ToVariant(TfsInt v) { return varfast::ToVariant(v); }
   // True when reading the node has no effects and needs no call.
@@ -105,6 +113,8 @@ class TfsExpressionNode : public TfsCustomVariable {
     scratch = ReadValue();
     return IntOf(scratch, out) ? nullptr : &scratch;
   }
+  // EvalCondition of a node that is no stored leaf; comparisons override it.
+  virtual bool ReadCondition() { return Truth(ReadValue()); }
 
   // Flags in the item's spare byte 0; operator nodes keep their code in
   // spare byte 1.
@@ -153,6 +163,7 @@ class TfsDesignatorNode : public TfsOperandNode {
 
  protected:
   const Variant* ReadInt(TfsInt& out, Variant& scratch) override;
+  bool ReadCondition() override;
 
  private:
   std::unique_ptr<TfsDesignator> designator_;

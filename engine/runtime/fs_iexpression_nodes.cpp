@@ -111,6 +111,8 @@ TfsDesignatorNode::~TfsDesignatorNode() = default;
 
 Variant TfsDesignatorNode::ReadValue() { return general_ ? general_->Read() : direct_->ReadValue(); }
 
+bool TfsDesignatorNode::ReadCondition() { return Truth(general_ ? general_->Read() : direct_->ReadValue()); }
+
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set) : set_(std::move(set)) {
   SetType(fvtVariant);
 }
@@ -160,6 +162,7 @@ class TBinaryNode final : public TfsOperatorNode {
 
  protected:
   const Variant* ReadInt(TfsInt& out, Variant& scratch) override;
+  bool ReadCondition() override;
 
  private:
   [[gnu::noinline]] const Variant* NotIntLeft(const Variant& a, TfsInt& out, Variant& scratch);
@@ -268,6 +271,24 @@ Variant TBinaryNode<K>::ReadValue() {
     Variant left = l->ReadValue();
     if (const Variant* b = r->StoredValue()) return fastop::Apply<K>(left, *b);
     return fastop::Apply<K>(left, r->ReadValue());
+  }
+}
+
+template <TfsOperatorCode K>
+bool TBinaryNode<K>::ReadCondition() {
+  if constexpr (!kComparison) {
+    return Truth(ReadValue());
+  } else {
+    // ReadValue's comparison, the Boolean kept in a register.
+    TfsInt x, y;
+    Variant scratch;
+    if (const Variant* a = left_->EvalInt(x, scratch)) {
+      TfsInt ignored;
+      NotIntLeft(*a, ignored, scratch);
+      return Truth(scratch);
+    }
+    if (const Variant* b = right_->EvalInt(y, scratch)) return Truth(fastop::Apply<K>(ToVariant(x), *b));
+    return fastop::Ordered<K>(x.value < y.value ? -1 : (x.value > y.value ? 1 : 0));
   }
 }
 

@@ -120,17 +120,21 @@ TfsMethodHelper::TfsMethodHelper(std::string_view declaration, TfsScript* script
   }
 }
 
-std::string TfsMethodHelper::CallName(const char* suffix) const {
-  return indexProp ? UpperName() + suffix : UpperName();
+const std::string& TfsMethodHelper::ReadName(std::string& buffer) const {
+  if (!indexProp) return UpperName();
+  buffer = UpperName() + ".GET";
+  return buffer;
 }
 
 Variant TfsMethodHelper::ReadValue() {
   TObject* instance = Instance(classRef);
+  std::string buffer;
+  const std::string& name = ReadName(buffer);
   if (onCall) {
     for (std::size_t i = 0; i < Count(); ++i) {
       args_.ElementRef({static_cast<std::int32_t>(i)}) = Item(i)->Value();
     }
-    Variant result = CallNative([&] { return onCall(instance, classRef, CallName(".GET"), args_); });
+    Variant result = CallNative([&] { return onCall(instance, classRef, name, args_); });
     for (std::size_t i = 0; i < Count(); ++i) {
       TfsParamItem* p = Param(i);
       Variant& arg = args_.ElementRef({static_cast<std::int32_t>(i)});
@@ -140,7 +144,7 @@ Variant TfsMethodHelper::ReadValue() {
     return result;
   }
   if (onCallEx) {
-    return CallNative([&] { return onCallEx(instance, classRef, CallName(".GET"), *this); });
+    return CallNative([&] { return onCallEx(instance, classRef, name, *this); });
   }
   return Variant(0);
 }

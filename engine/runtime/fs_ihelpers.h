@@ -101,7 +101,9 @@ class TfsMethodHelper : public TfsCustomHelper {
   const std::string& Declaration() const { return declaration_; }
 
  private:
-  std::string CallName(const char* suffix) const;
+  // The name a read is called with: the upper-case name itself, or for an
+  // indexed property its getter's (the name + ".GET"), made in `buffer`.
+  const std::string& ReadName(std::string& buffer) const;
 
   Variant setValue_ = Variant::Null();
   std::string declaration_;

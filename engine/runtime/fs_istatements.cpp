@@ -12,12 +12,6 @@
 
 namespace kx {
 
-namespace {
-
-bool IsTrue(const Variant& v) { return v.Type() == varBoolean ? v.AsBoolean() : v.ToBoolean(); }
-
-}  // namespace
-
 TfsStatement::TfsStatement(TfsScript* program, std::string_view sourcePos,
                            std::string_view unitName)
     : program_(program), sourcePos_(sourcePos), unitName_(unitName) {}
@@ -177,7 +171,7 @@ TfsIfStmt::~TfsIfStmt() = default;
 
 void TfsIfStmt::Perform() {
   Report();
-  if (IsTrue(condition->Evaluate())) {
+  if (condition->Root()->EvalCondition()) {
     PerformBody();
   } else {
     elseStmt->TfsStatement::Perform();  // always a plain list
@@ -222,7 +216,7 @@ void TfsRepeatStmt::Perform() {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
     }
-    bool value = IsTrue(condition->Evaluate());
+    bool value = condition->Root()->EvalCondition();
     if (inverse ? !value : value) break;
   }
   p.SetBreakFlag(false);
@@ -233,7 +227,7 @@ TfsWhileStmt::~TfsWhileStmt() = default;
 void TfsWhileStmt::Perform() {
   Report();
   TfsScript& p = *program_;
-  while (IsTrue(condition->Evaluate())) {
+  while (condition->Root()->EvalCondition()) {
     p.CheckStop();
     PerformBody();
     if (p.AnyControlFlag()) [[unlikely]] {

@@ -8,6 +8,7 @@
 #include "platform/scriptcontrol/duk_memory.h"
 #include "platform/scriptcontrol/duk_text.h"
 #include "platform/scriptcontrol/duk_values.h"
+#include "platform/scriptcontrol/jscript_error_objects.h"
 #include "platform/scriptcontrol/jscript_errors.h"
 #include "platform/scriptcontrol/jscript_layer/caller_line.h"
 #include "platform/scriptcontrol/jscript_layer/jscript_layer.h"
@@ -63,11 +64,13 @@ duk_ret_t ReadThrown(duk_context* ctx, void* udata) {
   out.name = WideToUtf8(GetWide(ctx, -1));
   duk_get_prop_string(ctx, -2, "message");
   out.message = SafeWide(ctx, -1);
-  duk_get_prop_string(ctx, -3, "lineNumber");
-  out.line = jscript::MadeInTheLayer(ctx, -4) ? HeapState(ctx).thrownLine : duk_get_int_default(ctx, -1, 0);
-  duk_get_prop_string(ctx, -4, "number");
+  PushEngineMessage(ctx, -3);
+  out.engineMessage = SafeWide(ctx, -1);
+  duk_get_prop_string(ctx, -4, "lineNumber");
+  out.line = jscript::MadeInTheLayer(ctx, -5) ? HeapState(ctx).thrownLine : duk_get_int_default(ctx, -1, 0);
+  duk_get_prop_string(ctx, -5, "number");
   if (duk_is_number(ctx, -1)) out.number = duk_to_int32(ctx, -1);
-  duk_pop_n(ctx, 4);
+  duk_pop_n(ctx, 5);
   return 0;
 }
 
@@ -118,6 +121,8 @@ duk_ret_t SetUpHeap(duk_context* ctx, void*) {
   duk_get_global_string(ctx, "Duktape");
   duk_push_c_function(ctx, NoteThrowLine, 1);
   duk_put_prop_string(ctx, -2, "errThrow");
+  duk_push_c_function(ctx, CompleteCreatedError, 1);
+  duk_put_prop_string(ctx, -2, "errCreate");
   duk_pop(ctx);
   duk_push_global_object(ctx);
   duk_del_prop_string(ctx, -1, "Duktape");
@@ -303,11 +308,27 @@ class JScriptEngine final : public ScriptEngine {
     if (!ctx) throw OutOfMemory();
     heap_.reset(ctx);
     if (duk_safe_call(ctx, SetUpHeap, nullptr, 0, 1) != DUK_EXEC_SUCCESS) {
+      // Under the cap a set-up cut short is the script's out-of-memory;
+      // otherwise the layer itself failed, which must show as such.
+      const bool refused = state_.memory.refused;
+      const std::string why = refused ? std::string() : LayerErrorText(ctx);
       heap_.reset();
-      throw OutOfMemory();
+      if (refused) throw OutOfMemory();
+      throw ScriptFailure{E_UNEXPECTED, {}, FormatMessage(scriptcontrol::msg::kLayerFailed, {why})};
     }
     duk_pop(ctx);
     return ctx;
+  }
+
+  // The error that stopped the layer, with the layer file and line it came from.
+  static std::string LayerErrorText(duk_context* ctx) {
+    std::string text = WideToUtf8(SafeWide(ctx, -1));
+    if (!duk_is_error(ctx, -1)) return text;
+    duk_get_prop_string(ctx, -1, "fileName");
+    duk_get_prop_string(ctx, -2, "lineNumber");
+    text += " (" + WideToUtf8(SafeWide(ctx, -2)) + ":" + std::to_string(duk_get_int_default(ctx, -1, 0)) + ")";
+    duk_pop_2(ctx);
+    return text;
   }
 
   // No heap could be made under the cap.
@@ -320,7 +341,7 @@ class JScriptEngine final : public ScriptEngine {
     DukError error;
     error.compile = compile;
     if (duk_safe_call(ctx, ReadThrown, &error, 1, 1) != DUK_EXEC_SUCCESS) {
-      error = DukError{compile, false, {}, {}, {}, 0};
+      error = DukError{compile, false, {}, {}, {}, {}, 0, false};
     }
     error.outOfMemory = state_.memory.refused;
     if (!compile && state_.clock.TimedOut()) return TimeoutFailure(error.line);
@@ -349,6 +370,7 @@ bool PreprocessEvalSource(duk_context* ctx) {
         PushWide(ctx, result.text);
         duk_replace(ctx, 0);
       }
+      NoteCompiledSource(ctx, 0);
       return true;
     }
     number = result.error->number;

@@ -27,6 +27,8 @@ inline constexpr std::string_view kArgsNotArray =
     "The arguments must be a one-dimensional array of Variants";
 
 // A fatal error inside the script engine gave its heap up.
+// A fault in the engine's own JScript layer (a bug of ours, never of the script).
+inline constexpr std::string_view kLayerFailed = "The JScript engine could not be set up: %s";
 inline constexpr std::string_view kEngineBroken = "The script engine failed and cannot run this script any more";
 
 // --- the script was stopped --------------------------------------------

@@ -166,7 +166,7 @@ const Variant* Variant::FindElement(std::span<const std::int32_t> indices) const
   return &body.elements[Offset(body, indices)];
 }
 
-const Variant* Variant::FindElement(std::int32_t index) const {
+const Variant* Variant::FindElementGeneral(std::int32_t index) const {
   const Variant& self = Deref();
   if (!self.IsArray()) return nullptr;
   const VarArrayBody& body = *VariantAccess::ArrayBody(self);
@@ -176,7 +176,7 @@ const Variant* Variant::FindElement(std::int32_t index) const {
   return &body.elements[static_cast<std::size_t>(i)];
 }
 
-bool Variant::StoreElement(std::int32_t index, const Variant& value) {
+bool Variant::StoreElementGeneral(std::int32_t index, const Variant& value) {
   Variant& self = Deref();
   if (!self.IsArray()) return false;
   VarArrayBody* body = VariantAccess::ArrayBody(self);

@@ -91,20 +91,8 @@ struct VarStringBody : TextBody<char> {};
 struct VarOleStrBody : TextBody<char16_t> {};
 static_assert(sizeof(VarStringBody) % alignof(char16_t) == 0);
 
-struct ArrayBound {
-  std::int32_t low;
-  std::int32_t count;
-};
-
-// A Variant array. Elements are stored with the first index varying
-// fastest, so changing the last dimension's extent only appends or drops
-// elements at the end. Shared between copies and copied before a write.
-struct VarArrayBody {
-  std::atomic<std::uint32_t> refs{1};
-  VarType elementType = varVariant;
-  std::vector<ArrayBound> bounds;
-  std::vector<Variant> elements;
-};
+// ArrayBound and VarArrayBody are in variant.h, where the one-index
+// element access is inline.
 
 }  // namespace detail
 

@@ -26,6 +26,7 @@
 // the platform's messages.
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/variant/vartypes.h"
 
@@ -249,7 +251,8 @@ class Variant {
   // element kind, the body copied first when shared); false, changing
   // nothing, when this is no array with that many dimensions.
   bool StoreElement(std::span<const std::int32_t> indices, const Variant& value);
-  // The same for one index, the common case.
+  // The same for one index, the common case: inline for a one-dimensional
+  // array of Variants that this Variant holds itself.
   const Variant* FindElement(std::int32_t index) const;
   bool StoreElement(std::int32_t index, const Variant& value);
   // Changes the high bound of the last dimension, keeping the elements that
@@ -299,7 +302,34 @@ class Variant {
   }
   void ReleasePayload() noexcept;
   void RetainPayload() noexcept;
+  // The one-index element of a one-dimensional array of Variants, when
+  // this Variant holds one itself (no reference) and `index` is inside
+  // its bounds; else null, and the general way decides.
+  Variant* PlainElement(std::int32_t index) const noexcept;
+  const Variant* FindElementGeneral(std::int32_t index) const;
+  bool StoreElementGeneral(std::int32_t index, const Variant& value);
 };
+
+namespace detail {
+
+struct ArrayBound {
+  std::int32_t low;
+  std::int32_t count;
+};
+
+// A Variant array. Elements are stored with the first index varying
+// fastest, so changing the last dimension's extent only appends or drops
+// elements at the end. Shared between copies and copied before a write.
+// Declared here, not with the other bodies, so that interpreters reach an
+// element of a one-dimensional array without a call.
+struct VarArrayBody {
+  std::atomic<std::uint32_t> refs{1};
+  VarType elementType = varVariant;
+  std::vector<ArrayBound> bounds;
+  std::vector<Variant> elements;
+};
+
+}  // namespace detail
 
 // --- whole-Variant conversion and names --------------------------------------
 
@@ -400,10 +430,16 @@ inline Variant Variant::FromInt64(std::int64_t value) noexcept {
 }
 inline Variant Variant::FromDouble(double value) noexcept { return Variant(value); }
 
-inline Variant::Variant(const Variant& other) noexcept : type_(other.type_), payload_(other.payload_) {
+// The reserved words are copied along with the kind (they are always 0),
+// so that a copy moves two 8-byte words.
+inline Variant::Variant(const Variant& other) noexcept
+    : type_(other.type_), reserved_{other.reserved_[0], other.reserved_[1], other.reserved_[2]},
+      payload_(other.payload_) {
   if (CountsReferences(type_)) RetainPayload();
 }
-inline Variant::Variant(Variant&& other) noexcept : type_(other.type_), payload_(other.payload_) {
+inline Variant::Variant(Variant&& other) noexcept
+    : type_(other.type_), reserved_{other.reserved_[0], other.reserved_[1], other.reserved_[2]},
+      payload_(other.payload_) {
   other.type_ = varEmpty;
   other.payload_.i64 = 0;
 }
@@ -411,6 +447,9 @@ inline Variant& Variant::operator=(const Variant& other) noexcept {
   // Numbers over numbers: nothing to count or release.
   if (!CountsReferences(type_) && !CountsReferences(other.type_)) {
     type_ = other.type_;
+    reserved_[0] = other.reserved_[0];
+    reserved_[1] = other.reserved_[1];
+    reserved_[2] = other.reserved_[2];
     payload_ = other.payload_;
     return *this;
   }
@@ -462,6 +501,33 @@ inline std::int64_t Variant::AsInt64() const noexcept {
 inline double Variant::AsDouble() const noexcept {
   assert(type_ == varDouble);
   return payload_.f64;
+}
+
+inline Variant* Variant::PlainElement(std::int32_t index) const noexcept {
+  if (type_ != (varArray | varVariant)) return nullptr;
+  detail::VarArrayBody& body = *payload_.arr;
+  if (body.bounds.size() != 1) return nullptr;
+  const auto i = static_cast<std::uint64_t>(static_cast<std::int64_t>(index) - body.bounds[0].low);
+  if (i >= static_cast<std::uint64_t>(body.bounds[0].count)) return nullptr;
+  return &body.elements[static_cast<std::size_t>(i)];
+}
+inline const Variant* Variant::FindElement(std::int32_t index) const {
+  if (const Variant* element = PlainElement(index)) return element;
+  return FindElementGeneral(index);
+}
+inline bool Variant::StoreElement(std::int32_t index, const Variant& value) {
+  // In place only while no other Variant shares the body, and for a value
+  // that is no reference (which is stored as what it refers to). The
+  // value may be an element of this very array: assignment copies first.
+  if (value.type_ != (varByRef | varVariant)) {
+    if (Variant* element = PlainElement(index)) {
+      if (payload_.arr->refs.load(std::memory_order_acquire) == 1) {
+        *element = value;
+        return true;
+      }
+    }
+  }
+  return StoreElementGeneral(index, value);
 }
 
 }  // namespace kx

@@ -17,15 +17,18 @@ var sourceGetter = Object.getOwnPropertyDescriptor(proto, 'source').get;
 var REGEXP_SYNTAX = -2146823271;   // 5017
 var REGEXP_EXPECTED = -2146823272; // 5016
 
-function RegExpError(message) {
-  var e = this instanceof RegExpError ? this : Object.create(RegExpError.prototype);
-  e.message = message === undefined ? '' : String(message);
-  return e;
+// RegExpError is one of the error constructors (errors.cpp).
+var RegExpError = layer.global.RegExpError;
+
+// The global names of the layer's constructors are bound copies (no
+// script procedure a host could run by name) that share the prototype.
+function builtInConstructor(name, fn) {
+  var global = layer.asBuiltin(fn);
+  Object.defineProperty(global, 'prototype', {value: fn.prototype, writable: false, enumerable: false, configurable: false});
+  layer.defineMethod(fn.prototype, 'constructor', global);
+  layer.defineGlobal(name, global);
+  return global;
 }
-RegExpError.prototype = Object.create(Error.prototype);
-layer.defineMethod(RegExpError.prototype, 'constructor', RegExpError);
-layer.defineMethod(RegExpError.prototype, 'name', 'RegExpError');
-layer.defineGlobal('RegExpError', layer.markBuiltIn(RegExpError));
 
 function jscriptError(error, number, text) {
   Object.defineProperty(error, 'number', {value: number, writable: true, configurable: true});
@@ -187,9 +190,8 @@ function RegExp(pattern, flags) {
   }
   return compilePattern(pattern, flags);
 }
-Object.defineProperty(RegExp, 'prototype', {value: proto, writable: false, enumerable: false, configurable: false});
-layer.defineMethod(proto, 'constructor', RegExp);
-layer.defineGlobal('RegExp', layer.markBuiltIn(RegExp));
+RegExp.prototype = proto;
+var RegExpGlobal = builtInConstructor('RegExp', RegExp);
 
 // compile(pattern, flags) gives an existing expression a new pattern.
 layer.defineMethod(proto, 'compile', layer.markBuiltIn(function compile(pattern, flags) {
@@ -218,7 +220,7 @@ layer.defineMethod(proto, 'toString', layer.markBuiltIn(function toString() {
 // enumerable, and "" (index and lastIndex -1) until the first match.
 
 function defineStatic(name, get) {
-  Object.defineProperty(RegExp, name, {get: get, set: function () {}, enumerable: false, configurable: false});
+  Object.defineProperty(RegExpGlobal, name, {get: get, set: function () {}, enumerable: false, configurable: false});
 }
 
 function defineGroupStatic(n) {
@@ -443,3 +445,7 @@ layer.defineMethod(String.prototype, 'split', layer.markBuiltIn(function split(s
   separator.lastIndex = lastEnd();
   return pieces;
 }));
+
+// JScript counts replace and search without their optional arguments.
+layer.setLength(String.prototype.replace, 1);
+layer.setLength(String.prototype.search, 0);

@@ -18,6 +18,7 @@ constexpr std::int32_t kExpectedRightParen = 1006;
 constexpr std::int32_t kExpectedIdentifier = 1010;
 constexpr std::int32_t kExpectedAssign = 1011;
 constexpr std::int32_t kExpectedCcEnd = 1029;
+constexpr std::int32_t kConditionalCompilationOff = 1030;
 constexpr std::int32_t kExpectedAt = 1032;
 
 // Deeper nesting in a conditional expression is a syntax error rather
@@ -382,9 +383,12 @@ class Pass {
 
   void At() {
     if (!state_.on) {
-      if (NameAt(pos_ + 1) == u"cc_on") {
+      const std::u16string_view word = NameAt(pos_ + 1);
+      if (word == u"cc_on") {
         state_.on = true;
         Blank(6);
+      } else if (!word.empty() && !IsDigit(word[0])) {
+        Fail(kConditionalCompilationOff);
       } else {
         Copy(1);  // Duktape reports it
         Significant(u'@');
@@ -680,6 +684,7 @@ std::u16string_view PreprocessErrorText(std::int32_t number) {
     case kExpectedIdentifier: return u"Expected identifier";
     case kExpectedAssign: return u"Expected '='";
     case kExpectedCcEnd: return u"Expected '@end'";
+    case kConditionalCompilationOff: return u"Conditional compilation is turned off";
     case kExpectedAt: return u"Expected '@'";
     default: return u"Syntax error";
   }

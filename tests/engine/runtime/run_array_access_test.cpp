@@ -83,6 +83,28 @@ TEST(ArrayAccessTest, StoreElementConvertsAndLeavesSharedCopiesAlone) {
   EXPECT_THROW(a.StoreElement(std::span<const std::int32_t>({3}), Variant(1)), EVariantBadIndexError);
 }
 
+TEST(ArrayAccessTest, OneIndexStoreInPlaceTakesItsOwnElementsAndWhatReferencesPointTo) {
+  Variant a = Variant::CreateArray({{1, 3}}, varVariant);
+  ASSERT_TRUE(a.StoreElement(1, Variant("one")));
+  const Variant* body = a.FindElement(1);
+  // An element of the array itself, the only holder of its text.
+  ASSERT_TRUE(a.StoreElement(2, *a.FindElement(1)));
+  ASSERT_TRUE(a.StoreElement(1, *a.FindElement(1)));
+  ASSERT_TRUE(a.StoreElement(1, Variant(7)));
+  EXPECT_EQ(a.GetElement({2}), Variant("one"));
+  EXPECT_EQ(a.GetElement({1}), Variant(7));
+  EXPECT_EQ(a.FindElement(1), body);  // written in place, not copied
+  // A reference is stored as the value it points to, never as itself.
+  Variant target("pointed");
+  ASSERT_TRUE(a.StoreElement(3, Variant::ByRef(&target)));
+  target = Variant(0);
+  EXPECT_EQ(a.GetElement({3}), Variant("pointed"));
+  // Arrays of a fixed element kind convert, as SetElement does.
+  Variant flags = Variant::CreateArray({{0, 1}}, varBoolean);
+  ASSERT_TRUE(flags.StoreElement(1, Variant(1)));
+  EXPECT_EQ(flags.GetElement({1}).Type(), varBoolean);
+}
+
 TEST(ArrayAccessTest, AssignmentsBetweenNumbersAndStringsKeepTheCounts) {
   // A copy that skipped the count would let the append below grow the
   // shared text in place, and the other holder would see it.

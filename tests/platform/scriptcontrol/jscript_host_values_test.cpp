@@ -3,10 +3,12 @@
 // and comparison, Variant arrays for VBArray, Enumerator, GetObject.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/com/enum_variant.h"
 #include "platform/scriptcontrol/script_control.h"
 #include "tests/platform/scriptcontrol/recording_object.h"
 
@@ -82,6 +84,14 @@ TEST(JScriptHostValues, DictionaryAsJScriptUsesIt) {
       {u"var e = new Enumerator(d); e.moveNext(); e.moveNext(); var end = e.atEnd(); e.moveFirst(); return end + ':' + e.item();",
        u"true:a"},
       {u"d.Remove('a'); return d.Count + ':' + d.Exists('a');", u"1:false"},
+      {u"d.Item('a') = 5; d.item('c') = d('a') + 1; return d('a') + ':' + d('c') + ':' + d.Count;", u"5:6:3"},
+      {u"var v = (d.Item('z') = 'new'); return v + ':' + d('z');", u"new:new"},
+      {u"for (var i = 0; i < 3; i++) d.Item('k' + i) = i * i; return d.Count + ':' + d('k2');", u"5:4"},
+      {u"var x = d.Item('a') = d.Item('b') = 3; return x + ':' + d('a') + ':' + d('b');", u"3:3:3"},
+      {u"return eval(\"d.Item('e') = 4; d('e')\");", u"4"},
+      {Caught(u"d('a') = 1;"), u"5008:Illegal assignment"},
+      {Caught(u"var o = {m: function () { return 1; }}; o.m(1) = 2;"), u"5008:Illegal assignment"},
+      {Caught(u"function f() {} f(1) = 2;"), u"5008:Illegal assignment"},
       {u"return GetObject('', 'Scripting.Dictionary').Count;", u"0"},
   };
   for (const Case& c : cases) {
@@ -133,6 +143,24 @@ TEST(JScriptHostValues, AMethodOnlyMemberReadGivesAMethodValue) {
   EXPECT_EQ(f.Eval(u"var m = obj.DoAction; return typeof m + ':' + m('a', 'b') + ':' + typeof obj.DoAction;"),
             u"function:done:function");
   EXPECT_EQ(f.Eval(u"return obj.DoAction('a', 'b');"), u"done");
+}
+
+// `obj.Name(a) = v` is one property put with the argument a and the value
+// v; a, then v, are evaluated once each, left to right.
+TEST(JScriptHostValues, ACallAsAssignmentTargetIsAPropertyPutWithArguments) {
+  Fixture f;
+  EXPECT_EQ(f.Eval(u"var order = ''; function a() { order += 'a'; return 'k'; } function v() { order += 'v'; return 9; }\n"
+                   u"var r = (obj.Prop(a()) = v()); return order + ':' + r;"),
+            u"av:9");
+  ASSERT_EQ(f.object->calls.size(), 1u);
+  const RecordingObject::Call& call = f.object->calls[0];
+  EXPECT_EQ(call.member, RecordingObject::kProp);
+  EXPECT_EQ(call.flags, DISPATCH_PROPERTYPUT);
+  ASSERT_EQ(call.named.size(), 1u);
+  EXPECT_EQ(call.named[0], DISPID_PROPERTYPUT);
+  ASSERT_EQ(call.args.size(), 2u);  // the value first, then the script's argument
+  EXPECT_EQ(call.args[0].AsInteger(), 9);
+  EXPECT_EQ(call.args[1].ToOleStr(), u"k");
 }
 
 TEST(JScriptHostValues, TheObjectCalledItselfCallsItsDefaultMember) {
@@ -339,6 +367,86 @@ TEST(JScriptHostValues, EnumeratorOverAnObjectWithoutEnumerationRaises451) {
   EXPECT_EQ(f.Eval(Caught(u"new Enumerator(obj);")), u"451:Object not a collection");
   ASSERT_EQ(f.object->calls.size(), 1u);
   EXPECT_EQ(f.object->calls[0].member, -4);  // DISPID_NEWENUM
+}
+
+// A collection's enumerator over 1, 2, 3 that fails (or throws) when asked
+// for the value after `failAfter`.
+class FailingEnum final : public ComObject<IEnumVARIANT> {
+ public:
+  static ComPtr<FailingEnum> Create(int failAfter, bool throws) {
+    return ComPtr<FailingEnum>(new FailingEnum(failAfter, throws));
+  }
+  ULONG RefCount() {
+    AddRef();
+    return Release();
+  }
+  HRESULT Next(std::uint32_t count, Variant* items, std::uint32_t* fetched) override {
+    if (fetched) *fetched = 0;
+    if (count != 1) return E_INVALIDARG;
+    if (next_ >= failAfter_) {
+      if (throws_) throw std::runtime_error("enumerator broke");
+      return E_UNEXPECTED;
+    }
+    if (next_ >= 3) return S_FALSE;
+    items[0] = Variant(++next_);
+    if (fetched) *fetched = 1;
+    return S_OK;
+  }
+  HRESULT Skip(std::uint32_t) override { return E_NOTIMPL; }
+  HRESULT Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  HRESULT Clone(IEnumVARIANT**) override { return E_NOTIMPL; }
+
+ private:
+  FailingEnum(int failAfter, bool throws) : failAfter_(failAfter), throws_(throws) {}
+  void* FindInterface(REFIID iid) override {
+    return iid == IID_IEnumVARIANT ? static_cast<IEnumVARIANT*>(this) : nullptr;
+  }
+  int next_ = 0;
+  int failAfter_;
+  bool throws_;
+};
+
+TEST(JScriptHostValues, EnumeratorOverAHostCollectionSurvivesItsFailures) {
+  struct Case {
+    int failAfter;
+    bool throws;
+    std::u16string_view expected;
+  };
+  const Case cases[] = {
+      {99, false, u"123;1"},
+      {2, false, u"12!-2147418113"},  // E_UNEXPECTED as the collection answered it
+      {2, true, u"12!-2147467259"},   // a C++ exception is E_FAIL
+      {0, false, u"!-2147418113"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    ComPtr<FailingEnum> walk = FailingEnum::Create(c.failAfter, c.throws);
+    f.object->onInvoke = [&walk](const RecordingObject::Call& call, Variant* result, EXCEPINFO*) {
+      if (call.member != -4) return DISP_E_MEMBERNOTFOUND;
+      *result = Variant::FromUnknown(walk.Get());
+      return S_OK;
+    };
+    EXPECT_EQ(f.Eval(u"var s = '';\n"
+                     u"try { for (var e = new Enumerator(obj); !e.atEnd(); e.moveNext()) s += e.item();\n"
+                     u"  e.moveFirst(); s += ';' + e.item(); }\n"
+                     u"catch (x) { s += '!' + x.number; }\n"
+                     u"return s;"),
+              c.expected);
+    f.control.SetLanguage(u"JScript");  // a fresh engine: the old one lets go of everything
+    EXPECT_EQ(walk->RefCount(), 1u) << "the script's Enumerator gave its reference back";
+  }
+}
+
+TEST(JScriptHostValues, EnumeratorOverSomethingThatIsNoEnumeratorRaises451) {
+  Fixture f;
+  f.object->onInvoke = [](const RecordingObject::Call&, Variant* result, EXCEPINFO*) {
+    *result = Variant(u"not an enumerator");
+    return S_OK;
+  };
+  EXPECT_EQ(f.Eval(Caught(u"new Enumerator(obj);")), u"451:Object not a collection");
 }
 
 // --- GetObject -------------------------------------------------------------

@@ -106,8 +106,13 @@ TEST(Preprocess, ConditionalStateCarriesOverToTheNextPiece) {
   EXPECT_EQ(Preprocess(u"x = @v + @_jscript_build;", state).text, u"x = 4  + 16384          ;");
 }
 
-TEST(Preprocess, WithoutCcOnAnAtIsLeftForTheCompiler) {
-  EXPECT_EQ(Pass(u"x = @a;"), u"x = @a;");
+TEST(Preprocess, WithoutCcOnAnAtNameIsAnErrorAndALoneAtIsLeftForTheCompiler) {
+  ConditionalState state;
+  PreprocessResult result = Preprocess(u"x = 1;\nx = @a;", state);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->number, 1030);
+  EXPECT_EQ(result.error->line, 2);
+  EXPECT_EQ(Pass(u"x = @;"), u"x = @;");
 }
 
 TEST(Preprocess, PredefinedVariablesDescribeThisProcess) {

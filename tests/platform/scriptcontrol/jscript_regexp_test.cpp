@@ -22,6 +22,8 @@ void ExpectRows(std::initializer_list<Row> rows) {
   for (const Row& row : rows) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
+    // The rows check results; a loaded machine must not turn a slow one into a timeout.
+    control.SetTimeout(ScriptControl::kNoTimeout);
     std::u16string result;
     try {
       control.AddCode(u"function t() { return String((function () {\n" + std::u16string(row.body) + u"\n})()); }");
@@ -219,8 +221,14 @@ TEST(JScriptRegExp, ErrorsAreJScriptErrors) {
 // Large subjects and many groups neither crash nor take long.
 TEST(JScriptRegExp, LargeSubjectsAndManyGroups) {
   ExpectRows({
-      {u"var s = new Array(1 << 20).join('ab'); return s.replace(/b/g, '').length + ',' + s.split(/a/).length;",
-       u"1048575,1048575"},
+      // 1 MB of text with a separator every 64 characters.
+      {u"var s = new Array(1 << 14).join(new Array(64).join('x') + ';');\n"
+       u"return s.length + ',' + s.replace(/;/g, '').length + ',' + s.split(/;/).length + ',' +\n"
+       u"  s.match(/;/g).length + ',' + RegExp.leftContext.length + ',' + /^(x+;){9}/.test(s);",
+       u"1048512,1032129,16383,16383,1048511,true"},
+      {u"var s = new Array(1 << 20).join('a'); var m = /(a+)(b)?$/.exec(s);\n"
+       u"return m[1].length + ',' + m[2] + ',' + RegExp.$1.length + ',' + RegExp.lastIndex;",
+       u"1048575,,1048575,1048575"},
       {u"var p = new Array(2001).join('(a)'); var m = new RegExp(p).exec(new Array(2001).join('a'));\n"
        u"return m.length + ',' + RegExp.$9 + ',' + RegExp.lastParen;", u"2001,a,a"},
       // 10,000 groups compile; matching them all is past the matcher's
@@ -229,6 +237,22 @@ TEST(JScriptRegExp, LargeSubjectsAndManyGroups) {
        u"try { re.exec(new Array(10001).join('a')); return 'matched'; } catch (e) { return e.name; }",
        u"RangeError"},
   });
+}
+
+// A pattern that backtracks without end stops at the script timeout, as
+// a runaway loop does, even inside try.
+TEST(JScriptRegExp, CatastrophicPatternEndsAtTheTimeout) {
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.SetTimeout(200);
+  EXPECT_THROW(control.AddCode(u"var s = new Array(41).join('a');\n"
+                               u"try { /(a+)+b/.test(s); } catch (e) {}\n"
+                               u"var after = 1;"),
+               EScriptControlError);
+  EXPECT_EQ(control.Error().Number(), 0x4004);  // the timeout's (low word of E_ABORT)
+  control.SetTimeout(10000);
+  control.AddCode(u"function usable() { return /b/.test('abc'); }");
+  EXPECT_TRUE(control.Run(u"usable", Variant()).ToBoolean());
 }
 
 }  // namespace
