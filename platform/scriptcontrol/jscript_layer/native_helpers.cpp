@@ -5,13 +5,11 @@
 #include "platform/scriptcontrol/jscript_layer/date_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
-#include "platform/scriptcontrol/jscript_layer/errors.h"
-#include "platform/scriptcontrol/jscript_layer/number_text.h"
 #include "platform/scriptcontrol/jscript_layer/enumerator.h"
+#include "platform/scriptcontrol/jscript_layer/errors.h"
 #include "platform/scriptcontrol/jscript_layer/host_objects.h"
 #include "platform/scriptcontrol/jscript_layer/number_text.h"
 #include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
-#include "platform/scriptcontrol/jscript_layer/errors.h"
 #include "platform/scriptcontrol/jscript_layer/string_methods.h"
 #include "platform/scriptcontrol/jscript_layer/vbarray.h"
 
@@ -55,9 +53,6 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"vbArrayToArray", VbArrayToArray, 0},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
-    {"installErrorClasses", InstallErrorClasses, 0},
-    {"stringSubstr", NativeStringSubstr, 2},
-    {"stringSlice", NativeStringSlice, 2},
 };
 
 }  // namespace
