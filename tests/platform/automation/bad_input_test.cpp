@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/automation/folder_tree.h"
 #include "platform/automation/ole_registry.h"
 #include "platform/text/codepage.h"
 #include "tests/platform/automation/dispatch_call.h"
@@ -59,6 +60,33 @@ int ChainDepth(const fs::path& top) {
   }
   return depth;
 }
+
+// A fresh folder for the deep trees: in memory (/dev/shm) where the system
+// has one, since 40,000 folders made and removed on a shared disk take
+// half a minute; in the temporary folder otherwise. What a failed test
+// leaves is removed through open folders, as deep as it goes.
+class DeepTreeDir {
+ public:
+  DeepTreeDir() {
+    std::error_code error;
+    const fs::path memory = "/dev/shm";
+    const fs::path base = fs::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0
+                              ? memory
+                              : fs::temp_directory_path();
+    std::string name = (base / "kx-deep-XXXXXX").string();
+    if (::mkdtemp(name.data())) path_ = name;
+  }
+  ~DeepTreeDir() {
+    std::error_code ignored;
+    if (!path_.empty()) automation::RemoveTree(path_, true, ignored);
+  }
+  DeepTreeDir(const DeepTreeDir&) = delete;
+  DeepTreeDir& operator=(const DeepTreeDir&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 class FileSystemBadInput : public ::testing::Test {
  protected:
@@ -112,7 +140,9 @@ class FileSystemBadInput : public ::testing::Test {
 // keeps the lowered limit away from the other tests.
 TEST_F(FileSystemBadInput, TenThousandDeepTreeIsMeasuredCopiedAndRemovedWithFewFilesOpen) {
   constexpr int kDepth = 10000;
-  const fs::path tree = dir_ / "tree", copy = dir_ / "copy";
+  const DeepTreeDir deep;
+  ASSERT_FALSE(deep.Path().empty());
+  const fs::path tree = deep.Path() / "tree", copy = deep.Path() / "copy";
   MakeChain(tree, kDepth);
   ASSERT_EQ(ChainDepth(tree), kDepth);
   EXPECT_EXIT(std::_Exit(DeepTreeSteps(tree, copy, kDepth)), ::testing::ExitedWithCode(0), "");
