@@ -53,7 +53,6 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"vbArrayToArray", VbArrayToArray, 0},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
-    {"installErrorClasses", InstallErrorClasses, 0},
 };
 
 }  // namespace
