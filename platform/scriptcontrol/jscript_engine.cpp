@@ -129,6 +129,7 @@ duk_ret_t SetUpHeap(duk_context* ctx, void*) {
   duk_pop(ctx);
   InstallDispatchSupport(ctx);
   jscript::InstallLayer(ctx);
+  HeapState(ctx).jscriptSource = true;
   return 0;
 }
 
@@ -389,8 +390,12 @@ bool PreprocessEvalSource(duk_context* ctx) {
 // Called by Duktape's eval() before it compiles its source (the patch in
 // duktape_patches/eval_source.cmake).
 extern "C" void kx_duk_eval_source(duk_context* ctx) {
-  if (!PreprocessEvalSource(ctx)) (void)duk_throw(ctx);
+  if (HeapState(ctx).jscriptSource && !PreprocessEvalSource(ctx)) (void)duk_throw(ctx);
 }
+
+// Asked by Duktape's compiler (duktape_patches/function_expression_names.cmake):
+// whether the code it compiles is users' JScript.
+extern "C" duk_bool_t kx_duk_jscript_source(duk_context* ctx) { return HeapState(ctx).jscriptSource ? 1 : 0; }
 
 std::unique_ptr<ScriptEngine> CreateJScriptEngine() { return std::make_unique<JScriptEngine>(); }
 

@@ -315,9 +315,10 @@ EngineErrorView ViewEngineError(std::string_view name, std::u16string_view messa
   error.message = std::u16string(message);
   EngineErrorView view;
   if (name == "SyntaxError" && IsRegExpSyntaxMessage(message)) {
+    // Still a SyntaxError: the RegExp layer (40_regexp.js) raises its
+    // RegExpError from it.
     view.number = kRegExpSyntax;
     view.description = std::u16string(kRegExpSyntaxText);
-    view.className = "RegExpError";
     return view;
   }
   const bool compiled = name == "SyntaxError" && NotedLine(message) > 0;

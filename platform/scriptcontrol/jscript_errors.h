@@ -42,7 +42,8 @@ ScriptFailure SourceFailure(std::int32_t number, std::u16string_view description
 // of a missing method, a SyntaxError of eval'd code): JScript's error
 // number (the low word), its text, and the class JScript files it under
 // when that is not the engine's ("TypeError" for an undefined name,
-// "Error" for "Out of stack space"; empty otherwise).
+// "Error" for "Out of stack space"; empty otherwise). A regular
+// expression that does not compile is 5017, still a SyntaxError.
 struct EngineErrorView {
   std::int32_t number = 0;
   std::u16string description;

@@ -17,8 +17,13 @@ var sourceGetter = Object.getOwnPropertyDescriptor(proto, 'source').get;
 var REGEXP_SYNTAX = -2146823271;   // 5017
 var REGEXP_EXPECTED = -2146823272; // 5016
 
-// RegExpError is one of the error constructors (errors.cpp).
-var RegExpError = layer.global.RegExpError;
+function RegExpError(message) {
+  var e = this instanceof RegExpError ? this : Object.create(RegExpError.prototype);
+  e.message = message === undefined ? '' : String(message);
+  return e;
+}
+RegExpError.prototype = Object.create(Error.prototype);
+layer.defineMethod(RegExpError.prototype, 'name', 'RegExpError');
 
 // The global names of the layer's constructors are bound copies (no
 // script procedure a host could run by name) that share the prototype.
@@ -29,6 +34,7 @@ function builtInConstructor(name, fn) {
   layer.defineGlobal(name, global);
   return global;
 }
+builtInConstructor('RegExpError', RegExpError);
 
 function jscriptError(error, number, text) {
   Object.defineProperty(error, 'number', {value: number, writable: true, configurable: true});
@@ -134,11 +140,6 @@ function scriptMatch(m) {
   return m;
 }
 
-// A global expression with the pattern and flags of re, for the String
-// methods that search the whole text whatever re's own flag says.
-var globalTwins = {};
-var globalTwinCount = 0;
-
 // Where a search over the whole text goes on after m: an empty match
 // moves one further.
 function nextStart(m) {
@@ -146,17 +147,25 @@ function nextStart(m) {
   return end === m.index ? end + 1 : end;
 }
 
+// A global expression with the pattern and flags of re, for the String
+// methods that search the whole text whatever re's own flag says. A
+// literal in a loop is a new object each time, so the twins are kept by
+// pattern and flags (a few dozen at most).
+var globalTwins = {};
+var globalTwinCount = 0;
+
 function globalTwin(re) {
   if (re.global) return re;
   var flags = 'g' + (re.ignoreCase ? 'i' : '') + (re.multiline ? 'm' : '');
-  var key = flags + '/' + re.source;
+  var source = sourceGetter.call(re);
+  var key = flags + '/' + source;
   var twin = globalTwins[key];
   if (twin === undefined) {
     if (globalTwinCount >= 64) {
       globalTwins = {};
       globalTwinCount = 0;
     }
-    twin = new NativeRegExp(re.source, flags);
+    twin = new NativeRegExp(source, flags);
     globalTwins[key] = twin;
     globalTwinCount++;
   }
@@ -370,9 +379,9 @@ function callReplacer(fn, m, text) {
 // (no $ patterns); an expression replaces its first or (global) every
 // match. The statics change once, after the last replacement.
 layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function replace(pattern, replacement) {
-  var text = String(this);
+  var text = typeof this === 'string' ? this : String(this);
   var byFunction = typeof replacement === 'function';
-  if (!isRegExp(pattern)) {
+  if (!(pattern instanceof NativeRegExp)) {
     var what = String(pattern);
     var at = text.indexOf(what);
     if (at < 0) return text;
@@ -380,6 +389,7 @@ layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function repla
     return text.substring(0, at) + by + text.substring(at + what.length);
   }
   var template = byFunction ? null : String(replacement);
+  var plain = !byFunction && template.indexOf('$') < 0;
   var global = pattern.global;
   var pieces = [];
   var from = 0;
@@ -388,7 +398,7 @@ layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function repla
   pattern.lastIndex = 0;
   while ((m = nativeExec.call(pattern, text)) !== null) {
     pieces.push(text.substring(from, m.index),
-                byFunction ? callReplacer(replacement, m, text) : expand(template, m, text));
+                plain ? template : byFunction ? callReplacer(replacement, m, text) : expand(template, m, text));
     from = m.index + m[0].length;
     last = m;
     if (!global) break;
@@ -410,11 +420,11 @@ layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function repla
 layer.defineMethod(String.prototype, 'split', layer.markBuiltIn(function split(separator, limit) {
   // An explicit undefined separates at the text "undefined"; none at all
   // gives the whole text.
-  if (!isRegExp(separator)) {
+  if (!(separator instanceof NativeRegExp)) {
     if (separator === undefined && arguments.length > 0) return nativeSplit.call(this, 'undefined', limit);
     return nativeSplit.apply(this, arguments);
   }
-  var text = String(this);
+  var text = typeof this === 'string' ? this : String(this);
   var max = limit === undefined ? 4294967295 : limit >>> 0;
   var pieces = [];
   if (max === 0) return pieces;

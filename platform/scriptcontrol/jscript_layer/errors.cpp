@@ -10,9 +10,8 @@ namespace {
 #define KX_ERROR_PROTOTYPES_KEY DUK_HIDDEN_SYMBOL("errorPrototypes")
 
 // The classes in the order of their constructors' magic numbers.
-constexpr std::array<const char*, 8> kErrorClasses{
-    "Error", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError", "RegExpError"};
-constexpr std::size_t kRegExpError = 7;
+constexpr std::array<const char*, 7> kErrorClasses{
+    "Error", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"};
 
 // new Error(number, description), new Error(description), Error(...):
 // JScript's arguments. A number first is the error's number; otherwise
@@ -49,17 +48,6 @@ constexpr duk_uint_t kHidden = DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_CLEAR_ENUM
 constexpr duk_uint_t kShown = DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_ENUMERABLE | DUK_DEFPROP_SET_CONFIGURABLE;
 constexpr duk_uint_t kFixed = DUK_DEFPROP_CLEAR_WRITABLE | DUK_DEFPROP_CLEAR_ENUMERABLE | DUK_DEFPROP_CLEAR_CONFIGURABLE;
 
-// RegExpError.prototype: an Error prototype of its own.
-void PushRegExpErrorPrototype(duk_context* ctx, duk_idx_t errorPrototype) {
-  const duk_idx_t proto = duk_push_object(ctx);
-  duk_dup(ctx, errorPrototype);
-  duk_set_prototype(ctx, proto);
-  duk_push_string(ctx, "RegExpError");
-  DefineValue(ctx, proto, "name", kHidden);
-  duk_push_string(ctx, "");
-  DefineValue(ctx, proto, "message", kHidden);
-}
-
 }  // namespace
 
 void SetErrorFields(duk_context* ctx, duk_idx_t idx, double number, duk_idx_t text) {
@@ -95,15 +83,9 @@ duk_ret_t InstallErrorClasses(duk_context* ctx) {
   const duk_idx_t global = duk_get_top_index(ctx);
   const duk_idx_t prototypes = duk_push_bare_object(ctx);
   for (std::size_t i = 0; i < kErrorClasses.size(); ++i) {
-    if (i == kRegExpError) {
-      duk_get_prop_string(ctx, prototypes, "Error");
-      PushRegExpErrorPrototype(ctx, duk_get_top_index(ctx));
-      duk_remove(ctx, -2);
-    } else {
-      duk_get_prop_string(ctx, global, kErrorClasses[i]);
-      duk_get_prop_string(ctx, -1, "prototype");
-      duk_remove(ctx, -2);
-    }
+    duk_get_prop_string(ctx, global, kErrorClasses[i]);
+    duk_get_prop_string(ctx, -1, "prototype");
+    duk_remove(ctx, -2);
     duk_put_prop_string(ctx, prototypes, kErrorClasses[i]);
   }
   duk_push_global_stash(ctx);

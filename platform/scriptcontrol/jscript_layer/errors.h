@@ -1,6 +1,6 @@
 // JScript's error classes: constructors that take (number, description)
 // as well as (description), every error with its `number` and
-// `description`, and the class RegExpError.
+// `description`. (RegExpError is the regular expressions' own, 40_regexp.js.)
 #pragma once
 
 #include <string_view>
@@ -11,7 +11,7 @@ namespace kx::jscript {
 
 // installErrorClasses(): replaces the global error constructors (Error,
 // EvalError, RangeError, ReferenceError, SyntaxError, TypeError, URIError)
-// with JScript's and adds RegExpError. The prototypes stay the engine's,
+// with JScript's. The prototypes stay the engine's,
 // so errors the engine raises are instances of the new constructors too.
 duk_ret_t InstallErrorClasses(duk_context* ctx);
 

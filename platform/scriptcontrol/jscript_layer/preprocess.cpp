@@ -21,6 +21,14 @@ constexpr std::int32_t kExpectedCcEnd = 1029;
 constexpr std::int32_t kConditionalCompilationOff = 1030;
 constexpr std::int32_t kExpectedAt = 1032;
 
+// What a function body gets in code that reads fn.arguments: its call's
+// arguments object is noted on the function while it runs (and the
+// previous call's put back when it returns), for the getter of
+// Function.prototype.arguments (25_call_arguments.js). All on the body's
+// first and last lines, so no line moves.
+constexpr std::u16string_view kRecordCallStart = u"var kx$call=kx$enterCall(arguments);try{";
+constexpr std::u16string_view kRecordCallEnd = u"}finally{kx$leaveCall(kx$call);}";
+
 // Deeper nesting in a conditional expression is a syntax error rather
 // than a risk to the host's stack.
 constexpr int kMaxExpressionDepth = 200;
@@ -120,13 +128,15 @@ class Pass {
     char16_t open;
     bool arrayLiteral;
     bool endsStatement = false;  // the body of a function statement without a name
+    bool recordsCall = false;    // a function body that records its arguments
   };
   struct IfFrame {
     bool taken;  // a branch of this @if ran (or runs now)
   };
 
  public:
-  Pass(std::u16string_view source, ConditionalState& state) : src_(source), state_(state) {
+  Pass(std::u16string_view source, ConditionalState& state)
+      : src_(source), state_(state), recordCalls_(source.find(u".arguments") != std::u16string_view::npos) {
     out_.reserve(source.size() + source.size() / 16);
   }
 
@@ -338,11 +348,13 @@ class Pass {
         return;
       }
     }
-    if (word == u"function" && AtStatementStart() && NextCodeAt(end) == u'(') {
+    if (word == u"const" && AtStatementStart()) return Fail(kSyntaxError);  // a reserved word in JScript
+    if (word == u"function") {
+      bodyDepth_ = brackets_.size();
+      anonymousBody_ = AtStatementStart() && NextCodeAt(end) == u'(';
       // JScript takes a function statement without a name and drops it;
       // as an expression statement (ended after its body) Duktape does too.
-      out_.append(u"void ");
-      anonymousBodyDepth_ = brackets_.size();
+      if (anonymousBody_) out_.append(u"void ");
     }
     Copy(end - pos_);
     last_ = u'a';
@@ -356,13 +368,16 @@ class Pass {
       return;
     }
     bool endsStatement = false;
+    bool recordsCall = false;
     if (c == u'(' || c == u'{' || c == u'[') {
-      const bool body = c == u'{' && anonymousBodyDepth_ == brackets_.size();
-      if (body) anonymousBodyDepth_ = kNoBody;
-      brackets_.push_back({c, c == u'[' && ExpressionMayStart(), body});
+      const bool body = c == u'{' && bodyDepth_ == brackets_.size();
+      if (body) bodyDepth_ = kNoBody;
+      recordsCall = body && recordCalls_;
+      brackets_.push_back({c, c == u'[' && ExpressionMayStart(), body && anonymousBody_, recordsCall});
     } else if (c == u')' || c == u'}' || c == u']') {
       const bool array = !brackets_.empty() && brackets_.back().arrayLiteral && c == u']';
       endsStatement = !brackets_.empty() && brackets_.back().endsStatement && c == u'}';
+      if (c == u'}' && !brackets_.empty() && brackets_.back().recordsCall) out_.append(kRecordCallEnd);
       if (!brackets_.empty()) brackets_.pop_back();
       // JScript counts the element after a trailing comma: [1,2,] has
       // three; Duktape needs the elision written out.
@@ -370,6 +385,7 @@ class Pass {
     }
     labelBeforeColon_ = c == u':' && last_ == u'a' ? lastWord_ : std::u16string_view();
     Copy(1);
+    if (recordsCall) out_.append(kRecordCallStart);
     if (endsStatement) out_.push_back(u';');
     Significant(c == u'}' ? u';' : c);
   }
@@ -644,10 +660,14 @@ class Pass {
   // The word before the last ':' (a label, or a case value).
   std::u16string_view labelBeforeColon_;
   std::vector<Bracket> brackets_;
-  // The bracket depth at which the body of a function statement without
-  // a name opens next, or kNoBody.
+  // The bracket depth at which the body of the function whose keyword was
+  // read last opens, or kNoBody; whether it is a statement without a name.
   static constexpr std::size_t kNoBody = static_cast<std::size_t>(-1);
-  std::size_t anonymousBodyDepth_ = kNoBody;
+  std::size_t bodyDepth_ = kNoBody;
+  bool anonymousBody_ = false;
+  // Whether function bodies record their running call for fn.arguments
+  // (only in code that reads ".arguments" somewhere).
+  bool recordCalls_ = false;
   Region region_ = Region::kNone;
   std::vector<IfFrame> ifs_;
 };

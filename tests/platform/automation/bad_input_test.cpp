@@ -192,5 +192,22 @@ TEST_F(FileSystemBadInput, StreamsAndItemsOutliveWhatTheyStoodFor) {
   EXPECT_EQ(Error(u"FileExists", {Variant::FromDispatch(nullptr)}), 91);
 }
 
+// The system's full device takes no byte: what a buffered stream cannot
+// write is error 61 at the write that finds it, or at Close.
+TEST_F(FileSystemBadInput, FullDiskIsError61AtTheWriteOrTheClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  const Variant full("/dev/full");
+  test::Outcome small = Call(fso_.Get(), u"OpenTextFile", {full, Variant(2), Variant::FromBoolean(true)}, kGet);
+  ASSERT_EQ(small.hr, S_OK);
+  EXPECT_EQ(ErrorOf(Call(small.result.AsDispatch(), u"Write", {Variant("abc")}, kGet)), 0);
+  test::Outcome closed = Call(small.result.AsDispatch(), u"Close", {}, kGet);
+  EXPECT_EQ(ErrorOf(closed), 61);
+  EXPECT_EQ(closed.description, u"Disk full");
+  test::Outcome large = Call(fso_.Get(), u"OpenTextFile", {full, Variant(8), Variant::FromBoolean(true)}, kGet);
+  ASSERT_EQ(large.hr, S_OK);
+  const std::string block(1 << 20, 'x');
+  EXPECT_EQ(ErrorOf(Call(large.result.AsDispatch(), u"Write", {Variant(block)}, kGet)), 61);
+}
+
 }  // namespace
 }  // namespace kx

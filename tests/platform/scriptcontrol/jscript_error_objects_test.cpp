@@ -56,12 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         Caught{u"throw new Error(5, 'five');", u"Error 5 five | five"},
         Caught{u"throw new Error('text');", u"Error 0 text | text"}, Caught{u"throw new Error();", u"Error 0  | "},
         Caught{u"throw Error(-2146828279, 'out');", u"Error -2146828279 out | out"},
-        Caught{u"throw new TypeError(438, 'no');", u"TypeError 438 no | no"},
-        Caught{u"throw new RegExpError('re');", u"RegExpError 0 re | re"}));
+        Caught{u"throw new TypeError(438, 'no');", u"TypeError 438 no | no"}));
 
 TEST(JScriptErrorObjects, ConstructorsAndPrototypesFitTogether) {
   EXPECT_EQ(RunBody(u"var s = '';\n"
-                    u"var all = [Error, EvalError, RangeError, ReferenceError, SyntaxError, TypeError, URIError, RegExpError];\n"
+                    u"var all = [Error, EvalError, RangeError, ReferenceError, SyntaxError, TypeError, URIError];\n"
                     u"for (var i = 0; i < all.length; i++) {\n"
                     u"  var e = new all[i]();\n"
                     u"  s += (e instanceof all[i]) + '' + (e instanceof Error) + (all[i].prototype.constructor === all[i]) +\n"
@@ -70,7 +69,7 @@ TEST(JScriptErrorObjects, ConstructorsAndPrototypesFitTogether) {
                     u"try { null.x; } catch (caught) { s += (caught instanceof TypeError); }\n"
                     u"return s;"),
             u"truetruetruetrue1 truetruetruetrue1 truetruetruetrue1 truetruetruetrue1 truetruetruetrue1 "
-            u"truetruetruetrue1 truetruetruetrue1 truetruetruetrue1 true");
+            u"truetruetruetrue1 truetruetruetrue1 true");
 }
 
 TEST(JScriptErrorObjects, OnlyTheMessageIsEnumerableAndNumberAndDescriptionStandApart) {

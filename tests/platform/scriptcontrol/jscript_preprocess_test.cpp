@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A function statement without a name becomes an expression statement.
         Case{u"function () {} f();", u"void function () {}; f();"},
         Case{u"var g = function () {};", u"var g = function () {};"},
+        // Code that reads fn.arguments has its function bodies note their calls.
+        Case{u"function f() { return f.arguments; }",
+             u"function f() {var kx$call=kx$enterCall(arguments);try{ return f.arguments; }finally{kx$leaveCall(kx$call);}}"},
+        Case{u"var g = function (a) {\n};", u"var g = function (a) {\n};"},
         // A labelled break of its own label does nothing.
         Case{u"l: break l;", u"l:        ;"}, Case{u"l: break m;", u"l: break m;"},
         Case{u"l: { break l; }", u"l: { break l; }"},
@@ -97,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreprocessError,
                                            ErrorCase{u"@cc_on @end", 1002, 1}, ErrorCase{u"@cc_on @elif (1)", 1002, 1},
                                            ErrorCase{u"@cc_on @else", 1002, 1},
                                            ErrorCase{u"@cc_on @set @a = (1", 1006, 1},
-                                           ErrorCase{u"@cc_on @set @a = x", 1002, 1}));
+                                           ErrorCase{u"@cc_on @set @a = x", 1002, 1},
+                                           ErrorCase{u"var a;\nconst b = 1;", 1002, 2}));
 
 TEST(Preprocess, ConditionalStateCarriesOverToTheNextPiece) {
   ConditionalState state;

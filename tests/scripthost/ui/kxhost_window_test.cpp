@@ -38,7 +38,13 @@ class KxhostWindow : public ::testing::Test {
   }
 
   std::unique_ptr<ChildProcess> Host(const Environment& display) {
-    Environment env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"TMPDIR", "/tmp"}};
+    // Under AddressSanitizer what the system's libraries keep is not ours
+    // to report (the option is ignored by a normal build).
+    Environment env = {{"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"QT_QPA_PLATFORM", ""},
+                       {"TMPDIR", "/tmp"},
+                       {"LSAN_OPTIONS", "suppressions=" KX_UI_TEST_DIR "/system_leaks.supp"}};
     for (const auto& [name, value] : display) env[name] = value;
     return std::make_unique<ChildProcess>(
         std::vector<std::string>{KX_KXHOST, "-q", "--plugin-dir", dir_.Slashed(), "--configure", "--events", "-",
