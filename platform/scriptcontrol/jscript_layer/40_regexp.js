@@ -17,16 +17,6 @@ var sourceGetter = Object.getOwnPropertyDescriptor(proto, 'source').get;
 var REGEXP_SYNTAX = -2146823271;   // 5017
 var REGEXP_EXPECTED = -2146823272; // 5016
 
-// RegExpError: JScript's class of regexp syntax errors, defined here
-// (the other error classes are errors.cpp's).
-function RegExpError(message) {
-  var e = this instanceof RegExpError ? this : Object.create(RegExpError.prototype);
-  e.message = message === undefined ? '' : String(message);
-  return e;
-}
-RegExpError.prototype = Object.create(Error.prototype);
-layer.defineMethod(RegExpError.prototype, 'name', 'RegExpError');
-
 // The global names of the layer's constructors are bound copies (no
 // script procedure a host could run by name) that share the prototype.
 function builtInConstructor(name, fn) {
@@ -36,22 +26,27 @@ function builtInConstructor(name, fn) {
   layer.defineGlobal(name, global);
   return global;
 }
+
+// RegExpError: JScript's class of regexp syntax errors. Like the other
+// error constructors (20_errors.js) it takes (number, description) or
+// (description).
+function RegExpError(number) {
+  var numbered = typeof number === 'number';
+  var e = new Error(numbered ? arguments[1] : number);
+  Object.setPrototypeOf(e, RegExpError.prototype);
+  if (numbered) Object.defineProperty(e, 'number', {value: number, writable: true, configurable: true});
+  return e;
+}
+RegExpError.prototype = Object.create(Error.prototype);
+layer.defineMethod(RegExpError.prototype, 'name', 'RegExpError');
 builtInConstructor('RegExpError', RegExpError);
 
-function jscriptError(error, number, text) {
-  Object.defineProperty(error, 'number', {value: number, writable: true, configurable: true});
-  Object.defineProperty(error, 'description', {value: text, writable: true, configurable: true});
-  return error;
-}
-
 function syntaxError() {
-  return jscriptError(new RegExpError('Syntax error in regular expression'), REGEXP_SYNTAX,
-                      'Syntax error in regular expression');
+  return new RegExpError(REGEXP_SYNTAX, 'Syntax error in regular expression');
 }
 
 function regExpExpected() {
-  return jscriptError(new TypeError('Regular Expression object expected'), REGEXP_EXPECTED,
-                      'Regular Expression object expected');
+  return new TypeError(REGEXP_EXPECTED, 'Regular Expression object expected');
 }
 
 function isRegExp(value) {
