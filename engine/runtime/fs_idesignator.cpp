@@ -27,7 +27,7 @@ namespace {
 // routine's few locals are kept on the machine stack, so nested calls
 // allocate nothing; where each value lives is copied too, since the
 // scope's list of items may be rebuilt while the call runs. Restoring
-// swaps the caller's values back, and the call's own go with the slots.
+// moves the caller's values back and releases the call's own.
 class SavedLocals {
  public:
   [[gnu::always_inline]] explicit SavedLocals(TfsProcVariable* proc) {
@@ -45,8 +45,8 @@ class SavedLocals {
     }
     Slot* slots = InlineSlots();
     for (std::size_t i = 0; i < count_; ++i) {
-      slots[i].where->Swap(slots[i].value);
-      slots[i].value.~Variant();
+      // Moved from, the slot is Empty: nothing is left to release.
+      *slots[i].where = std::move(slots[i].value);
     }
     count_ = 0;
   }
@@ -75,31 +75,51 @@ class SavedLocals {
     count_ = n;
   }
   [[gnu::noinline]] void SaveOnHeap(const std::vector<TfsCustomVariable*>& items) {
-    heap_ = std::make_unique<Slot[]>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) heap_[i] = {&items[i]->Value(), items[i]->Value()};
+    auto heap = std::make_unique<Slot[]>(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) heap[i] = {&items[i]->Value(), items[i]->Value()};
+    heap_ = heap.release();
     count_ = items.size();
   }
   [[gnu::noinline]] void RestoreFromHeap() {
-    for (std::size_t i = 0; i < count_; ++i) heap_[i].where->Swap(heap_[i].value);
-    heap_.reset();
+    std::unique_ptr<Slot[]> heap(heap_);
+    for (std::size_t i = 0; i < count_; ++i) *heap[i].where = std::move(heap[i].value);
+    heap_ = nullptr;
     count_ = 0;
   }
 
-  std::size_t count_ = 0;  // slots in use: inline up to kInline, else on the heap
+  // Slots in use: inline up to kInline, else in heap_ (owned while
+  // count_ is above kInline; Restore frees it).
+  std::size_t count_ = 0;
   alignas(Slot) unsigned char inline_[kInline * sizeof(Slot)];
-  std::unique_ptr<Slot[]> heap_;
+  Slot* heap_ = nullptr;
 };
 
 // Argument values before they go into the parameters; small calls use the
 // machine stack.
 class ArgBuffer {
  public:
-  explicit ArgBuffer(std::size_t n) : data_(n <= kInline ? inline_ : (heap_.resize(n), heap_.data())) {}
+  explicit ArgBuffer(std::size_t n) : count_(n) {
+    if (n > kInline) {
+      heap_.resize(n);
+      data_ = heap_.data();
+      return;
+    }
+    // Only the values a call needs are made.
+    data_ = std::launder(reinterpret_cast<Variant*>(inline_));
+    for (std::size_t i = 0; i < n; ++i) new (&data_[i]) Variant();
+  }
+  ~ArgBuffer() {
+    if (count_ > kInline) return;
+    for (std::size_t i = 0; i < count_; ++i) data_[i].~Variant();
+  }
+  ArgBuffer(const ArgBuffer&) = delete;
+  ArgBuffer& operator=(const ArgBuffer&) = delete;
   Variant& operator[](std::size_t i) { return data_[i]; }
 
  private:
   static constexpr std::size_t kInline = 6;
-  Variant inline_[kInline];
+  std::size_t count_;
+  alignas(Variant) unsigned char inline_[kInline * sizeof(Variant)];
   std::vector<Variant> heap_;
   Variant* data_;
 };
@@ -163,9 +183,9 @@ class HandedOverArguments {
 // value it was given would otherwise stay shared, and the next element
 // write of that array would copy it. Parameters are written afresh by
 // every call, so nothing reads them meanwhile.
-void ReleaseArguments(TfsCustomVariable& routine, std::size_t n) {
+void ReleaseArguments(const TfsDesignatorItem& part, std::size_t n) {
   for (std::size_t k = 0; k < n; ++k) {
-    if (TfsParamItem* param = routine.Param(k)) param->Value().Clear();
+    if (TfsParamItem* param = part.ParamAt(k)) param->Value().Clear();
   }
 }
 
@@ -179,11 +199,13 @@ void TfsDesignatorItem::Classify() {
   arg0_ = Count() > 0 ? ObjectCast<TfsExpression>(Arg(0)) : nullptr;
   hasVarParams_ = false;
   varParams_ = 0;
+  params_ = 0;
   for (std::size_t i = 0; i < target->Count() && i < Count(); ++i) {
     const TfsParamItem* p = target->Param(i);
     const bool isVar = p && p->IsVarParam();
     hasVarParams_ = hasVarParams_ || isVar;
     if (isVar && i < 32) varParams_ |= 1u << i;
+    if (p && i < 32) params_ |= 1u << i;
   }
   simpleCall_ = proc_ && !nested_ && !helper_ && !macro_ && !hasVarParams_;
   native_ = ObjectCast<TfsMethodHelper>(target) != nullptr;
@@ -229,10 +251,10 @@ inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
     for (std::size_t k = 0; k < n; ++k) args[k] = part.Arg(k)->ReadValue();
     for (std::size_t k = 0; k < n; ++k) proc.Item(k)->WriteValue(args[k]);
   }
-  proc.SetNeedResult(NeedResult());
+  // (A script routine never reads its need-result flag: it is left alone.)
   if (nested) return proc.Call();
   Variant result = proc.Call();
-  ReleaseArguments(proc, n);
+  ReleaseArguments(part, n);
   return result;
 }
 
@@ -314,7 +336,7 @@ Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
       }
     }
     handedOver.Done();
-    if (part.native_ || (part.proc_ && !nestedCall)) ReleaseArguments(*target, n);
+    if (part.native_ || (part.proc_ && !nestedCall)) ReleaseArguments(part, n);
   }
   if (assign && writeBack_) Part(0)->target->WriteValue(Part(0)->target->Value());
   return running;

@@ -35,6 +35,11 @@ class TfsDesignatorItem : public TfsItemList {
     const TfsParamItem* p = target->Param(k);
     return p && p->IsVarParam();
   }
+  // The target's entry k when it is a parameter, else null.
+  TfsParamItem* ParamAt(std::size_t k) const {
+    if (k < 32) return ((params_ >> k) & 1u) != 0 ? static_cast<TfsParamItem*>(target->Entry(k)) : nullptr;
+    return target->Param(k);
+  }
 
  private:
   friend class TfsDesignator;
@@ -53,6 +58,7 @@ class TfsDesignatorItem : public TfsItemList {
   TfsExpression* arg0_ = nullptr;    // the first argument, when an expression
   TfsParamItem* param0_ = nullptr;   // the first parameter, when a plain one
   std::uint32_t varParams_ = 0;      // bit k: parameter k (below 32) is a var parameter
+  std::uint32_t params_ = 0;         // bit k: entry k (below 32) of the target is a parameter
 };
 
 enum class TfsDesignatorKind : std::uint8_t { General = 0, Variable = 1, StringChar = 2, ArrayElement = 3 };

@@ -56,6 +56,12 @@ void TfsAssignmentStmt::PrepareAssignment() {
 
 void TfsAssignmentStmt::Perform() {
   Report();
+  // A constant or a plain variable: stored as it is, which is what the
+  // integer lane would store too.
+  if (sourceStored_) {
+    Store(*sourceStored_);
+    return;
+  }
   Variant scratch;
   if (intTarget_) {
     TfsInt value;
@@ -73,6 +79,11 @@ template <TfsOperatorCode K>
 inline void TfsAssignmentStmt::Combine() {
   TfsInt x, y, r;
   if (targetStored_ && TfsExpressionNode::IntOf(*targetStored_, x)) {
+    // Two stored integers (i := i + step) need no scratch value.
+    if (sourceStored_ && TfsExpressionNode::IntOf(*sourceStored_, y) && fastop::IntOp<K>(x, y, r)) {
+      StoreInt(r);
+      return;
+    }
     // The source cannot change the target: its integer is taken first.
     Variant scratch;
     const Variant* b = sourceNode_->EvalInt(y, scratch);

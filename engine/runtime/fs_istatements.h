@@ -98,7 +98,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // Writes `value` to the target. An integer that fits 32 bits goes into
   // an integer variable as TfsVariable::WriteValue would store it, without
   // the virtual call.
-  void Store(const Variant& value) {
+  [[gnu::always_inline]] void Store(const Variant& value) {
     if (elementTarget_ && elementTarget_->StoreAt(*elementIndex_, value)) return;
     if (intTarget_ && !intTarget_->IsReadOnly()) {
       if (value.Type() == varInteger) {
@@ -113,13 +113,15 @@ class TfsAssignmentStmt : public TfsStatement {
     target_->WriteValue(value);
   }
   // Writes an integer of the integer lane, as Store would write its Variant.
-  void StoreInt(TfsInt value) {
+  [[gnu::always_inline]] void StoreInt(TfsInt value) {
     if (intTarget_ && !intTarget_->IsReadOnly() && value.value >= INT32_MIN && value.value <= INT32_MAX) {
       intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(value.value));
       return;
     }
-    target_->WriteValue(TfsExpressionNode::ToVariant(value));
+    WriteInt(value);
   }
+  // StoreInt's way through the target's WriteValue.
+  [[gnu::noinline]] void WriteInt(TfsInt value) { target_->WriteValue(TfsExpressionNode::ToVariant(value)); }
   // x := x op e: the target's value combined with the source's by the
   // operator, integers on the integer lane.
   template <TfsOperatorCode K>

@@ -62,8 +62,10 @@ constexpr std::array<ErrorRule, 25> kCompileRules{{
 constexpr std::array<ErrorRule, 20> kRuntimeRules{{
     {"ReferenceError", u"invalid lvalue", Where::kStart, 5008, u"Illegal assignment"},
     {"ReferenceError", u"", Where::kStart, 5009, u""},  // undefined identifiers: see UndefinedName
-    // o.foo() where o has no foo.
-    {"TypeError", u" not callable (property ", Where::kAnywhere, 438, u"Object doesn't support this property or method"},
+    // o.foo() where o has no foo; a foo that is there but no function is
+    // "Function expected" (below).
+    {"TypeError", u"undefined not callable (property ", Where::kStart, 438,
+     u"Object doesn't support this property or method"},
     {"TypeError", u" not constructable", Where::kAnywhere, 445, u"Object doesn't support this action"},
     {"TypeError", u" not callable", Where::kAnywhere, 5002, u"Function expected"},
     {"TypeError", u"invalid instanceof rval", Where::kStart, 5002, u"Function expected"},
@@ -179,17 +181,33 @@ bool HasOpenBlock(std::u16string_view code) {
   return depth > 0;
 }
 
+// Whether `code` has the label `name` ("name:") somewhere.
+bool HasLabel(std::u16string_view code, std::u16string_view name) {
+  for (std::size_t at = code.find(name); at != std::u16string_view::npos; at = code.find(name, at + 1)) {
+    const std::size_t colon = code.find_first_not_of(u" \t", at + name.size());
+    const char16_t before = at == 0 ? u' ' : code[at - 1];
+    const bool wordStart = !((before >= u'a' && before <= u'z') || (before >= u'A' && before <= u'Z') ||
+                             (before >= u'0' && before <= u'9') || before == u'_' || before == u'$');
+    if (wordStart && colon != std::u16string_view::npos && code[colon] == u':') return true;
+  }
+  return false;
+}
+
 // Duktape's "invalid label" is a break or continue with no loop (or
 // switch) around it, or with a label that names none: the failing line
-// tells which. Answers JScript's number, or 0 when the line shows neither.
-std::int32_t LoopJumpNumber(std::u16string_view line) {
+// tells which. A continue to a label that names no loop is one outside
+// of a loop. Answers JScript's number, or 0 when the line shows neither.
+std::int32_t LoopJumpNumber(std::u16string_view line, std::u16string_view code) {
   for (auto [word, number] : {std::pair<std::u16string_view, std::int32_t>{u"continue", kContinueOutsideLoop},
                               {u"break", kBreakOutsideLoop}}) {
     std::size_t at = line.find(word);
     if (at == std::u16string_view::npos) continue;
     at = line.find_first_not_of(u" \t", at + word.size());
     const bool labelled = at != std::u16string_view::npos && line[at] != u';' && line[at] != u'}';
-    return labelled ? kLabelNotFound : number;
+    if (!labelled) return number;
+    const std::size_t end = line.find_first_of(u" \t;}", at);
+    const std::u16string_view label = line.substr(at, end == std::u16string_view::npos ? end : end - at);
+    return number == kContinueOutsideLoop && HasLabel(code, label) ? kContinueOutsideLoop : kLabelNotFound;
   }
   return 0;
 }
@@ -209,7 +227,7 @@ ScriptFailure CompileFailure(const DukError& error, std::u16string_view code) {
   const ErrorRule* rule = FindRule(kCompileRules, stripped);
   std::int32_t number = rule ? rule->number : 1002;
   std::u16string text = rule && !rule->text.empty() ? std::u16string(rule->text) : stripped.message;
-  if (const std::int32_t jump = stripped.message == u"invalid label" ? LoopJumpNumber(line) : 0; jump != 0) {
+  if (const std::int32_t jump = stripped.message == u"invalid label" ? LoopJumpNumber(line, code) : 0; jump != 0) {
     number = jump;
     text = std::u16string(LoopJumpText(jump));
   } else if (stripped.message == u"parse error" && atEnd && HasOpenBlock(code)) {

@@ -131,12 +131,6 @@ void Variant::ReleasePayload() noexcept {
   }
 }
 
-void Variant::Clear() noexcept {
-  ReleasePayload();
-  type_ = varEmpty;
-  payload_.i64 = 0;
-}
-
 // --- queries -------------------------------------------------------------------
 
 bool Variant::IsOrdinal() const noexcept {

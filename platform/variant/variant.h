@@ -474,6 +474,11 @@ inline Variant& Variant::operator=(Variant&& other) noexcept {
 inline Variant::~Variant() {
   if (CountsReferences(type_)) ReleasePayload();
 }
+inline void Variant::Clear() noexcept {
+  if (CountsReferences(type_)) ReleasePayload();
+  type_ = varEmpty;
+  payload_.i64 = 0;
+}
 inline void Variant::Swap(Variant& other) noexcept {
   std::swap(type_, other.type_);
   std::swap(payload_, other.payload_);

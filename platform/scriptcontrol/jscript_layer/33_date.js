@@ -3,7 +3,7 @@
 // JScript's ("Sat Jan 1 00:00:00 UTC+0100 2000"), getYear counts from 1900
 // only within the 1900s, and the methods raise JScript's errors.
 
-var NativeDate = layer.global.Date;  // not `Date`: the expression named Date below declares that name here
+var NativeDate = Date;
 var proto = NativeDate.prototype;
 var nativeParse = NativeDate.parse;
 var nativeMethods = {};

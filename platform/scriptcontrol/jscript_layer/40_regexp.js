@@ -17,13 +17,8 @@ var sourceGetter = Object.getOwnPropertyDescriptor(proto, 'source').get;
 var REGEXP_SYNTAX = -2146823271;   // 5017
 var REGEXP_EXPECTED = -2146823272; // 5016
 
-function RegExpError(message) {
-  var e = this instanceof RegExpError ? this : Object.create(RegExpError.prototype);
-  e.message = message === undefined ? '' : String(message);
-  return e;
-}
-RegExpError.prototype = Object.create(Error.prototype);
-layer.defineMethod(RegExpError.prototype, 'name', 'RegExpError');
+// RegExpError is JScript's class of regexp syntax errors (20_errors.js).
+var RegExpError = layer.global.RegExpError;
 
 // The global names of the layer's constructors are bound copies (no
 // script procedure a host could run by name) that share the prototype.
@@ -34,7 +29,7 @@ function builtInConstructor(name, fn) {
   layer.defineGlobal(name, global);
   return global;
 }
-builtInConstructor('RegExpError', RegExpError);
+
 
 function jscriptError(error, number, text) {
   Object.defineProperty(error, 'number', {value: number, writable: true, configurable: true});

@@ -53,6 +53,7 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"vbArrayToArray", VbArrayToArray, 0},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
+    {"installErrorClasses", InstallErrorClasses, 0},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr std::int32_t kExpectedLeftParen = 1005;
 constexpr std::int32_t kExpectedRightParen = 1006;
 constexpr std::int32_t kExpectedIdentifier = 1010;
 constexpr std::int32_t kExpectedAssign = 1011;
+constexpr std::int32_t kExpectedPropertyName = 1028;
 constexpr std::int32_t kExpectedCcEnd = 1029;
 constexpr std::int32_t kConditionalCompilationOff = 1030;
 constexpr std::int32_t kExpectedAt = 1032;
@@ -129,6 +130,7 @@ class Pass {
     bool arrayLiteral;
     bool endsStatement = false;  // the body of a function statement without a name
     bool recordsCall = false;    // a function body that records its arguments
+    bool objectLiteral = false;  // a '{' known to open an object literal
   };
   struct IfFrame {
     bool taken;  // a branch of this @if ran (or runs now)
@@ -204,6 +206,16 @@ class Pass {
   }
 
   bool AtStatementStart() const { return last_ == u';' || last_ == u'{'; }
+
+  // Whether a '{' here surely opens an object literal (not a block): after
+  // an operator, an opening bracket, a comma, a property's ':' or a word
+  // such as return. Where it may be a block, the answer is no.
+  bool ObjectLiteralMayStart() const {
+    if (last_ == u'a') return lastWord_ != u"do" && lastWord_ != u"else" && lastWord_ != u"case" &&
+                              IsWordBeforeExpression(lastWord_);
+    if (last_ == u':') return !brackets_.empty() && brackets_.back().objectLiteral;
+    return std::u16string_view(u"=(,[?!&|+-*/%<>~^").find(last_) != std::u16string_view::npos;
+  }
 
   char16_t NextCodeAt(std::size_t i) const {
     while (i < src_.size() && (IsSpace(src_[i]) || IsLineBreak(src_[i]))) ++i;
@@ -373,8 +385,12 @@ class Pass {
       const bool body = c == u'{' && bodyDepth_ == brackets_.size();
       if (body) bodyDepth_ = kNoBody;
       recordsCall = body && recordCalls_;
-      brackets_.push_back({c, c == u'[' && ExpressionMayStart(), body && anonymousBody_, recordsCall});
+      brackets_.push_back({c, c == u'[' && ExpressionMayStart(), body && anonymousBody_, recordsCall,
+                           c == u'{' && ObjectLiteralMayStart()});
     } else if (c == u')' || c == u'}' || c == u']') {
+      // JScript's parser takes no comma before the '}' of an object literal.
+      if (c == u'}' && last_ == u',' && !brackets_.empty() && brackets_.back().objectLiteral)
+        return Fail(kExpectedPropertyName);
       const bool array = !brackets_.empty() && brackets_.back().arrayLiteral && c == u']';
       endsStatement = !brackets_.empty() && brackets_.back().endsStatement && c == u'}';
       if (c == u'}' && !brackets_.empty() && brackets_.back().recordsCall) out_.append(kRecordCallEnd);
@@ -703,6 +719,7 @@ std::u16string_view PreprocessErrorText(std::int32_t number) {
     case kExpectedRightParen: return u"Expected ')'";
     case kExpectedIdentifier: return u"Expected identifier";
     case kExpectedAssign: return u"Expected '='";
+    case kExpectedPropertyName: return u"Expected identifier, string or number";
     case kExpectedCcEnd: return u"Expected '@end'";
     case kConditionalCompilationOff: return u"Conditional compilation is turned off";
     case kExpectedAt: return u"Expected '@'";

@@ -3,6 +3,7 @@
 // and comparison, Variant arrays for VBArray, Enumerator, GetObject.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -48,14 +49,23 @@ constexpr std::u16string_view kCatch = u" } catch (e) { return (e.number & 0xFFF
 
 std::u16string Caught(std::u16string_view statements) { return u"try { " + std::u16string(statements) + std::u16string(kCatch); }
 
+// One script and the text it must give.
+struct ScriptCase {
+  std::u16string script;
+  std::u16string_view expected;
+};
+
+// Checks each case: `run` gives the text its script returns.
+template <class Run>
+void ExpectEach(std::span<const ScriptCase> cases, Run run) {
+  for (const ScriptCase& c : cases)
+    EXPECT_EQ(run(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
+}
+
 // --- Scripting.Dictionary, the object scripts use most -----------------------
 
 TEST(JScriptHostValues, DictionaryAsJScriptUsesIt) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"return d.Count;", u"2"},
       {u"return typeof d.Count;", u"number"},
       {u"return d.Count + 1;", u"3"},
@@ -94,13 +104,13 @@ TEST(JScriptHostValues, DictionaryAsJScriptUsesIt) {
       {Caught(u"function f() {} f(1) = 2;"), u"5008:Illegal assignment"},
       {u"return GetObject('', 'Scripting.Dictionary').Count;", u"0"},
   };
-  for (const Case& c : cases) {
+  ExpectEach(cases, [](const std::u16string& script) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
     control.AddCode(u"function t() {\nvar d = new ActiveXObject('Scripting.Dictionary'); d.Add('a', 1); d.Add('b', 'two');\n"
-                    u"return String((function () {\n" + c.script + u"\n})());\n}");
-    EXPECT_EQ(RunCaught(control), c.expected) << std::string(c.script.begin(), c.script.end());
-  }
+                    u"return String((function () {\n" + script + u"\n})());\n}");
+    return RunCaught(control);
+  });
 }
 
 // --- reads, calls and the default member, as the object sees them -----------
@@ -175,11 +185,7 @@ TEST(JScriptHostValues, TheObjectCalledItselfCallsItsDefaultMember) {
 }
 
 TEST(JScriptHostValues, ConversionsReadTheDefaultValue) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"return '' + obj;", u"7"},
       {u"return String(obj);", u"7"},
       {u"return obj == 7;", u"true"},
@@ -190,7 +196,7 @@ TEST(JScriptHostValues, ConversionsReadTheDefaultValue) {
       {u"return typeof obj;", u"object"},
       {u"return obj ? 'yes' : 'no';", u"yes"},
   };
-  for (const Case& c : cases) {
+  ExpectEach(cases, [](const std::u16string& script) {
     Fixture f;
     f.object->onInvoke = [](const RecordingObject::Call& call, Variant* result, EXCEPINFO*) {
       if (call.member != DISPID_VALUE || call.flags != DISPATCH_PROPERTYGET || !call.args.empty())
@@ -198,15 +204,29 @@ TEST(JScriptHostValues, ConversionsReadTheDefaultValue) {
       *result = Variant(7);
       return S_OK;
     };
-    EXPECT_EQ(f.Eval(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
+    std::u16string result = f.Eval(script);
     EXPECT_TRUE(f.object->lookups.empty()) << "a conversion asks for no name";
-  }
+    return result;
+  });
 }
 
 TEST(JScriptHostValues, AnObjectWithoutDefaultValueFailsItsConversionWithItsOwnError) {
   Fixture f;
   f.object->onInvoke = [](const RecordingObject::Call&, Variant*, EXCEPINFO*) { return DISP_E_MEMBERNOTFOUND; };
   EXPECT_EQ(f.Eval(Caught(u"return '' + obj;")), u"438:Object doesn't support this property or method");
+}
+
+// A default value that is the object again converts no further: the
+// conversion fails as any object without a primitive value does.
+TEST(JScriptHostValues, ADefaultValueThatIsTheObjectItselfFailsTheConversion) {
+  Fixture f;
+  IDispatch* self = f.object.Get();
+  f.object->onInvoke = [self](const RecordingObject::Call&, Variant* result, EXCEPINFO*) {
+    *result = Variant::FromDispatch(self);
+    return S_OK;
+  };
+  EXPECT_EQ(f.Eval(u"try { return '' + obj; } catch (e) { return e.name; }"), u"TypeError");
+  EXPECT_EQ(f.Eval(u"return obj.Prop.Prop.Prop === undefined;"), u"false");
 }
 
 TEST(JScriptHostValues, ReadingAnUnknownNameRaises438) {
@@ -248,11 +268,7 @@ struct ArrayFixture : Fixture {
 };
 
 TEST(JScriptHostValues, VBArrayReadsAVariantArray) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"return new VBArray(obj.Prop()).toArray().join();", u"2,3,12,13,22,23,32,33,42,43"},
       {u"return obj.Prop().toArray().join();", u"2,3,12,13,22,23,32,33,42,43"},
       {u"var a = new VBArray(obj.Prop()); return a.dimensions();", u"2"},
@@ -276,10 +292,10 @@ TEST(JScriptHostValues, VBArrayReadsAVariantArray) {
       {u"try { obj.Prop().getItem(3); } catch (e) { return e.name; }", u"RangeError"},
       {u"try { new VBArray(); } catch (e) { return e.name; }", u"TypeError"},
   };
-  for (const Case& c : cases) {
+  ExpectEach(cases, [](const std::u16string& script) {
     ArrayFixture f(TwoDimensionalArray());
-    EXPECT_EQ(f.Eval(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
-  }
+    return f.Eval(script);
+  });
 }
 
 TEST(JScriptHostValues, AVariantArrayGoesBackAsTheSameArray) {
@@ -306,6 +322,13 @@ TEST(JScriptHostValues, ADateVariantGoesBackAsItselfWhileUnchanged) {
   EXPECT_EQ(f.handed[2].AsDate(), 45000.5);
   EXPECT_EQ(f.handed[1].Type(), varOleStr);
   EXPECT_EQ(f.handed[0].Type(), varOleStr);
+}
+
+TEST(JScriptHostValues, ANilObjectIsNullAndItsValueOfIsItself) {
+  ArrayFixture f(Variant::FromDispatch(nullptr));
+  EXPECT_EQ(f.Eval(u"var n = obj.Prop();\n"
+                   u"return (n === null) + ':' + typeof n + ':' + (Object.prototype.valueOf.call(n) === n) + ':' + String(n);"),
+            u"true:object:true:null");
 }
 
 TEST(JScriptHostValues, OddVariantArraysNeverBreakTheScript) {
@@ -338,11 +361,7 @@ TEST(JScriptHostValues, OddVariantArraysNeverBreakTheScript) {
 // --- Enumerator ------------------------------------------------------------
 
 TEST(JScriptHostValues, EnumeratorWalksArraysAndEmptiness) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"var s = ''; for (var e = new Enumerator([1, 'b', 3]); !e.atEnd(); e.moveNext()) s += e.item(); return s;",
        u"1b3"},
       {u"var e = new Enumerator(); e.moveFirst(); e.moveNext(); return e.atEnd() + ':' + e.item();",
@@ -355,10 +374,7 @@ TEST(JScriptHostValues, EnumeratorWalksArraysAndEmptiness) {
       {Caught(u"Enumerator.prototype.atEnd.call({});"), u"5015:Enumerator object expected"},
       {Caught(u"Enumerator.prototype.item.call(null);"), u"5015:Enumerator object expected"},
   };
-  for (const Case& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Eval(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
-  }
+  ExpectEach(cases, [](const std::u16string& script) { return Fixture().Eval(script); });
 }
 
 TEST(JScriptHostValues, EnumeratorOverAnObjectWithoutEnumerationRaises451) {
@@ -452,11 +468,7 @@ TEST(JScriptHostValues, EnumeratorOverSomethingThatIsNoEnumeratorRaises451) {
 // --- GetObject -------------------------------------------------------------
 
 TEST(JScriptHostValues, GetObjectMakesClassesAndRefusesWhatItCannotReach) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"var d = GetObject('', 'scripting.dictionary'); d.Add(1, 2); return d.Count;", u"1"},
       {u"return GetObject.length;", u"2"},
       {Caught(u"GetObject('', 'No.Such.Class');"), u"429:Automation server can't create object"},
@@ -464,10 +476,7 @@ TEST(JScriptHostValues, GetObjectMakesClassesAndRefusesWhatItCannotReach) {
       {Caught(u"GetObject();"), u"429:Automation server can't create object"},
       {Caught(u"GetObject('/tmp/none.xls');"), u"432:File name or class name not found during Automation operation"},
   };
-  for (const Case& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Eval(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
-  }
+  ExpectEach(cases, [](const std::u16string& script) { return Fixture().Eval(script); });
 }
 
 }  // namespace

@@ -6,32 +6,15 @@
 #include <string>
 
 #include "platform/scriptcontrol/script_control.h"
+#include "tests/platform/scriptcontrol/jscript_rows.h"
 
 namespace kx {
 namespace {
 
-struct Row {
-  std::u16string_view body;
-  std::u16string_view result;
-};
-
-void ExpectRows(std::initializer_list<Row> rows) {
-  for (const Row& row : rows) {
-    ScriptControl control;
-    control.SetLanguage(u"JScript");
-    std::u16string result;
-    try {
-      control.AddCode(u"function t() { return String((function () {\n" + std::u16string(row.body) + u"\n})()); }");
-      result = control.Run(u"t", Variant()).ToOleStr();
-    } catch (const EScriptControlError&) {
-      result = u"error " + control.Error().Description();
-    }
-    EXPECT_EQ(result, row.result) << std::string(row.body.begin(), row.body.end());
-  }
-}
+using test_rows::ExpectJScriptRows;
 
 TEST(JScriptFunction, BuiltInsPrintAsNativeCode) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"return isNaN.toString();", u"\nfunction isNaN() {\n    [native code]\n}\n"},
       {u"return '' + ''.substr;", u"\nfunction substr() {\n    [native code]\n}\n"},
       {u"return Function.prototype.toString();", u"\nfunction prototype() {\n    [native code]\n}\n"},
@@ -48,7 +31,7 @@ TEST(JScriptFunction, BuiltInsPrintAsNativeCode) {
 }
 
 TEST(JScriptFunction, ConstructorMadeFunctionsShowTheirText) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"return new Function('a', ' b', 'return a + b;').toString();", u"function anonymous(a,  b) {\nreturn a + b;\n}"},
       {u"return String(Function()) + '|' + Function('return 7;')();", u"function anonymous() {\n\n}|7"},
       {u"var f = new Function('x', 'y', 'return x;'); return f.length + ',' + f(4);", u"2,4"},
@@ -60,7 +43,7 @@ TEST(JScriptFunction, ConstructorMadeFunctionsShowTheirText) {
 }
 
 TEST(JScriptObject, ToStringHasNoClassForGlobalArgumentsNullUndefined) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"var ts = Object.prototype.toString;\n"
        u"return [ts.call(this), (function () { return ts.call(arguments); })(), ts.call(null),\n"
        u"  ts.call(undefined), ts.call()].join();",
@@ -73,7 +56,7 @@ TEST(JScriptObject, ToStringHasNoClassForGlobalArgumentsNullUndefined) {
 }
 
 TEST(JScriptBoolean, MethodsWantABoolean) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"return true.toString() + new Boolean(false).valueOf() + Boolean.prototype.valueOf.length;", u"truefalse0"},
       {u"try { Boolean.prototype.valueOf.call(null); } catch (e) { return e.name + ' ' + e.number; }",
        u"TypeError -2146823278"},

@@ -102,7 +102,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreprocessError,
                                            ErrorCase{u"@cc_on @else", 1002, 1},
                                            ErrorCase{u"@cc_on @set @a = (1", 1006, 1},
                                            ErrorCase{u"@cc_on @set @a = x", 1002, 1},
-                                           ErrorCase{u"var a;\nconst b = 1;", 1002, 2}));
+                                           ErrorCase{u"var a;\nconst b = 1;", 1002, 2},
+                                           ErrorCase{u"x = {a: 1,};", 1028, 1},
+                                           ErrorCase{u"f({a: {\nb: 1,\n}});", 1028, 3},
+                                           ErrorCase{u"return {a: 1,}", 1028, 1}));
+
+// Braces that may open a block are not taken for object literals.
+TEST(Preprocess, ACommaBeforeTheBraceOfABlockIsLeftToTheCompiler) {
+  for (const char16_t* input : {u"if (x) { a = 1, b = 2 }", u"l: { f(1,\n2) }", u"do { x++ } while (x < 3)",
+                                u"switch (x) { case 1: { y = [1,2] } }", u"var o = {a: 1, b: {c: [1, 2]}};"}) {
+    EXPECT_EQ(Pass(input), input);
+  }
+}
 
 TEST(Preprocess, ConditionalStateCarriesOverToTheNextPiece) {
   ConditionalState state;

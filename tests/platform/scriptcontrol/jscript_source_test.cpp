@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                u"true null"},
         // const is a reserved word.
         Golden{u"function tryConst() { try { eval('const c1 = 1;'); return 'none'; } catch (e) { return e.name; } }",
-               u"tryConst()", u"SyntaxError"}));
+               u"tryConst()", u"SyntaxError"},
+        // A comma before the brace of an object literal is a syntax error.
+        Golden{u"function tryComma() { try { eval('t = {prop: 1,}'); return 'none'; } catch (e) { return e.number; } }",
+               u"tryComma()", u"-2146827260"}));
 
 TEST_F(JScriptSource, ACompileErrorAfterASkippedBranchNamesTheUsersLine) {
   try {
