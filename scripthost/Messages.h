@@ -23,6 +23,7 @@ inline constexpr std::string_view kMinHostVersion = "5.0.2";
 
 // Host actions.
 inline constexpr std::string_view kGetPluginDir = "GetPluginDir";
+inline constexpr std::string_view kGetTempDir = "GetTempDir";
 
 // Files in the plug-in folder.
 inline constexpr std::string_view kConfigFile = "Tambrel.config";

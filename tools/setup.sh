@@ -14,7 +14,7 @@ PACKAGES="
   lua5.4
   fp-compiler fp-units-fcl python3
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-extra
-  libglib2.0-dev
+  libglib2.0-dev xvfb fonts-wine
 "
 
 missing=""

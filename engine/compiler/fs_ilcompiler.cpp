@@ -112,7 +112,7 @@ void TfsCompiler::CompileSyntaxTree() {
     script_.ErrorLocation.clear();
   } catch (const Exception& e) {
     script_.ErrorText = e.what();
-    script_.ErrorLocation = errorPos_;
+    script_.ErrorLocation = errorPos_.View();
     script_.ErrorUnitName = unitName_;
   }
 }
@@ -175,7 +175,7 @@ void TfsCompiler::CompileStatements(const TfsXMLItem& parent, TfsScript& scope,
 // constant; the tree itself is the parser's (or a unit's) document, which
 // the compile may change.
 void TfsCompiler::Consume(const TfsXMLItem& parent, int index) {
-  delete const_cast<TfsXMLItem&>(parent).Items(index);  // leaves the parent's list
+  const_cast<TfsXMLItem&>(parent).DeleteItem(index);
 }
 
 TfsElement TfsCompiler::CompileStatement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& list) {
@@ -258,7 +258,7 @@ void TfsCompiler::DeclareVariables(const TfsXMLItem& var, TfsScript& scope, TfsS
 std::unique_ptr<TfsCustomVariable> TfsCompiler::DeclareScriptVariable(
     const TfsXMLItem& var, TfsScript& scope, bool byRef, bool isParam, TfsStatement* list,
     std::string_view name) {
-  const std::string sourcePos = errorPos_;
+  const std::string sourcePos(errorPos_.View());
   std::string typeName = "Variant";
   bool typeFirst = false;
   if (int t = FindChild(var, TfsElement::kType); t >= 0) {

@@ -18,6 +18,7 @@
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "platform/text/ansi.h"
+#include "engine/runtime/fs_ishorttext.h"
 #include "engine/runtime/fs_istatements.h"
 #include "engine/runtime/fs_itreecompiler.h"
 
@@ -125,7 +126,7 @@ class TfsCompiler {
  private:
   TfsILParser& parser_;
   TfsScript& script_;
-  std::string errorPos_;
+  TfsShortText errorPos_;  // set for nearly every element read: kept in place
   std::string posScratch_;  // for SetErrorPos
   std::string unitName_;
   const TfsXMLItem* programRoot_ = nullptr;

@@ -127,7 +127,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::DeferTail(std::unique_ptr<TfsDesigna
   auto late = std::make_unique<TfsDesignator>(&scope);
   auto part = std::make_unique<TfsDesignatorItem>();
   part->target = head.get();
-  part->sourcePos = errorPos_;
+  part->sourcePos = errorPos_.View();
   scope.AddItem("", std::move(head));
   late->AddPart(std::move(part));
   late->SetType(fvtVariant);
@@ -181,7 +181,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildPath(const TfsXMLItem& dsgn, Tf
       holder->WriteValue(Variant(AttrOf(*dsgn.Items(1), "text", nameScratch)));
       auto part = std::make_unique<TfsDesignatorItem>();
       part->target = holder.get();
-      part->sourcePos = errorPos_;
+      part->sourcePos = errorPos_.View();
       scope.AddItem("", std::move(holder));
       d->AddPart(std::move(part));
       break;
@@ -194,7 +194,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildPath(const TfsXMLItem& dsgn, Tf
     if (kind != TfsElement::kNode) continue;
     if (d->Count() == 0) {
       auto part = std::make_unique<TfsDesignatorItem>();
-      part->sourcePos = errorPos_;
+      part->sourcePos = errorPos_.View();
       TfsDesignatorItem* raw = part.get();
       d->AddPart(std::move(part));
       bool late = false;
@@ -214,7 +214,7 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildPath(const TfsXMLItem& dsgn, Tf
       continue;
     }
     auto part = std::make_unique<TfsDesignatorItem>();
-    part->sourcePos = errorPos_;
+    part->sourcePos = errorPos_.View();
     if (k == fvtVariant) {
       // A Variant's content decides what the rest of the path means: now,
       // when the item holds its value already, else once the path up to
@@ -345,7 +345,7 @@ void TfsCompiler::BuildAutomationParts(TfsDesignator& d, const TfsXMLItem& dsgn,
       auto helper = std::make_unique<TfsOLEHelper>(AttrOf(child, "text", scratch));
       auto part = std::make_unique<TfsDesignatorItem>();
       part->target = helper.get();
-      part->sourcePos = errorPos_;
+      part->sourcePos = errorPos_.View();
       scope.AddItem("", std::move(helper));
       d.AddPart(std::move(part));
     } else if (kind == TfsElement::kExpr && d.Count() > 0) {

@@ -96,7 +96,7 @@ TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   }
   if (e.kind == TfsGrammarKind::kReference) {
     references_.push_back(&e);
-    reference_names_.push_back(item.Name);
+    reference_names_.push_back(item.Name.str());
   }
   for (int i = 0; i < item.Count(); ++i) e.children.push_back(&Build(*item.Items(i), false));
   return e;

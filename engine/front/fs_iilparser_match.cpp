@@ -8,13 +8,14 @@
 #include "engine/front/fs_iilparser_run.h"
 #include "platform/exceptions.h"
 #include "platform/text/ansi.h"
+#include "platform/variant/var_errors.h"
 
 namespace kx {
 
 static_assert(sizeof(TfsOutputEntry) <= 4 * sizeof(void*));
 
 std::uint32_t TfsOutputEntry::Narrow(std::size_t size) {
-  if (size > UINT32_MAX) throw EOutOfMemory(std::string(front::msg::kOutOfMemory));
+  if (size > UINT32_MAX) throw EOutOfMemory(variant::msg::kOutOfMemory);
   return static_cast<std::uint32_t>(size);
 }
 

@@ -15,8 +15,8 @@ inline constexpr std::string_view kLanguageNotFound = "Language '%s' not found";
 // Recorded as a syntax error when constructs nest deeper than the parser's
 // recursion allows (see TfsILParser::kMaxNesting).
 inline constexpr std::string_view kNestingTooDeep = "Nesting too deep";
-// A text of the output (a token, a used unit's tree) too long to keep.
-inline constexpr std::string_view kOutOfMemory = "Out of memory";
+// A text of the output (a token, a used unit's tree) too long to keep is
+// the platform's variant::msg::kOutOfMemory.
 
 // A used unit that cannot be read as a script's text.
 inline constexpr std::string_view kUnitNotAFile = "Unit \"%s\" is not a regular file";

@@ -199,7 +199,6 @@ static_assert(sizeof(TfsXMLItem) <= sizeof(std::string) + sizeof(TfsXMLText) + 5
 
 TfsXMLItem::TfsXMLItem() = default;
 
-TfsXMLItem::TfsXMLItem(std::string_view name) : Name(name) {}
 
 TfsXMLItem::~TfsXMLItem() {
   if (children_ != nullptr) Clear();
@@ -291,6 +290,16 @@ std::unique_ptr<TfsXMLItem> TfsXMLItem::Detach(TfsXMLItem* child) {
     return std::unique_ptr<TfsXMLItem>(child);
   }
   return nullptr;
+}
+
+// The child leaves the list at its known place before it goes, so its
+// destructor has no search to make.
+void TfsXMLItem::DeleteItem(int index) {
+  TfsXMLItem* child = Items(index);
+  std::copy(children_ + index + 1, children_ + count_, children_ + index);
+  --count_;
+  child->parent_ = nullptr;
+  delete child;
 }
 
 void TfsXMLItem::CheckAdoptable(const TfsXMLItem* item) const {
@@ -411,37 +420,77 @@ TfsXMLBulkBuilder::~TfsXMLBulkBuilder() {
   if (block_ != nullptr) block_->Release();
 }
 
+// The slot for `name` in the table of kept names: the one that holds it,
+// else a free one (null when the table is full).
+TfsXMLBulkBuilder::KeptName* TfsXMLBulkBuilder::FindKept(std::string_view name) {
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data()));
+  // Fibonacci hashing: the top bits of the product spread nearby addresses.
+  std::size_t slot = static_cast<std::size_t>(((address + name.size()) * 0x9E3779B97F4A7C15ull) >> 58);
+  static_assert(kKeptNames == 64);
+  for (std::size_t tries = 0; tries < kKeptNames; ++tries, slot = (slot + 1) % kKeptNames) {
+    KeptName& kept = kept_[slot];
+    if (kept.source == nullptr || (kept.source == name.data() && kept.size == name.size())) return &kept;
+  }
+  return nullptr;
+}
+
 TfsXMLItem* TfsXMLBulkBuilder::AddChild(TfsXMLItem& parent, std::string_view name, std::string_view text,
                                         int child_count) {
   // A text too long for the element's 32-bit size is refused by Text
   // itself, with the reason; it never comes into the block.
-  const bool text_in_block = !text.empty() && text.size() <= std::numeric_limits<std::uint32_t>::max();
+  const auto fits_block = [](std::string_view s) {
+    return !s.empty() && s.size() <= std::numeric_limits<std::uint32_t>::max();
+  };
+  const bool text_in_block = fits_block(text);
   const std::size_t item_bytes = TfsXMLBlock::Rounded(sizeof(TfsXMLItem));
   const std::size_t list_bytes =
       TfsXMLBlock::Rounded(sizeof(TfsXMLItem*) * static_cast<std::size_t>(std::max(child_count, 0)));
   const std::size_t text_bytes = text_in_block ? TfsXMLBlock::Rounded(text.size() + 1) : 0;
-  const std::size_t piece = item_bytes + list_bytes + text_bytes;
+  const std::size_t name_bytes = fits_block(name) ? TfsXMLBlock::Rounded(name.size() + 1) : 0;
+  // The name comes into this piece unless the block keeps it already; a new
+  // block keeps nothing yet.
+  KeptName* kept = name_bytes != 0 && block_ != nullptr ? FindKept(name) : nullptr;
+  bool name_kept = kept != nullptr && kept->copy != nullptr;
+  std::size_t piece = item_bytes + list_bytes + text_bytes + (name_kept ? 0 : name_bytes);
   if (block_ == nullptr || !block_->Fits(piece)) {
-    const std::size_t size = std::max(next_block_size_, piece + TfsXMLBlock::kHeader);
+    const std::size_t full_piece = item_bytes + list_bytes + text_bytes + name_bytes;
+    const std::size_t size = std::max(next_block_size_, full_piece + TfsXMLBlock::kHeader);
     next_block_size_ = std::min(next_block_size_ * 2, kLargeBlockSize);
     TfsXMLBlock* block = TfsXMLBlock::Create(size);
     if (block_ != nullptr) block_->Release();
     block_ = block;
+    std::fill(std::begin(kept_), std::end(kept_), KeptName{});
+    kept = name_bytes != 0 ? FindKept(name) : nullptr;
+    name_kept = false;
+    piece = full_piece;
   }
   char* at = block_->Take(piece);
-  auto* item = new (at) TfsXMLItem(name);
-  if (text_in_block) {
-    char* copy = at + item_bytes + list_bytes;
-    std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = '\0';
-    item->Text.Borrow(copy, text.size());
-  } else if (!text.empty()) {
-    try {
-      item->Text = text;
-    } catch (...) {
-      item->~TfsXMLItem();  // the piece stays unused in the block
-      throw;
+  auto* item = new (at) TfsXMLItem();
+  char* free_room = at + item_bytes + list_bytes;
+  if (name_bytes != 0) {
+    const char* copy = nullptr;
+    if (name_kept) {
+      copy = kept->copy;
+    } else {
+      std::memcpy(free_room, name.data(), name.size());
+      free_room[name.size()] = '\0';
+      copy = free_room;
+      free_room += name_bytes;
+      if (kept != nullptr) *kept = KeptName{name.data(), name.size(), copy};
     }
+    item->Name.Borrow(copy, name.size());
+  }
+  if (text_in_block) {
+    std::memcpy(free_room, text.data(), text.size());
+    free_room[text.size()] = '\0';
+    item->Text.Borrow(free_room, text.size());
+  }
+  try {
+    if (!name.empty() && name_bytes == 0) item->Name = name;
+    if (!text.empty() && !text_in_block) item->Text = text;
+  } catch (...) {
+    item->~TfsXMLItem();  // the piece stays unused in the block
+    throw;
   }
   block_->Acquire();
   item->block_ = block_;
@@ -588,7 +637,7 @@ TfsXMLTreeBuilder::TfsXMLTreeBuilder(TfsXMLItem& element) : element_(element) {}
 
 namespace {
 
-bool IsEndTag(const std::string& name) { return name.empty() || name.front() == '/'; }
+bool IsEndTag(std::string_view name) { return name.empty() || name.front() == '/'; }
 
 // True when the element can have children; takes the closing slash off.
 bool Opens(TfsXMLItem& item) {

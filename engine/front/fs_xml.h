@@ -35,7 +35,10 @@ class TfsXMLItem {
   TfsXMLItem(const TfsXMLItem&) = delete;
   TfsXMLItem& operator=(const TfsXMLItem&) = delete;
 
-  std::string Name;        // element name as read (any case)
+  // Both read like a constant std::string (see TfsXMLText); an element built
+  // in bulk borrows them from its block, where a name is kept once for all
+  // the elements in the block that carry it.
+  TfsXMLText Name;         // element name as read (any case)
   TfsXMLText Text;         // raw attribute text, e.g.  text="x" pos="1:5"
   std::int32_t Data = 0;   // free tag for the user; never written to files
 
@@ -67,6 +70,10 @@ class TfsXMLItem {
   TfsXMLItem* InsertItem(int index, TfsXMLItem* item);
   TfsXMLItem* InsertItem(int index, std::unique_ptr<TfsXMLItem> item);
 
+  // Destroys the child at a 0-based index (a bad index raises EListError);
+  // the children behind it move up by one.
+  void DeleteItem(int index);
+
   // Index of the first child named name (ignoring case), or -1.
   int Find(std::string_view name) const;
   // That child; created and appended when there is none (never null).
@@ -89,7 +96,6 @@ class TfsXMLItem {
   friend class TfsXMLBulkBuilder;
   std::unique_ptr<TfsXMLItem> Detach(TfsXMLItem* child);
   void CheckAdoptable(const TfsXMLItem* item) const;
-  explicit TfsXMLItem(std::string_view name);
   void Append(TfsXMLItem* child);  // takes ownership; parent_ already set
   void Grow();
   void DropChildList();
@@ -126,8 +132,19 @@ class TfsXMLBulkBuilder {
   TfsXMLItem* AddChild(TfsXMLItem& parent, std::string_view name, std::string_view text, int child_count);
 
  private:
+  // A name already kept in block_: where its copy is, by the address of
+  // the text it was copied from (the producer's names are few and stay put).
+  struct KeptName {
+    const char* source = nullptr;
+    std::size_t size = 0;
+    const char* copy = nullptr;
+  };
+  static constexpr std::size_t kKeptNames = 64;
+  KeptName* FindKept(std::string_view name);
+
   TfsXMLBlock* block_ = nullptr;  // being filled; the builder holds one reference to it
   std::size_t next_block_size_;
+  KeptName kept_[kKeptNames];  // for block_; emptied with each new block
 };
 
 // Reads the tags of a document from a stream through a 4096-byte buffer.

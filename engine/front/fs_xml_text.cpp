@@ -42,13 +42,6 @@ TfsXMLText& TfsXMLText::operator=(TfsXMLText&& other) {
   return *this;
 }
 
-void TfsXMLText::Release() noexcept {
-  if (owned_) delete[] data_;
-  data_ = "";
-  size_ = 0;
-  owned_ = false;
-}
-
 // A borrowed text is not this object's to write: shortening it takes a
 // copy, so that c_str() still ends at the new end.
 void TfsXMLText::pop_back() {

@@ -92,7 +92,13 @@ class TfsXMLText {
     size_ = static_cast<std::uint32_t>(size);
   }
   void Take(TfsXMLText& other);
-  void Release() noexcept;
+  // Inline: every element of a syntax tree runs it twice when it goes.
+  void Release() noexcept {
+    if (owned_) delete[] data_;
+    data_ = "";
+    size_ = 0;
+    owned_ = false;
+  }
 
   const char* data_ = "";
   std::uint32_t size_ = 0;

@@ -117,7 +117,6 @@ class TfsDesignator : public TfsCustomVariable {
   void WriteStringChar(const Variant& value);
   void BindArrayIndices();
 
-  TfsDesignatorKind kind_ = TfsDesignatorKind::General;
   TfsScript* program_;                     // not owned
   TfsCustomVariable* ref1_ = nullptr;      // index expression, or the array helper
   TfsDesignatorItem* ref2_ = nullptr;      // the part with the array indices
@@ -125,6 +124,10 @@ class TfsDesignator : public TfsCustomVariable {
   int lateFrom_ = 0;        // the first syntax child of a late tail; 0: the whole path
   bool headReady_ = false;  // the nested head's stored value is fresh: use it once
   bool writeBack_ = false;  // a write goes on into the nested head's stored value
+  // Last, beside the flags: a program holds a designator for nearly every
+  // name it writes, and the padding a byte field costs elsewhere would take
+  // the class into the next size of the object pool.
+  TfsDesignatorKind kind_ = TfsDesignatorKind::General;
 
  private:
   void TakeOver(TfsDesignator& other);

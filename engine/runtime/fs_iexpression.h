@@ -119,7 +119,8 @@ class TfsExpressionNode : public TfsCustomVariable {
   // Flags in the item's spare byte 0; operator nodes keep their code in
   // spare byte 1.
   static constexpr std::uint8_t kPureBit = 1;
-  static constexpr std::uint8_t kShortCircuitBit = 2;
+  static constexpr std::uint8_t kShortCircuitBit = 2;  // operator nodes
+  static constexpr std::uint8_t kGeneralBit = 4;       // designator nodes
   void SetBit(std::uint8_t bit, bool v) {
     spareByte0_ = static_cast<std::uint8_t>(v ? spareByte0_ | bit : spareByte0_ & ~bit);
   }
@@ -168,7 +169,10 @@ class TfsDesignatorNode : public TfsOperandNode {
  private:
   std::unique_ptr<TfsDesignator> designator_;
   TfsCustomVariable* direct_;
-  TfsDesignator* general_ = nullptr;  // the designator when it is of the general class
+  // The designator is of the general class: it is read without the
+  // virtual hops. A flag in the item's spare byte, not a pointer of its
+  // own, so that the node stays in its size class.
+  bool General() const { return (spareByte0_ & kGeneralBit) != 0; }
 };
 
 class TfsSetNode : public TfsOperandNode {

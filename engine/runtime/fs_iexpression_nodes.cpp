@@ -78,7 +78,7 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
   if ((param && param->Count() == 0) || (var && !var->HasGetVarValueHook())) stored_ = &direct_->Value();
   // A general path (a call, a member) is read without the virtual hops.
   if (direct_ == designator_.get() && typeid(*designator_) == typeid(TfsDesignator)) {
-    general_ = designator_.get();
+    SetBit(kGeneralBit, true);
   }
   SetReadOnly(designator_->IsReadOnly());
   // A plain variable: reads and writes go to the variable itself.
@@ -101,7 +101,7 @@ void TfsDesignatorNode::WriteTarget(const Variant& value) {
 
 const Variant* TfsDesignatorNode::ReadInt(TfsInt& out, Variant& scratch) {
   // An integer (a call's usual result) goes out without passing scratch.
-  Variant value = general_ ? general_->Read() : direct_->ReadValue();
+  Variant value = General() ? designator_->Read() : direct_->ReadValue();
   if (IntOf(value, out)) return nullptr;
   scratch = std::move(value);
   return &scratch;
@@ -109,9 +109,9 @@ const Variant* TfsDesignatorNode::ReadInt(TfsInt& out, Variant& scratch) {
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
-Variant TfsDesignatorNode::ReadValue() { return general_ ? general_->Read() : direct_->ReadValue(); }
+Variant TfsDesignatorNode::ReadValue() { return General() ? designator_->Read() : direct_->ReadValue(); }
 
-bool TfsDesignatorNode::ReadCondition() { return Truth(general_ ? general_->Read() : direct_->ReadValue()); }
+bool TfsDesignatorNode::ReadCondition() { return Truth(General() ? designator_->Read() : direct_->ReadValue()); }
 
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set) : set_(std::move(set)) {
   SetType(fvtVariant);

@@ -12,6 +12,7 @@
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_imessages.h"
 #include "platform/exceptions.h"
+#include "platform/variant/var_errors.h"
 
 namespace kx {
 
@@ -23,9 +24,9 @@ decltype(auto) WithOutOfMemoryAsException(F&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    throw EOutOfMemory(runtime::msg::kOutOfMemory);
+    throw EOutOfMemory(variant::msg::kOutOfMemory);
   } catch (const std::length_error&) {
-    throw EOutOfMemory(runtime::msg::kOutOfMemory);
+    throw EOutOfMemory(variant::msg::kOutOfMemory);
   }
 }
 

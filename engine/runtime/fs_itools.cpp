@@ -7,6 +7,7 @@
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_imessages.h"
 #include "platform/exceptions.h"
+#include "platform/format/text_to_value.h"
 #include "platform/objects/handles.h"
 #include "platform/text/ansi.h"
 #include "platform/text/message_format.h"
@@ -148,7 +149,7 @@ Variant LiteralToVariant(std::string_view text) {
   double number = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec != std::errc() || end != text.data() + text.size()) {
-    throw EConvertError(FormatMessage(runtime::msg::kNotAFloat, {text}));
+    throw EConvertError(FormatMessage(format::msg::kNotAFloat, {text}));
   }
   return Variant(number);
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/text/bstr.h"
+#include "platform/text/codepage.h"
 
 namespace kx::automation {
 namespace {
@@ -98,7 +99,7 @@ HRESULT ReportError(std::int32_t number, EXCEPINFO* info) {
     ClearExcepInfo(*info);
     info->scode = ErrorResult(number);
     info->bstrDescription = SysAllocString(ErrorText(number));
-    info->bstrSource = SysAllocString(kRunTimeSource);
+    info->bstrSource = SysAllocString(Utf8ToWide(msg::kRunTimeSource));
   }
   return DISP_E_EXCEPTION;
 }

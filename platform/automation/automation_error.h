@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/automation_messages.h"
 #include "platform/com/unknown.h"
 
 namespace kx::automation {
@@ -35,8 +36,6 @@ inline constexpr std::int32_t kKeyExists = 457;
 inline constexpr std::int32_t kElementNotFound = 32811;
 }  // namespace err
 
-// The source run-time errors name, as the script engines show it.
-inline constexpr std::u16string_view kRunTimeSource = u"VBScript runtime error";
 
 // The system's text for a run-time error number; "" for numbers without one.
 std::u16string_view ErrorText(std::int32_t number);

@@ -8,6 +8,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/automation/automation_messages.h"
 #include "platform/automation/automation_object.h"
 #include "platform/automation/drives.h"
 #include "platform/automation/file_operations.h"
@@ -94,9 +95,11 @@ class FileItem final : public AutomationObject {
     });
     Define(u"Drive", [this](const CallArgs&) { return Dispatch(MakeDrive(MountOf(path_))); });
     Define(u"Type", [this](const CallArgs&) {
-      if (folder_) return Variant(std::u16string_view(u"File folder"));
+      if (folder_) return Variant(std::u16string_view(Utf8ToWide(msg::kFolderType)));
       const std::u16string extension(Extension(Utf8ToWide(path_.filename().string())));
-      return Variant(std::u16string_view(extension.empty() ? u"File" : WideUpperCase(extension) + u" File"));
+      const std::u16string type = extension.empty() ? Utf8ToWide(msg::kFileType)
+                                                    : WideUpperCase(extension) + Utf8ToWide(msg::kExtensionFileType);
+      return Variant(std::u16string_view(type));
     });
   }
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/automation/automation_messages.h"
 #include "platform/automation/automation_object.h"
 #include "platform/automation/drives.h"
 #include "platform/automation/file_items.h"
@@ -63,9 +64,9 @@ class FileSystemObject final : public AutomationObject {
     Define(u"GetTempName", [](const CallArgs&) {
       static constexpr char16_t kHex[] = u"0123456789ABCDEF";
       std::random_device random;
-      std::u16string name = u"rad";
+      std::u16string name = Utf8ToWide(msg::kTempNamePrefix);
       for (int i = 0; i < 5; ++i) name += kHex[random() % 16];
-      return TextOf(name + u".tmp");
+      return TextOf(name + Utf8ToWide(msg::kTempNameSuffix));
     });
   }
 

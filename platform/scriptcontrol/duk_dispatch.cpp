@@ -30,6 +30,7 @@ constexpr LCID kUserDefaultLocale = 0x0400;
 constexpr std::size_t kInlineArgs = 8;
 constexpr std::int32_t kCantCreateObject = 429;
 constexpr std::int32_t kNoSuchMember = 438;
+constexpr std::int32_t kIllegalAssignment = 5008;
 // Method functions carry their table index + 1 in their 16-bit magic.
 constexpr std::size_t kMaxMethods = 0x7FFF;
 
@@ -42,6 +43,7 @@ constexpr std::size_t kMaxMethods = 0x7FFF;
 #define KX_NAME_KEY DUK_HIDDEN_SYMBOL("name")                // on a method
 #define KX_HANDLER_KEY DUK_HIDDEN_SYMBOL("dispatchHandler")  // in the global stash
 #define KX_DEFAULT_VALUE_KEY DUK_HIDDEN_SYMBOL("defaultValue")  // in the global stash
+#define KX_PUT_CALL_KEY DUK_HIDDEN_SYMBOL("kxPutCall")          // on the global object
 
 void PushInvokeError(duk_context* ctx, const InvokeFailure& failure) {
   PushScriptError(ctx, DUK_ERR_ERROR, failure.number, failure.description);
@@ -169,12 +171,26 @@ IDispatch* TargetObject(duk_context* ctx, duk_idx_t idx) {
   return object;
 }
 
-// The entry of the running method function, from its magic; null when it
-// has none.
-HostMethod* CurrentMethod(duk_context* ctx) {
-  const duk_int_t magic = duk_get_current_magic(ctx);
+// The entry of a method function's magic; null when it has none.
+HostMethod* MethodOfMagic(duk_context* ctx, duk_int_t magic) {
   if (magic <= 0) return nullptr;
   return &HeapState(ctx).methods[static_cast<std::size_t>(magic - 1)];
+}
+
+// The member that the method function at `fn` calls, with `method` its
+// table entry (null when it has none): the name is pushed when the member
+// must still be looked up. Its object is null once released.
+MemberRef MemberOfMethod(duk_context* ctx, duk_idx_t fn, HostMethod* method) {
+  MemberRef ref{method ? method->object : nullptr, duk_get_top(ctx), method};
+  if (!method || !method->resolved) {
+    if (!method) {
+      duk_get_prop_literal(ctx, fn, KX_METHOD_OF_KEY);
+      ref.object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
+    }
+    duk_get_prop_literal(ctx, fn, KX_NAME_KEY);
+    ref.nameIdx = duk_get_top_index(ctx);
+  }
+  return ref;
 }
 
 // A method of a host object: (args...) -> result. Its entry in the heap's
@@ -183,22 +199,31 @@ HostMethod* CurrentMethod(duk_context* ctx) {
 // target alive and knows its name for the lookup.
 duk_ret_t CallMethod(duk_context* ctx) {
   const duk_idx_t count = duk_get_top(ctx);
-  HostMethod* method = CurrentMethod(ctx);
-  IDispatch* object = method ? method->object : nullptr;
-  duk_idx_t nameIdx = count;
-  if (!method || !method->resolved) {
-    duk_push_current_function(ctx);
-    if (!method) {
-      duk_get_prop_literal(ctx, count, KX_METHOD_OF_KEY);
-      object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
-    }
-    duk_get_prop_literal(ctx, count, KX_NAME_KEY);
-    nameIdx = duk_get_top_index(ctx);
-  }
-  if (!object) return DUK_RET_REFERENCE_ERROR;
-  if (!CallHost(ctx, MemberRef{object, nameIdx, method}, 0, count, DISPATCH_METHOD | DISPATCH_PROPERTYGET)) {
+  HostMethod* method = MethodOfMagic(ctx, duk_get_current_magic(ctx));
+  duk_push_current_function(ctx);
+  const MemberRef ref = MemberOfMethod(ctx, count, method);
+  if (!ref.object) return DUK_RET_REFERENCE_ERROR;
+  if (!CallHost(ctx, ref, 0, count, DISPATCH_METHOD | DISPATCH_PROPERTYGET)) (void)duk_throw(ctx);
+  return 1;
+}
+
+// `obj.Name(a, b) = v` as the compiler hands it over (the Duktape patch):
+// `this` the method value read for the call, the arguments a, b, v. The
+// object gets DISPATCH_PROPERTYPUT with a, b and the value v as the named
+// argument DISPID_PROPERTYPUT; the assignment's value is v. Anything but
+// a host object's method is JScript's "Illegal assignment".
+duk_ret_t PutCall(duk_context* ctx) {
+  const duk_idx_t count = duk_get_top(ctx);
+  duk_push_this(ctx);
+  const duk_idx_t fn = count;
+  if (count < 1 || duk_get_c_function(ctx, fn) != CallMethod) {
+    PushScriptError(ctx, DUK_ERR_REFERENCE_ERROR, JScriptHResult(kIllegalAssignment), u"Illegal assignment");
     (void)duk_throw(ctx);
   }
+  const MemberRef ref = MemberOfMethod(ctx, fn, MethodOfMagic(ctx, duk_get_magic(ctx, fn)));
+  if (!ref.object) return DUK_RET_REFERENCE_ERROR;
+  if (!CallHost(ctx, ref, 0, count, DISPATCH_PROPERTYPUT)) (void)duk_throw(ctx);
+  duk_dup(ctx, count - 1);
   return 1;
 }
 
@@ -398,6 +423,8 @@ void PushScriptError(duk_context* ctx, duk_errcode_t type, HRESULT number, std::
 void InstallDispatchSupport(duk_context* ctx) {
   InstallValueSupport(ctx);
   duk_push_global_object(ctx);
+  duk_push_c_function(ctx, PutCall, DUK_VARARGS);
+  duk_put_prop_literal(ctx, -2, KX_PUT_CALL_KEY);
   duk_push_c_function(ctx, ActiveXObjectConstructor, 1);
   duk_push_object(ctx);  // a constructor has a prototype, as JScript's ActiveXObject does
   duk_put_prop_string(ctx, -2, "prototype");

@@ -14,15 +14,16 @@
 //   '' + obj, obj == 1, String(obj)
 //                   the default member read as a property
 //
-// The engine tells the lookup of a call from a read (the Duktape patch in
-// duk_host_patch.cmake). The object decides which names and letter cases
-// it answers. Each method remembers the member id of its first successful
-// lookup and calls it directly from then on: an added object's names do
-// not change. A name the object rejects is asked again at every call. A
-// failing call raises a script Error whose `number` is the HRESULT as
-// JScript reports it (see TranslateInvokeFailure) and whose line is the
-// script's. `typeof obj` is "object". The proxy holds one reference to the
-// object until the engine collects it or the heap goes.
+// The engine tells the lookup of a call from a read (the Duktape patch
+// duktape_patches/host_objects.cmake). The object decides which names and
+// letter cases it answers. Each method remembers the member id of its
+// first successful lookup and calls it directly from then on: an added
+// object's names do not change. A name the object rejects is asked again
+// at every call. A failing call raises a script Error whose `number` is
+// the HRESULT as JScript reports it (see TranslateInvokeFailure) and
+// whose line is the script's. `typeof obj` is "object". The proxy holds
+// one reference to the object until the engine collects it or the heap
+// goes.
 #pragma once
 
 #include <string_view>

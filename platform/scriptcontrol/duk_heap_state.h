@@ -43,6 +43,10 @@ struct DukHeapState {
   const void* propertyCallBase = nullptr;
   // Conditional compilation of this heap's code: added code and eval alike.
   jscript::ConditionalState conditional;
+  // Set once the JScript layer is installed: from then on code is users'
+  // JScript, compiled to JScript's rules (named function expressions
+  // declare their names); the layer's own files follow ECMAScript's.
+  bool jscriptSource = false;
 };
 
 DukHeapState& HeapState(duk_context* ctx);

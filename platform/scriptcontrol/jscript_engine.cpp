@@ -8,6 +8,7 @@
 #include "platform/scriptcontrol/duk_memory.h"
 #include "platform/scriptcontrol/duk_text.h"
 #include "platform/scriptcontrol/duk_values.h"
+#include "platform/scriptcontrol/jscript_error_objects.h"
 #include "platform/scriptcontrol/jscript_errors.h"
 #include "platform/scriptcontrol/jscript_layer/caller_line.h"
 #include "platform/scriptcontrol/jscript_layer/jscript_layer.h"
@@ -63,11 +64,13 @@ duk_ret_t ReadThrown(duk_context* ctx, void* udata) {
   out.name = WideToUtf8(GetWide(ctx, -1));
   duk_get_prop_string(ctx, -2, "message");
   out.message = SafeWide(ctx, -1);
-  duk_get_prop_string(ctx, -3, "lineNumber");
-  out.line = jscript::MadeInTheLayer(ctx, -4) ? HeapState(ctx).thrownLine : duk_get_int_default(ctx, -1, 0);
-  duk_get_prop_string(ctx, -4, "number");
+  PushEngineMessage(ctx, -3);
+  out.engineMessage = SafeWide(ctx, -1);
+  duk_get_prop_string(ctx, -4, "lineNumber");
+  out.line = jscript::MadeInTheLayer(ctx, -5) ? HeapState(ctx).thrownLine : duk_get_int_default(ctx, -1, 0);
+  duk_get_prop_string(ctx, -5, "number");
   if (duk_is_number(ctx, -1)) out.number = duk_to_int32(ctx, -1);
-  duk_pop_n(ctx, 4);
+  duk_pop_n(ctx, 5);
   return 0;
 }
 
@@ -118,12 +121,15 @@ duk_ret_t SetUpHeap(duk_context* ctx, void*) {
   duk_get_global_string(ctx, "Duktape");
   duk_push_c_function(ctx, NoteThrowLine, 1);
   duk_put_prop_string(ctx, -2, "errThrow");
+  duk_push_c_function(ctx, CompleteCreatedError, 1);
+  duk_put_prop_string(ctx, -2, "errCreate");
   duk_pop(ctx);
   duk_push_global_object(ctx);
   duk_del_prop_string(ctx, -1, "Duktape");
   duk_pop(ctx);
   InstallDispatchSupport(ctx);
   jscript::InstallLayer(ctx);
+  HeapState(ctx).jscriptSource = true;
   return 0;
 }
 
@@ -336,7 +342,7 @@ class JScriptEngine final : public ScriptEngine {
     DukError error;
     error.compile = compile;
     if (duk_safe_call(ctx, ReadThrown, &error, 1, 1) != DUK_EXEC_SUCCESS) {
-      error = DukError{compile, false, {}, {}, {}, 0};
+      error = DukError{compile, false, {}, {}, {}, {}, 0, false};
     }
     error.outOfMemory = state_.memory.refused;
     if (!compile && state_.clock.TimedOut()) return TimeoutFailure(error.line);
@@ -365,6 +371,7 @@ bool PreprocessEvalSource(duk_context* ctx) {
         PushWide(ctx, result.text);
         duk_replace(ctx, 0);
       }
+      NoteCompiledSource(ctx, 0);
       return true;
     }
     number = result.error->number;
@@ -383,8 +390,12 @@ bool PreprocessEvalSource(duk_context* ctx) {
 // Called by Duktape's eval() before it compiles its source (the patch in
 // duktape_patches/eval_source.cmake).
 extern "C" void kx_duk_eval_source(duk_context* ctx) {
-  if (!PreprocessEvalSource(ctx)) (void)duk_throw(ctx);
+  if (HeapState(ctx).jscriptSource && !PreprocessEvalSource(ctx)) (void)duk_throw(ctx);
 }
+
+// Asked by Duktape's compiler (duktape_patches/function_expression_names.cmake):
+// whether the code it compiles is users' JScript.
+extern "C" duk_bool_t kx_duk_jscript_source(duk_context* ctx) { return HeapState(ctx).jscriptSource ? 1 : 0; }
 
 std::unique_ptr<ScriptEngine> CreateJScriptEngine() { return std::make_unique<JScriptEngine>(); }
 

@@ -28,7 +28,7 @@ struct ErrorRule {
 // "expected token N" names the token Duktape's compiler wanted (our build
 // words it so; N is Duktape's token number); "parse error" at the end of
 // the input with a block still open is a missing '}' (see CompileFailure).
-constexpr std::array<ErrorRule, 24> kCompileRules{{
+constexpr std::array<ErrorRule, 25> kCompileRules{{
     {"SyntaxError", u"expected token 1", Where::kWhole, 1010, u"Expected identifier"},
     {"SyntaxError", u"expected token 27", Where::kWhole, 1024, u"Expected 'while'"},
     {"SyntaxError", u"expected token 49", Where::kWhole, 1008, u"Expected '{'"},
@@ -46,6 +46,8 @@ constexpr std::array<ErrorRule, 24> kCompileRules{{
     {"SyntaxError", u"expected identifier", Where::kStart, 1010, u"Expected identifier"},
     {"SyntaxError", u"function name required", Where::kStart, 1010, u"Expected identifier"},
     {"SyntaxError", u"invalid token", Where::kStart, 1014, u"Invalid character"},
+    // 1a: JScript reads the number and wants the statement to end.
+    {"SyntaxError", u"invalid number literal", Where::kStart, 1004, u"Expected ';'"},
     {"SyntaxError", u"unterminated string", Where::kStart, 1015, u"Unterminated string constant"},
     {"SyntaxError", u"unterminated comment", Where::kStart, 1016, u"Unterminated comment"},
     {"SyntaxError", u"unterminated regexp", Where::kStart, 1012, u"Expected '/'"},
@@ -57,15 +59,24 @@ constexpr std::array<ErrorRule, 24> kCompileRules{{
 }};
 
 // Run-time errors by class; a class without a row is 5022 with its message.
-constexpr std::array<ErrorRule, 14> kRuntimeRules{{
+constexpr std::array<ErrorRule, 20> kRuntimeRules{{
     {"ReferenceError", u"invalid lvalue", Where::kStart, 5008, u"Illegal assignment"},
     {"ReferenceError", u"", Where::kStart, 5009, u""},  // undefined identifiers: see UndefinedName
-    // o.foo() where o has no foo.
-    {"TypeError", u" not callable (property ", Where::kAnywhere, 438, u"Object doesn't support this property or method"},
+    // o.foo() where o has no foo; a foo that is there but no function is
+    // "Function expected" (below).
+    {"TypeError", u"undefined not callable (property ", Where::kStart, 438,
+     u"Object doesn't support this property or method"},
+    {"TypeError", u" not constructable", Where::kAnywhere, 445, u"Object doesn't support this action"},
     {"TypeError", u" not callable", Where::kAnywhere, 5002, u"Function expected"},
+    {"TypeError", u"invalid instanceof rval", Where::kStart, 5002, u"Function expected"},
     {"TypeError", u"cannot read property", Where::kStart, 5007, u"Object expected"},
     {"TypeError", u"cannot write property", Where::kStart, 5007, u"Object expected"},
     {"TypeError", u"object required", Where::kStart, 5007, u"Object expected"},
+    {"TypeError", u"not object coercible", Where::kStart, 5007, u"Object expected"},
+    // "x" in 3
+    {"TypeError", u"unexpected type", Where::kStart, 5007, u"Object expected"},
+    {"TypeError", u"number expected", Where::kStart, 5001, u"Number expected"},
+    {"TypeError", u"expected Date", Where::kStart, 5006, u"Date object expected"},
     {"TypeError", u"", Where::kStart, 13, u""},
     {"RangeError", u"callstack limit", Where::kStart, 28, u"Out of stack space"},
     {"RangeError", u"C stack depth limit", Where::kStart, 28, u"Out of stack space"},
@@ -170,17 +181,33 @@ bool HasOpenBlock(std::u16string_view code) {
   return depth > 0;
 }
 
+// Whether `code` has the label `name` ("name:") somewhere.
+bool HasLabel(std::u16string_view code, std::u16string_view name) {
+  for (std::size_t at = code.find(name); at != std::u16string_view::npos; at = code.find(name, at + 1)) {
+    const std::size_t colon = code.find_first_not_of(u" \t", at + name.size());
+    const char16_t before = at == 0 ? u' ' : code[at - 1];
+    const bool wordStart = !((before >= u'a' && before <= u'z') || (before >= u'A' && before <= u'Z') ||
+                             (before >= u'0' && before <= u'9') || before == u'_' || before == u'$');
+    if (wordStart && colon != std::u16string_view::npos && code[colon] == u':') return true;
+  }
+  return false;
+}
+
 // Duktape's "invalid label" is a break or continue with no loop (or
 // switch) around it, or with a label that names none: the failing line
-// tells which. Answers JScript's number, or 0 when the line shows neither.
-std::int32_t LoopJumpNumber(std::u16string_view line) {
+// tells which. A continue to a label that names no loop is one outside
+// of a loop. Answers JScript's number, or 0 when the line shows neither.
+std::int32_t LoopJumpNumber(std::u16string_view line, std::u16string_view code) {
   for (auto [word, number] : {std::pair<std::u16string_view, std::int32_t>{u"continue", kContinueOutsideLoop},
                               {u"break", kBreakOutsideLoop}}) {
     std::size_t at = line.find(word);
     if (at == std::u16string_view::npos) continue;
     at = line.find_first_not_of(u" \t", at + word.size());
     const bool labelled = at != std::u16string_view::npos && line[at] != u';' && line[at] != u'}';
-    return labelled ? kLabelNotFound : number;
+    if (!labelled) return number;
+    const std::size_t end = line.find_first_of(u" \t;}", at);
+    const std::u16string_view label = line.substr(at, end == std::u16string_view::npos ? end : end - at);
+    return number == kContinueOutsideLoop && HasLabel(code, label) ? kContinueOutsideLoop : kLabelNotFound;
   }
   return 0;
 }
@@ -193,13 +220,14 @@ std::u16string_view LoopJumpText(std::int32_t number) {
 
 ScriptFailure CompileFailure(const DukError& error, std::u16string_view code) {
   DukError stripped = error;
-  stripped.message = WithoutLineNote(error.message);
-  const bool atEnd = error.message.find(u"end of input)") != std::u16string::npos;
+  const std::u16string& message = error.engineMessage.empty() ? error.message : error.engineMessage;
+  stripped.message = WithoutLineNote(message);
+  const bool atEnd = message.find(u"end of input)") != std::u16string::npos;
   std::u16string line = SourceLine(code, error.line);
   const ErrorRule* rule = FindRule(kCompileRules, stripped);
   std::int32_t number = rule ? rule->number : 1002;
   std::u16string text = rule && !rule->text.empty() ? std::u16string(rule->text) : stripped.message;
-  if (const std::int32_t jump = stripped.message == u"invalid label" ? LoopJumpNumber(line) : 0; jump != 0) {
+  if (const std::int32_t jump = stripped.message == u"invalid label" ? LoopJumpNumber(line, code) : 0; jump != 0) {
     number = jump;
     text = std::u16string(LoopJumpText(jump));
   } else if (stripped.message == u"parse error" && atEnd && HasOpenBlock(code)) {
@@ -214,14 +242,15 @@ ScriptFailure RuntimeFailure(const DukError& error) {
   std::int32_t number = kNotCaught;
   std::u16string text = error.message;
   HRESULT code = 0;
-  if (error.isError && error.number && *error.number != 0) {
-    // The script (or a host object's failure) named its number.
-    code = *error.number < 0 ? *error.number : JScriptHResult(*error.number);
-    number = *error.number & 0xFFFF;
-  } else if (error.outOfMemory) {
+  if (error.outOfMemory) {
     // The heap reached its cap: whatever Duktape then threw says no more.
     number = kOutOfMemory;
     text = std::u16string(kOutOfMemoryText);
+  } else if (error.isError && error.number && *error.number != 0) {
+    // The script, a host object's failure or the engine's wording of its
+    // own error named the number.
+    code = *error.number < 0 ? *error.number : JScriptHResult(*error.number);
+    number = *error.number & 0xFFFF;
   } else if (!error.isError) {
     // A thrown value that is no Error: JScript says no more than this.
     text = std::u16string(kNotCaughtText);
@@ -264,6 +293,63 @@ ScriptFailure SourceFailure(std::int32_t number, std::u16string_view description
                             std::int32_t line) {
   return MakeFailure(JScriptHResult(number), number, Utf8ToWide(scriptcontrol::msg::kJScriptCompileSource),
                      std::u16string(description), SourceLine(code, line), line);
+}
+
+namespace {
+
+constexpr std::int32_t kUndefinedName = 5009;
+constexpr std::int32_t kOutOfStack = 28;
+constexpr std::int32_t kRegExpSyntax = 5017;
+constexpr std::u16string_view kRegExpSyntaxText = u"Syntax error in regular expression";
+
+// The line in Duktape's compiler note " (line 3)", or 0.
+std::int32_t NotedLine(std::u16string_view message) {
+  const std::size_t at = message.rfind(u" (line ");
+  if (at == std::u16string_view::npos) return 0;
+  std::int32_t line = 0;
+  for (std::size_t i = at + 7; i < message.size() && message[i] >= u'0' && message[i] <= u'9'; ++i)
+    line = line * 10 + (message[i] - u'0');
+  return line;
+}
+
+// Duktape's messages of a regular expression it cannot compile.
+bool IsRegExpSyntaxMessage(std::u16string_view message) {
+  static constexpr std::array<std::u16string_view, 12> kStarts{
+      u"invalid regexp",         u"invalid quantifier",         u"quantifier without preceding atom",
+      u"quantifier values invalid", u"quantifier requires too many", u"unexpected closing parenthesis",
+      u"unexpected end of pattern", u"unexpected token in regexp",  u"invalid backreference",
+      u"unterminated character class", u"invalid range",          u"invalid regexp"};
+  for (std::u16string_view start : kStarts)
+    if (message.starts_with(start)) return true;
+  return false;
+}
+
+}  // namespace
+
+EngineErrorView ViewEngineError(std::string_view name, std::u16string_view message, std::u16string_view source) {
+  DukError error;
+  error.isError = true;
+  error.name = std::string(name);
+  error.message = std::u16string(message);
+  EngineErrorView view;
+  if (name == "SyntaxError" && IsRegExpSyntaxMessage(message)) {
+    // Still a SyntaxError: the RegExp layer (40_regexp.js) raises its
+    // RegExpError from it.
+    view.number = kRegExpSyntax;
+    view.description = std::u16string(kRegExpSyntaxText);
+    return view;
+  }
+  const bool compiled = name == "SyntaxError" && NotedLine(message) > 0;
+  if (compiled) {
+    error.compile = true;
+    error.line = NotedLine(message);
+  }
+  const ScriptFailure failure = compiled ? CompileFailure(error, source) : RuntimeFailure(error);
+  view.number = failure.error.Number();
+  view.description = failure.error.Description();
+  if (view.number == kUndefinedName) view.className = "TypeError";
+  if (view.number == kOutOfStack) view.className = "Error";
+  return view;
 }
 
 ScriptFailure TimeoutFailure(std::int32_t line) {

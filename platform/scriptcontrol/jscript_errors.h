@@ -23,6 +23,7 @@ struct DukError {
   bool isError = false;    // an Error instance (name, message, lineNumber)
   std::string name;        // its class: "SyntaxError", "TypeError", ...
   std::u16string message;  // its message; for other values their string form
+  std::u16string engineMessage;  // the engine's own words when the message is JScript's (else empty)
   std::optional<std::int32_t> number;  // an own numeric `number` property
   std::int32_t line = 0;   // 1-based; 0 when unknown
   bool outOfMemory = false;  // the heap refused an allocation meanwhile
@@ -36,6 +37,21 @@ ScriptFailure TranslateScriptError(const DukError& error, std::u16string_view co
 // JScript's error `number` at `line` (1-based) of `code`.
 ScriptFailure SourceFailure(std::int32_t number, std::u16string_view description, std::u16string_view code,
                             std::int32_t line);
+
+// What a script sees of an error the engine raised itself (a TypeError
+// of a missing method, a SyntaxError of eval'd code): JScript's error
+// number (the low word), its text, and the class JScript files it under
+// when that is not the engine's ("TypeError" for an undefined name,
+// "Error" for "Out of stack space"; empty otherwise). A regular
+// expression that does not compile is 5017, still a SyntaxError.
+struct EngineErrorView {
+  std::int32_t number = 0;
+  std::u16string description;
+  std::string_view className;
+};
+// `name` and `message` as Duktape made them; `source` is the code being
+// compiled when a SyntaxError comes from the compiler (may be empty).
+EngineErrorView ViewEngineError(std::string_view name, std::u16string_view message, std::u16string_view source);
 
 // The failure of a script stopped by its timeout, at `line`.
 ScriptFailure TimeoutFailure(std::int32_t line);

@@ -11,7 +11,6 @@ inline constexpr std::string_view kColumnScript = "Скрипт";
 inline constexpr std::string_view kColumnState = "Состояние";
 inline constexpr std::string_view kStateWithErrors = "%s[%d]";
 inline constexpr std::string_view kReportFile = "Tambrel.txt";
-inline constexpr std::string_view kGetTempDir = "GetTempDir";
 
 inline constexpr std::string_view kCaptionAdding = "Добавление";
 inline constexpr std::string_view kCaptionEditing = "Редактирование";

@@ -9,36 +9,13 @@
 #include <iostream>
 #include <string>
 
+#include "tools/kxscript/kxscript_messages.h"
 #include "tools/kxscript/kxscript_run.h"
 #include "tools/kxscript/kxscript_tree.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kxscript --tree FILE\n"
-    "       kxscript [--timeout SECONDS] [--event TYPE DATA]... FILE\n"
-    "       kxscript --check FILE\n";
 constexpr int kExitUsage = 2;
-
-constexpr const char* kHelp =
-    "\n"
-    "Parses, compiles and runs a PascalScript file with the engine's standard\n"
-    "library; ShowMessage writes a line to standard output, errors go to\n"
-    "standard error.\n"
-    "\n"
-    "Options:\n"
-    "  --tree FILE          print FILE's syntax tree as XML and stop\n"
-    "  --check FILE         parse and compile FILE, run nothing\n"
-    "  --event TYPE DATA    after the main block, call the script's function\n"
-    "                       EventRaised(TYPE, DATA) (repeatable, in order)\n"
-    "  --timeout SECONDS    stop a script that runs longer than SECONDS\n"
-    "  -h, --help           show this help\n"
-    "\n"
-    "Units named in a uses clause are found beside FILE, then in the current\n"
-    "folder.\n"
-    "\n"
-    "Exit status: 0 success, 1 syntax or compile error or unreadable file,\n"
-    "2 run-time error or bad usage, 3 timeout.\n";
 
 // False on anything that is not the run mode's option syntax.
 bool ParseRunOptions(int argc, char** argv, kx::kxscript::RunOptions& options) {
@@ -66,7 +43,7 @@ bool ParseRunOptions(int argc, char** argv, kx::kxscript::RunOptions& options) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::cout << kUsage << kHelp;
+    std::cout << kx::kxscript::msg::kUsage << kx::kxscript::msg::kHelp;
     return 0;
   }
   if (argc == 3 && std::strcmp(argv[1], "--tree") == 0) {
@@ -75,7 +52,7 @@ int main(int argc, char** argv) {
   }
   kx::kxscript::RunOptions options;
   if (!ParseRunOptions(argc, argv, options)) {
-    std::cerr << kUsage;
+    std::cerr << kx::kxscript::msg::kUsage;
     return kExitUsage;
   }
   return kx::kxscript::RunScriptFile(options);

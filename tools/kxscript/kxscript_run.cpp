@@ -16,15 +16,11 @@
 #include "engine/runtime/lib/fs_isysrtti.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/exceptions.h"
+#include "tools/kxscript/kxscript_messages.h"
 
 namespace kx::kxscript {
 namespace {
 
-// What the tool itself writes.
-constexpr const char* kToolName = "kxscript";
-constexpr const char* kCannotOpen = "cannot open ";
-constexpr const char* kRuntimeError = ": runtime error: ";
-constexpr const char* kTimeout = ": timeout after ";
 constexpr const char* kDoActionDeclaration =
     "function DoAction(action: String; parameters: String): String;";
 // How long a stopped script may take to reach its next statement before
@@ -74,7 +70,7 @@ class Watchdog {
   }
   std::string Message() const {
     std::ostringstream text;
-    text << options_.file << kTimeout << options_.timeoutSeconds << " s";
+    text << options_.file << msg::kTimeout << options_.timeoutSeconds << " s";
     return text.str();
   }
 
@@ -121,7 +117,7 @@ void RunProgram(TfsScript& script, const RunOptions& options) {
 int RunScriptFile(const RunOptions& options) {
   std::string text;
   if (!ReadFile(options.file, text)) {
-    PrintError(std::string(kToolName) + ": " + kCannotOpen + options.file);
+    PrintError(std::string(msg::kToolName) + ": " + std::string(msg::kCannotOpen) + options.file);
     return kExitCompileError;
   }
   TfsSysFunctions::Register();
@@ -145,7 +141,7 @@ int RunScriptFile(const RunOptions& options) {
       PrintError(watchdog.Message());
       return kExitTimeout;
     }
-    PrintError(options.file + kRuntimeError + error.what());
+    PrintError(options.file + std::string(msg::kRuntimeError) + error.what());
     return kExitRuntimeError;
   }
   std::fflush(stdout);

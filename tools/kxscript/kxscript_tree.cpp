@@ -8,17 +8,15 @@
 #include "engine/front/fs_ipascal.h"
 #include "platform/classes/stream.h"
 #include "platform/exceptions.h"
+#include "tools/kxscript/kxscript_messages.h"
 
 namespace kx::kxscript {
 namespace {
 
-constexpr const char* kToolName = "kxscript";
-constexpr const char* kSyntaxError = "syntax error";
-
 void ReportSyntaxError(const std::string& file_name, const TfsParserHost& host, std::ostream& err) {
   err << (host.ErrorUnitName.empty() ? file_name : host.ErrorUnitName) << ':';
   if (!host.ErrorLocation.empty()) err << host.ErrorLocation << ':';
-  err << ' ' << (host.ErrorText.empty() ? kSyntaxError : host.ErrorText) << '\n';
+  err << ' ' << (host.ErrorText.empty() ? std::string(msg::kSyntaxError) : host.ErrorText) << '\n';
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ int PrintSyntaxTree(const std::string& file_name, std::ostream& out, std::ostrea
     out.flush();
     return out ? 0 : 1;
   } catch (const std::exception& error) {
-    err << kToolName << ": " << error.what() << '\n';
+    err << msg::kToolName << ": " << error.what() << '\n';
     return 1;
   }
 }

@@ -10,6 +10,7 @@
 #include "engine/runtime/lib/fs_isysrtti_messages.h"
 #include "platform/exceptions.h"
 #include "platform/locale/number_text.h"
+#include "platform/variant/var_errors.h"
 
 namespace kx::sysrtti {
 namespace {
@@ -20,7 +21,7 @@ double Real(const TfsMethodHelper& m) { return m.GetArgument(0).ToDouble(); }
 // 64-bit result goes into an Integer.
 Variant LowInteger(double integral) {
   if (!(integral >= -9223372036854775808.0 && integral < 9223372036854775808.0))
-    throw EInvalidOp(msg::kInvalidFloatOp);
+    throw EInvalidOp(variant::msg::kInvalidFloatOp);
   auto wide = static_cast<std::int64_t>(integral);
   return Variant::FromInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(wide)));
 }
@@ -28,13 +29,13 @@ Variant LowInteger(double integral) {
 // A real result: NaN from a real argument means the operation had no
 // answer (Sqrt(-1), Ln(-1)), infinity from a finite one an overflow.
 Variant RealResult(double x, double result) {
-  if (std::isnan(result) && !std::isnan(x)) throw EInvalidOp(msg::kInvalidFloatOp);
-  if (std::isinf(result) && std::isfinite(x)) throw EOverflow(msg::kFloatOverflow);
+  if (std::isnan(result) && !std::isnan(x)) throw EInvalidOp(variant::msg::kInvalidFloatOp);
+  if (std::isinf(result) && std::isfinite(x)) throw EOverflow(variant::msg::kFloatOverflow);
   return Variant::FromDouble(result);
 }
 
 Variant Ln(double x) {
-  if (x == 0) throw EZeroDivide(msg::kFloatZeroDivide);
+  if (x == 0) throw EZeroDivide(variant::msg::kZeroDivide);
   return RealResult(x, std::log(x));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/exceptions.h"
 #include "platform/locale/date_text.h"
 #include "platform/locale/number_text.h"
+#include "platform/variant/var_errors.h"
 
 namespace kx::sysrtti {
 namespace {
@@ -56,7 +57,7 @@ Variant VarArrayCreate(const Variant& bounds, const Variant& typ) {
   const Variant& list = bounds.Deref();
   std::int32_t low = list.LowBound(1);
   std::int32_t high = list.HighBound(1);
-  if ((high - low + 1) % 2 != 0) throw EVariantArrayCreateError(msg::kArrayCreate);
+  if ((high - low + 1) % 2 != 0) throw EVariantArrayCreateError(variant::msg::kArrayCreate);
   std::vector<std::pair<std::int32_t, std::int32_t>> dims;
   for (std::int32_t i = low; i < high; i += 2)
     dims.emplace_back(list.GetElement({i}).ToInteger(), list.GetElement({i + 1}).ToInteger());

@@ -10,6 +10,7 @@
 #include "platform/text/ansi.h"
 #include "platform/text/codepage.h"
 #include "platform/text/utf8.h"
+#include "platform/variant/var_errors.h"
 
 namespace kx::sysrtti {
 namespace {
@@ -92,7 +93,7 @@ void SetLength(Variant& s, std::int64_t length) {
   if (length < 0) length = 0;
   Variant& value = s.Deref();
   if (value.IsString()) {
-    if (length > kMaxStringLength) throw EOutOfMemory(msg::kOutOfMemory);
+    if (length > kMaxStringLength) throw EOutOfMemory(variant::msg::kOutOfMemory);
     std::string text = value.ToString();
     text.resize(static_cast<std::size_t>(length), ' ');
     value = Variant(text);

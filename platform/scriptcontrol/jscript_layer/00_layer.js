@@ -7,6 +7,14 @@ var global = (function () { return this; })();
 // defineGlobal or defineMethod installs carries this mark.
 var builtInMark = typeof Symbol === 'function' ? Symbol('built-in') : '\u0000kxBuiltIn';
 layer.builtInMark = builtInMark;
+// A native helper installed as a built-in takes the name it is installed
+// under (its text and `name` show it).
+function nameBuiltIn(fn, name) {
+  if (typeof fn === 'function' && fn.name === '' && !Object.prototype.hasOwnProperty.call(fn, 'name')) {
+    Object.defineProperty(fn, 'name', {value: name, writable: false, configurable: true, enumerable: false});
+  }
+}
+
 layer.markBuiltIn = function (fn) {
   if (typeof fn === 'function' && !Object.prototype.hasOwnProperty.call(fn, builtInMark)) {
     Object.defineProperty(fn, builtInMark, {value: true});
@@ -18,6 +26,7 @@ layer.markBuiltIn = function (fn) {
 // not enumerable, so it is neither listed as a script procedure nor seen
 // by for-in over the global object.
 layer.defineGlobal = function (name, value) {
+  nameBuiltIn(value, name);
   layer.markBuiltIn(value);
   Object.defineProperty(global, name, {value: value, writable: true, configurable: true, enumerable: false});
 };
@@ -25,6 +34,7 @@ layer.defineGlobal = function (name, value) {
 // Adds a method to a built-in prototype, not enumerable as the built-in
 // methods are.
 layer.defineMethod = function (target, name, fn) {
+  nameBuiltIn(fn, name);
   layer.markBuiltIn(fn);
   Object.defineProperty(target, name, {value: fn, writable: true, configurable: true, enumerable: false});
 };

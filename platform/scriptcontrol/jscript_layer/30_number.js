@@ -4,6 +4,9 @@
 // locale, the methods raise "Number expected" on anything but a number, and
 // parseInt reads a leading 0 as octal.
 
+// Strict, so that a number's methods see it as it is, not boxed.
+'use strict';
+
 var proto = Number.prototype;
 var nativeToString = proto.toString;
 var nativeValueOf = proto.valueOf;
@@ -16,21 +19,20 @@ function thisNumber(value) {
 }
 
 function defineNumberMethod(name, length, body) {
-  layer.setLength(body, length);
-  layer.defineMethod(proto, name, body);
+  layer.defineMethod(proto, name, layer.builtIn(body, name, length));
 }
 
 // Digits of 0 to 20 after the point, as JScript allows for toFixed and
 // toExponential.
 function fractionDigits(value) {
-  var digits = layer.toInteger(value);
+  var digits = value === undefined ? 0 : layer.toInteger(value);
   if (digits < 0 || digits > 20) layer.raiseBuiltinError('fractionDigitsOutOfRange');
   return digits;
 }
 
-defineNumberMethod('valueOf', 0, function valueOf() { return thisNumber(this); });
+defineNumberMethod('valueOf', 0, function () { return thisNumber(this); });
 
-defineNumberMethod('toString', 1, function toString(radix) {
+defineNumberMethod('toString', 1, function (radix) {
   var x = thisNumber(this);
   if (arguments.length === 0) return nativeToString.call(x);
   var base = layer.toInteger(radix);
@@ -38,14 +40,14 @@ defineNumberMethod('toString', 1, function toString(radix) {
   return nativeToString.call(x, base);
 });
 
-defineNumberMethod('toFixed', 1, function toFixed(digits) {
+defineNumberMethod('toFixed', 1, function (digits) {
   var x = thisNumber(this);
   var f = fractionDigits(digits);
   if (x !== x || Math.abs(x) >= 1e21) return String(x);
   return native.numberToFixed(x, f);
 });
 
-defineNumberMethod('toExponential', 1, function toExponential(digits) {
+defineNumberMethod('toExponential', 1, function (digits) {
   var x = thisNumber(this);
   if (x !== x || x === Infinity || x === -Infinity) return String(x);
   return native.numberToExponential(x, digits === undefined ? -1 : fractionDigits(digits));
@@ -53,7 +55,7 @@ defineNumberMethod('toExponential', 1, function toExponential(digits) {
 
 // Without an argument the number as ToString writes it; an argument of
 // undefined is out of range, as everything outside 1..21 is.
-defineNumberMethod('toPrecision', 1, function toPrecision(precision) {
+defineNumberMethod('toPrecision', 1, function (precision) {
   var x = thisNumber(this);
   if (arguments.length === 0) return String(x);
   var p = layer.toInteger(precision);
@@ -62,14 +64,14 @@ defineNumberMethod('toPrecision', 1, function toPrecision(precision) {
   return native.numberToPrecision(x, p);
 });
 
-defineNumberMethod('toLocaleString', 0, function toLocaleString() {
+defineNumberMethod('toLocaleString', 0, function () {
   return native.numberLocaleText(thisNumber(this));
 });
 
 // parseInt without a radix (or with 0) reads "010" as octal 8, as JScript
 // does; "0x" still means hexadecimal.
-var nativeParseInt = layer.global.parseInt;  // not `parseInt`: the expression named parseInt below declares that name here
-var jscriptParseInt = function parseInt(text, radix) {
+var nativeParseInt = parseInt;
+var jscriptParseInt = function (text, radix) {
   var s = String(text);
   if (radix === undefined || layer.toInteger(radix) === 0) {
     var i = 0;
@@ -87,4 +89,4 @@ function isParseIntSpace(code) {
          (code >= 0x2000 && code <= 0x200a) || code === 0x2028 || code === 0x2029 || code === 0x202f ||
          code === 0x205f || code === 0x3000 || code === 0xfeff;
 }
-layer.defineGlobal('parseInt', layer.asBuiltin(jscriptParseInt));
+layer.defineGlobal('parseInt', layer.builtIn(layer.asBuiltin(jscriptParseInt), 'parseInt'));

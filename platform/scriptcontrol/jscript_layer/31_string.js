@@ -9,27 +9,18 @@
 'use strict';
 
 var proto = String.prototype;
-var nativeSlice = proto.slice;
 var nativeFromCharCode = String.fromCharCode;
 
 function defineStringMethod(name, length, body) {
-  layer.setLength(body, length);
-  layer.defineMethod(proto, name, body);
+  layer.defineMethod(proto, name, layer.builtIn(body, name, length));
 }
 
 // `this` of a string method as text: null and undefined are their names.
 function thisText(value) { return String(value); }
 
-defineStringMethod('substr', 2, function substr(start, length) {
-  var s = thisText(this);
-  var from = Math.min(Math.max(layer.toInteger(start), 0), s.length);
-  var count = length === undefined ? s.length - from : Math.min(Math.max(layer.toInteger(length), 0), s.length - from);
-  return s.substring(from, from + count);
-});
-
-defineStringMethod('slice', 0, function slice(start, end) {
-  return nativeSlice.apply(thisText(this), arguments);
-});
+// Written natively: they run often in loops.
+layer.defineMethod(proto, 'substr', layer.builtIn(native.stringSubstr, 'substr', 2));
+layer.defineMethod(proto, 'slice', layer.builtIn(native.stringSlice, 'slice', 0));
 
 // The HTML methods: [name, tag, attribute or undefined].
 [
@@ -50,13 +41,12 @@ defineStringMethod('slice', 0, function slice(start, end) {
 
 // Each code is taken modulo 65536, as ToUint16 does: never a character
 // beyond the 16-bit range.
-var fromCharCode = function fromCharCode(code) {
+var fromCharCode = function (code) {
   var codes = [];
   for (var i = 0; i < arguments.length; ++i) codes.push(Number(arguments[i]) & 0xffff);
   return nativeFromCharCode.apply(String, codes);
 };
-layer.setLength(fromCharCode, 1);
-layer.defineMethod(String, 'fromCharCode', fromCharCode);
+layer.defineMethod(String, 'fromCharCode', layer.builtIn(fromCharCode, 'fromCharCode', 1));
 
 // Letters compare as the same letter first, whatever their case; among
 // texts that differ only in case a lower-case letter comes first. The
@@ -69,7 +59,7 @@ function compareUnits(a, b) {
   }
   return a.length === b.length ? 0 : (a.length < b.length ? -1 : 1);
 }
-defineStringMethod('localeCompare', 1, function localeCompare(that) {
+defineStringMethod('localeCompare', 1, function (that) {
   var s = thisText(this);
   var t = String(that);
   var byLetter = compareUnits(s.toLowerCase(), t.toLowerCase());
@@ -79,9 +69,8 @@ defineStringMethod('localeCompare', 1, function localeCompare(that) {
   return -compareUnits(s, t);
 });
 
-// The lengths JScript gives the methods that Duktape counts otherwise.
-// (replace and search are defined again with the regular expressions,
-// 40_regexp.js, which gives them their lengths.)
+// The lengths JScript gives the methods that Duktape counts otherwise
+// (those of the regular expression methods are 40_regexp.js's).
 [['indexOf', 2], ['lastIndexOf', 2]].forEach(function (entry) {
   layer.setLength(proto[entry[0]], entry[1]);
 });

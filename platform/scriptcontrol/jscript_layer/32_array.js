@@ -1,8 +1,8 @@
 // Arrays as JScript treats them: splice without a count removes nothing,
 // sort takes null (or any value that is no object) as "no comparison",
-// unshift returns nothing, toString and toLocaleString want an array, and
+// unshift returns nothing, toString and toLocaleString want an array,
 // toLocaleString joins the elements' own locale texts with the locale's
-// list separator.
+// list separator, and the methods refuse host objects.
 
 'use strict';
 
@@ -14,16 +14,15 @@ var nativeJoin = proto.join;
 var isArray = Array.isArray;
 
 function defineArrayMethod(name, length, body) {
-  layer.setLength(body, length);
-  layer.defineMethod(proto, name, body);
+  layer.defineMethod(proto, name, layer.builtIn(body, name, length));
 }
 
-defineArrayMethod('splice', 2, function splice(start, deleteCount) {
+defineArrayMethod('splice', 2, function (start, deleteCount) {
   if (arguments.length < 2) return nativeSplice.call(this, layer.toInteger(start), 0);
   return nativeSplice.apply(this, arguments);
 });
 
-defineArrayMethod('sort', 1, function sort(compare) {
+defineArrayMethod('sort', 1, function (compare) {
   if (this === null || this === undefined) layer.raiseBuiltinError('objectExpected');
   if (arguments.length > 1) layer.raiseBuiltinError('functionExpected');
   if (typeof compare === 'function') return nativeSort.call(this, compare);
@@ -31,7 +30,7 @@ defineArrayMethod('sort', 1, function sort(compare) {
   return nativeSort.call(this);
 });
 
-defineArrayMethod('unshift', 1, function unshift(item) {
+defineArrayMethod('unshift', 1, function (item) {
   nativeUnshift.apply(this, arguments);
   return undefined;
 });
@@ -40,7 +39,7 @@ function requireArray(value) {
   if (!isArray(value)) layer.raiseBuiltinError('arrayExpected');
 }
 
-defineArrayMethod('toString', 0, function toString() {
+defineArrayMethod('toString', 0, function () {
   requireArray(this);
   return nativeJoin.call(this, ',');
 });
@@ -49,7 +48,7 @@ defineArrayMethod('toString', 0, function toString() {
 // a comma, a comma elsewhere; a space follows it.
 function listSeparator() { return native.numberLocaleText(1.5).charAt(1) === ',' ? '; ' : ', '; }
 
-defineArrayMethod('toLocaleString', 0, function toLocaleString() {
+defineArrayMethod('toLocaleString', 0, function () {
   requireArray(this);
   var texts = [];
   for (var i = 0; i < this.length; ++i) {
@@ -57,4 +56,11 @@ defineArrayMethod('toLocaleString', 0, function toLocaleString() {
     texts.push(item === null || item === undefined ? '' : String(Object(item).toLocaleString()));
   }
   return texts.join(listSeparator());
+});
+
+// The methods that JScript refuses to run on a host object.
+function refuseHostObject() { layer.raiseBuiltinError('jscriptObjectExpected'); }
+['push', 'pop', 'shift', 'unshift', 'slice', 'splice', 'reverse', 'join', 'sort'].forEach(function (name) {
+  var method = proto[name];
+  layer.defineMethod(proto, name, layer.builtIn(native.guardArrayMethod(method, refuseHostObject), name, method.length));
 });

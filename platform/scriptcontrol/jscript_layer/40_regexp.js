@@ -17,15 +17,19 @@ var sourceGetter = Object.getOwnPropertyDescriptor(proto, 'source').get;
 var REGEXP_SYNTAX = -2146823271;   // 5017
 var REGEXP_EXPECTED = -2146823272; // 5016
 
-function RegExpError(message) {
-  var e = this instanceof RegExpError ? this : Object.create(RegExpError.prototype);
-  e.message = message === undefined ? '' : String(message);
-  return e;
+// RegExpError is JScript's class of regexp syntax errors (20_errors.js).
+var RegExpError = layer.global.RegExpError;
+
+// The global names of the layer's constructors are bound copies (no
+// script procedure a host could run by name) that share the prototype.
+function builtInConstructor(name, fn) {
+  var global = layer.asBuiltin(fn);
+  Object.defineProperty(global, 'prototype', {value: fn.prototype, writable: false, enumerable: false, configurable: false});
+  layer.defineMethod(fn.prototype, 'constructor', global);
+  layer.defineGlobal(name, global);
+  return global;
 }
-RegExpError.prototype = Object.create(Error.prototype);
-layer.defineMethod(RegExpError.prototype, 'constructor', RegExpError);
-layer.defineMethod(RegExpError.prototype, 'name', 'RegExpError');
-layer.defineGlobal('RegExpError', layer.markBuiltIn(RegExpError));
+
 
 function jscriptError(error, number, text) {
   Object.defineProperty(error, 'number', {value: number, writable: true, configurable: true});
@@ -131,11 +135,6 @@ function scriptMatch(m) {
   return m;
 }
 
-// A global expression with the pattern and flags of re, for the String
-// methods that search the whole text whatever re's own flag says.
-var globalTwins = {};
-var globalTwinCount = 0;
-
 // Where a search over the whole text goes on after m: an empty match
 // moves one further.
 function nextStart(m) {
@@ -143,17 +142,25 @@ function nextStart(m) {
   return end === m.index ? end + 1 : end;
 }
 
+// A global expression with the pattern and flags of re, for the String
+// methods that search the whole text whatever re's own flag says. A
+// literal in a loop is a new object each time, so the twins are kept by
+// pattern and flags (a few dozen at most).
+var globalTwins = {};
+var globalTwinCount = 0;
+
 function globalTwin(re) {
   if (re.global) return re;
   var flags = 'g' + (re.ignoreCase ? 'i' : '') + (re.multiline ? 'm' : '');
-  var key = flags + '/' + re.source;
+  var source = sourceGetter.call(re);
+  var key = flags + '/' + source;
   var twin = globalTwins[key];
   if (twin === undefined) {
     if (globalTwinCount >= 64) {
       globalTwins = {};
       globalTwinCount = 0;
     }
-    twin = new NativeRegExp(re.source, flags);
+    twin = new NativeRegExp(source, flags);
     globalTwins[key] = twin;
     globalTwinCount++;
   }
@@ -187,9 +194,8 @@ function RegExp(pattern, flags) {
   }
   return compilePattern(pattern, flags);
 }
-Object.defineProperty(RegExp, 'prototype', {value: proto, writable: false, enumerable: false, configurable: false});
-layer.defineMethod(proto, 'constructor', RegExp);
-layer.defineGlobal('RegExp', layer.markBuiltIn(RegExp));
+RegExp.prototype = proto;
+var RegExpGlobal = builtInConstructor('RegExp', RegExp);
 
 // compile(pattern, flags) gives an existing expression a new pattern.
 layer.defineMethod(proto, 'compile', layer.markBuiltIn(function compile(pattern, flags) {
@@ -218,7 +224,7 @@ layer.defineMethod(proto, 'toString', layer.markBuiltIn(function toString() {
 // enumerable, and "" (index and lastIndex -1) until the first match.
 
 function defineStatic(name, get) {
-  Object.defineProperty(RegExp, name, {get: get, set: function () {}, enumerable: false, configurable: false});
+  Object.defineProperty(RegExpGlobal, name, {get: get, set: function () {}, enumerable: false, configurable: false});
 }
 
 function defineGroupStatic(n) {
@@ -368,9 +374,9 @@ function callReplacer(fn, m, text) {
 // (no $ patterns); an expression replaces its first or (global) every
 // match. The statics change once, after the last replacement.
 layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function replace(pattern, replacement) {
-  var text = String(this);
+  var text = typeof this === 'string' ? this : String(this);
   var byFunction = typeof replacement === 'function';
-  if (!isRegExp(pattern)) {
+  if (!(pattern instanceof NativeRegExp)) {
     var what = String(pattern);
     var at = text.indexOf(what);
     if (at < 0) return text;
@@ -378,6 +384,7 @@ layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function repla
     return text.substring(0, at) + by + text.substring(at + what.length);
   }
   var template = byFunction ? null : String(replacement);
+  var plain = !byFunction && template.indexOf('$') < 0;
   var global = pattern.global;
   var pieces = [];
   var from = 0;
@@ -386,7 +393,7 @@ layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function repla
   pattern.lastIndex = 0;
   while ((m = nativeExec.call(pattern, text)) !== null) {
     pieces.push(text.substring(from, m.index),
-                byFunction ? callReplacer(replacement, m, text) : expand(template, m, text));
+                plain ? template : byFunction ? callReplacer(replacement, m, text) : expand(template, m, text));
     from = m.index + m[0].length;
     last = m;
     if (!global) break;
@@ -408,11 +415,11 @@ layer.defineMethod(String.prototype, 'replace', layer.markBuiltIn(function repla
 layer.defineMethod(String.prototype, 'split', layer.markBuiltIn(function split(separator, limit) {
   // An explicit undefined separates at the text "undefined"; none at all
   // gives the whole text.
-  if (!isRegExp(separator)) {
+  if (!(separator instanceof NativeRegExp)) {
     if (separator === undefined && arguments.length > 0) return nativeSplit.call(this, 'undefined', limit);
     return nativeSplit.apply(this, arguments);
   }
-  var text = String(this);
+  var text = typeof this === 'string' ? this : String(this);
   var max = limit === undefined ? 4294967295 : limit >>> 0;
   var pieces = [];
   if (max === 0) return pieces;
@@ -444,6 +451,6 @@ layer.defineMethod(String.prototype, 'split', layer.markBuiltIn(function split(s
   return pieces;
 }));
 
-// The lengths JScript gives these two (Duktape's would be 1 and 2).
-layer.setLength(String.prototype.search, 0);
+// JScript counts replace and search without their optional arguments.
 layer.setLength(String.prototype.replace, 1);
+layer.setLength(String.prototype.search, 0);

@@ -14,3 +14,23 @@ layer.defineMethod(Object.prototype, 'toString', layer.markBuiltIn(function toSt
 
 // Object takes its optional value without counting it.
 Object.defineProperty(Object, 'length', {value: 0});
+
+// Boolean's methods on anything but a boolean: JScript's error 5010.
+layer.builtinErrors.booleanExpected = [TypeError, -2146823278, 'Boolean expected'];
+var booleanPrototype = Boolean.prototype;
+
+function booleanMethod(name) {
+  var nativeMethod = booleanPrototype[name];
+  var method = layer.markBuiltIn(function () {
+    'use strict';  // so that null and undefined stay what they are
+    if (typeof this !== 'boolean' && nativeObjectToString.call(this) !== '[object Boolean]') {
+      layer.raiseBuiltinError('booleanExpected');
+    }
+    return nativeMethod.call(this);
+  });
+  Object.defineProperty(method, 'name', {value: name});
+  layer.setLength(method, 0);
+  layer.defineMethod(booleanPrototype, name, method);
+}
+booleanMethod('valueOf');
+booleanMethod('toString');

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <ctime>
+#include <limits>
 #include <string>
 
 namespace kx::jscript {
@@ -263,7 +265,56 @@ class DateReader {
   Era era_ = Era::None;
 };
 
+constexpr double kMsPerDay = 86400000;
+constexpr double kMaxTime = 8.64e15;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar;
+// `month` counts from 0 and may run past 11 or below 0.
+double DaysFromCivil(double year, double month, double day) {
+  year += std::floor(month / 12);
+  month -= std::floor(month / 12) * 12;
+  const double y = month < 2 ? year - 1 : year;
+  const double era = std::floor(y / 400);
+  const double yearOfEra = y - era * 400;
+  const double monthFromMarch = month < 2 ? month + 10 : month - 2;
+  const double dayOfYear = std::floor((153 * monthFromMarch + 2) / 5);
+  const double dayOfEra = yearOfEra * 365 + std::floor(yearOfEra / 4) - std::floor(yearOfEra / 100) + dayOfYear;
+  return era * 146097 + dayOfEra - 719468 + (day - 1);
+}
+
+// Local fields to a time through the C library's zone rules, which the
+// engine's own local time follows.
+double LocalTime(const ParsedDate& d) {
+  const double days = DaysFromCivil(d.year, d.month, d.day);
+  if (std::fabs(days) > 1e8) return kNaN;
+  // Normalised as a UTC date first, so that the C library sees plain
+  // fields whatever overflow the text had.
+  const std::time_t asUtc = static_cast<std::time_t>(days * 86400);
+  std::tm fields{};
+  if (gmtime_r(&asUtc, &fields) == nullptr) return kNaN;
+  fields.tm_hour = static_cast<int>(d.hour);
+  fields.tm_min = static_cast<int>(d.minute);
+  fields.tm_sec = static_cast<int>(d.second);
+  fields.tm_isdst = -1;
+  fields.tm_wday = -1;  // stays so only when mktime fails
+  const std::time_t local = std::mktime(&fields);
+  if (fields.tm_wday == -1) return kNaN;
+  return static_cast<double>(local) * 1000;
+}
+
 }  // namespace
+
+double TimeOfParsedDate(const ParsedDate& date) {
+  double time = 0;
+  if (date.zoneOffsetMinutes) {
+    time = DaysFromCivil(date.year, date.month, date.day) * kMsPerDay +
+           ((date.hour * 60 + date.minute - *date.zoneOffsetMinutes) * 60 + date.second) * 1000;
+  } else {
+    time = LocalTime(date);
+  }
+  return std::fabs(time) <= kMaxTime ? time : kNaN;
+}
 
 std::optional<ParsedDate> ParseJScriptDate(std::string_view text) { return DateReader(text).Read(); }
 
@@ -271,20 +322,7 @@ duk_ret_t NativeDateParse(duk_context* ctx) {
   duk_size_t length = 0;
   const char* text = duk_to_lstring(ctx, 0, &length);
   const std::optional<ParsedDate> date = ParseJScriptDate(std::string_view(text, length));
-  if (!date) return 0;
-  const double fields[] = {date->year, date->month, date->day, date->hour, date->minute, date->second};
-  duk_push_array(ctx);
-  duk_uarridx_t index = 0;
-  for (const double field : fields) {
-    duk_push_number(ctx, field);
-    duk_put_prop_index(ctx, -2, index++);
-  }
-  if (date->zoneOffsetMinutes) {
-    duk_push_number(ctx, *date->zoneOffsetMinutes);
-  } else {
-    duk_push_undefined(ctx);
-  }
-  duk_put_prop_index(ctx, -2, index);
+  duk_push_number(ctx, date ? TimeOfParsedDate(*date) : kNaN);
   return 1;
 }
 

@@ -38,8 +38,13 @@ struct ParsedDate {
 // What the text says, or nothing when it is no date JScript reads.
 std::optional<ParsedDate> ParseJScriptDate(std::string_view text);
 
-// native.dateParse(text): [year, month, day, hour, minute, second, zone
-// offset in minutes or undefined], or undefined for text that is no date.
+// The time `date` names, in milliseconds since 1970 UTC: its fields as UTC
+// less the zone's offset, or as local time when it names no zone. NaN
+// outside the range of dates (100 million days either side of 1970).
+double TimeOfParsedDate(const ParsedDate& date);
+
+// native.dateParse(text): the time the text names, NaN for text that is no
+// date.
 duk_ret_t NativeDateParse(duk_context* ctx);
 
 }  // namespace kx::jscript

@@ -1,13 +1,17 @@
 #include "platform/scriptcontrol/jscript_layer/native_helpers.h"
 
+#include "platform/scriptcontrol/jscript_layer/array_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_locale_text.h"
+#include "platform/scriptcontrol/jscript_layer/date_methods.h"
 #include "platform/scriptcontrol/jscript_layer/date_parse.h"
 #include "platform/scriptcontrol/jscript_layer/engine_info.h"
-#include "platform/scriptcontrol/jscript_layer/number_text.h"
 #include "platform/scriptcontrol/jscript_layer/enumerator.h"
+#include "platform/scriptcontrol/jscript_layer/errors.h"
 #include "platform/scriptcontrol/jscript_layer/host_objects.h"
-#include "platform/scriptcontrol/jscript_layer/vbarray.h"
+#include "platform/scriptcontrol/jscript_layer/number_text.h"
 #include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
+#include "platform/scriptcontrol/jscript_layer/string_methods.h"
+#include "platform/scriptcontrol/jscript_layer/vbarray.h"
 
 namespace kx::jscript {
 
@@ -22,12 +26,17 @@ struct NativeHelper {
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
     {"engineVersion", EngineVersion, 0},
+    {"installErrorClasses", InstallErrorClasses, 0},
     {"dateParse", NativeDateParse, 1},
+    {"guardArrayMethod", NativeGuardArrayMethod, 2},
     {"dateLocaleText", NativeDateLocaleText, 7},
+    {"guardDateMethod", NativeGuardDateMethod, 2},
     {"numberToFixed", NativeNumberToFixed, 2},
     {"numberToExponential", NativeNumberToExponential, 2},
     {"numberToPrecision", NativeNumberToPrecision, 2},
     {"numberLocaleText", NativeNumberLocaleText, 1},
+    {"stringSubstr", NativeStringSubstr, 2},
+    {"stringSlice", NativeStringSlice, 2},
     {"enumeratorInit", EnumeratorInit, 2},
     {"enumeratorAtEnd", EnumeratorAtEnd, 0},
     {"enumeratorItem", EnumeratorItem, 0},
@@ -44,6 +53,7 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"vbArrayToArray", VbArrayToArray, 0},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
+    {"installErrorClasses", InstallErrorClasses, 0},
 };
 
 }  // namespace

@@ -17,8 +17,18 @@ constexpr std::int32_t kExpectedLeftParen = 1005;
 constexpr std::int32_t kExpectedRightParen = 1006;
 constexpr std::int32_t kExpectedIdentifier = 1010;
 constexpr std::int32_t kExpectedAssign = 1011;
+constexpr std::int32_t kExpectedPropertyName = 1028;
 constexpr std::int32_t kExpectedCcEnd = 1029;
+constexpr std::int32_t kConditionalCompilationOff = 1030;
 constexpr std::int32_t kExpectedAt = 1032;
+
+// What a function body gets in code that reads fn.arguments: its call's
+// arguments object is noted on the function while it runs (and the
+// previous call's put back when it returns), for the getter of
+// Function.prototype.arguments (25_call_arguments.js). All on the body's
+// first and last lines, so no line moves.
+constexpr std::u16string_view kRecordCallStart = u"var kx$call=kx$enterCall(arguments);try{";
+constexpr std::u16string_view kRecordCallEnd = u"}finally{kx$leaveCall(kx$call);}";
 
 // Deeper nesting in a conditional expression is a syntax error rather
 // than a risk to the host's stack.
@@ -119,13 +129,16 @@ class Pass {
     char16_t open;
     bool arrayLiteral;
     bool endsStatement = false;  // the body of a function statement without a name
+    bool recordsCall = false;    // a function body that records its arguments
+    bool objectLiteral = false;  // a '{' known to open an object literal
   };
   struct IfFrame {
     bool taken;  // a branch of this @if ran (or runs now)
   };
 
  public:
-  Pass(std::u16string_view source, ConditionalState& state) : src_(source), state_(state) {
+  Pass(std::u16string_view source, ConditionalState& state)
+      : src_(source), state_(state), recordCalls_(source.find(u".arguments") != std::u16string_view::npos) {
     out_.reserve(source.size() + source.size() / 16);
   }
 
@@ -193,6 +206,16 @@ class Pass {
   }
 
   bool AtStatementStart() const { return last_ == u';' || last_ == u'{'; }
+
+  // Whether a '{' here surely opens an object literal (not a block): after
+  // an operator, an opening bracket, a comma, a property's ':' or a word
+  // such as return. Where it may be a block, the answer is no.
+  bool ObjectLiteralMayStart() const {
+    if (last_ == u'a') return lastWord_ != u"do" && lastWord_ != u"else" && lastWord_ != u"case" &&
+                              IsWordBeforeExpression(lastWord_);
+    if (last_ == u':') return !brackets_.empty() && brackets_.back().objectLiteral;
+    return std::u16string_view(u"=(,[?!&|+-*/%<>~^").find(last_) != std::u16string_view::npos;
+  }
 
   char16_t NextCodeAt(std::size_t i) const {
     while (i < src_.size() && (IsSpace(src_[i]) || IsLineBreak(src_[i]))) ++i;
@@ -337,11 +360,13 @@ class Pass {
         return;
       }
     }
-    if (word == u"function" && AtStatementStart() && NextCodeAt(end) == u'(') {
+    if (word == u"const" && AtStatementStart()) return Fail(kSyntaxError);  // a reserved word in JScript
+    if (word == u"function") {
+      bodyDepth_ = brackets_.size();
+      anonymousBody_ = AtStatementStart() && NextCodeAt(end) == u'(';
       // JScript takes a function statement without a name and drops it;
       // as an expression statement (ended after its body) Duktape does too.
-      out_.append(u"void ");
-      anonymousBodyDepth_ = brackets_.size();
+      if (anonymousBody_) out_.append(u"void ");
     }
     Copy(end - pos_);
     last_ = u'a';
@@ -355,13 +380,20 @@ class Pass {
       return;
     }
     bool endsStatement = false;
+    bool recordsCall = false;
     if (c == u'(' || c == u'{' || c == u'[') {
-      const bool body = c == u'{' && anonymousBodyDepth_ == brackets_.size();
-      if (body) anonymousBodyDepth_ = kNoBody;
-      brackets_.push_back({c, c == u'[' && ExpressionMayStart(), body});
+      const bool body = c == u'{' && bodyDepth_ == brackets_.size();
+      if (body) bodyDepth_ = kNoBody;
+      recordsCall = body && recordCalls_;
+      brackets_.push_back({c, c == u'[' && ExpressionMayStart(), body && anonymousBody_, recordsCall,
+                           c == u'{' && ObjectLiteralMayStart()});
     } else if (c == u')' || c == u'}' || c == u']') {
+      // JScript's parser takes no comma before the '}' of an object literal.
+      if (c == u'}' && last_ == u',' && !brackets_.empty() && brackets_.back().objectLiteral)
+        return Fail(kExpectedPropertyName);
       const bool array = !brackets_.empty() && brackets_.back().arrayLiteral && c == u']';
       endsStatement = !brackets_.empty() && brackets_.back().endsStatement && c == u'}';
+      if (c == u'}' && !brackets_.empty() && brackets_.back().recordsCall) out_.append(kRecordCallEnd);
       if (!brackets_.empty()) brackets_.pop_back();
       // JScript counts the element after a trailing comma: [1,2,] has
       // three; Duktape needs the elision written out.
@@ -369,6 +401,7 @@ class Pass {
     }
     labelBeforeColon_ = c == u':' && last_ == u'a' ? lastWord_ : std::u16string_view();
     Copy(1);
+    if (recordsCall) out_.append(kRecordCallStart);
     if (endsStatement) out_.push_back(u';');
     Significant(c == u'}' ? u';' : c);
   }
@@ -382,9 +415,12 @@ class Pass {
 
   void At() {
     if (!state_.on) {
-      if (NameAt(pos_ + 1) == u"cc_on") {
+      const std::u16string_view word = NameAt(pos_ + 1);
+      if (word == u"cc_on") {
         state_.on = true;
         Blank(6);
+      } else if (!word.empty() && !IsDigit(word[0])) {
+        Fail(kConditionalCompilationOff);
       } else {
         Copy(1);  // Duktape reports it
         Significant(u'@');
@@ -640,10 +676,14 @@ class Pass {
   // The word before the last ':' (a label, or a case value).
   std::u16string_view labelBeforeColon_;
   std::vector<Bracket> brackets_;
-  // The bracket depth at which the body of a function statement without
-  // a name opens next, or kNoBody.
+  // The bracket depth at which the body of the function whose keyword was
+  // read last opens, or kNoBody; whether it is a statement without a name.
   static constexpr std::size_t kNoBody = static_cast<std::size_t>(-1);
-  std::size_t anonymousBodyDepth_ = kNoBody;
+  std::size_t bodyDepth_ = kNoBody;
+  bool anonymousBody_ = false;
+  // Whether function bodies record their running call for fn.arguments
+  // (only in code that reads ".arguments" somewhere).
+  bool recordCalls_ = false;
   Region region_ = Region::kNone;
   std::vector<IfFrame> ifs_;
 };
@@ -679,7 +719,9 @@ std::u16string_view PreprocessErrorText(std::int32_t number) {
     case kExpectedRightParen: return u"Expected ')'";
     case kExpectedIdentifier: return u"Expected identifier";
     case kExpectedAssign: return u"Expected '='";
+    case kExpectedPropertyName: return u"Expected identifier, string or number";
     case kExpectedCcEnd: return u"Expected '@end'";
+    case kConditionalCompilationOff: return u"Conditional compilation is turned off";
     case kExpectedAt: return u"Expected '@'";
     default: return u"Syntax error";
   }

@@ -125,7 +125,7 @@ std::int32_t ErrorNumberOf(HRESULT hr);
 namespace msg {
 // ScriptError.Source of VBScript's errors.
 inline constexpr std::string_view kCompileSource = "VBScript compilation error";
-inline constexpr std::string_view kRuntimeSource = "VBScript runtime error";
+inline constexpr std::string_view kRuntimeSource = automation::msg::kRunTimeSource;
 }  // namespace msg
 
 }  // namespace kx::vbs

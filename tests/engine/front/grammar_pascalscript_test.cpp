@@ -42,7 +42,7 @@ TEST_F(PascalScriptGrammarTest, ReservesExactlyTheFortyWords) {
       "shr",    "then",     "to",    "try",   "until", "uses",     "var",      "while", "with",  "xor"};
   const TfsXMLItem& keywords = *Parser().Items(Parser().Find("keywords"));
   std::set<std::string> found;
-  for (int i = 0; i < keywords.Count(); ++i) found.insert(keywords.Items(i)->Name);
+  for (int i = 0; i < keywords.Count(); ++i) found.insert(keywords.Items(i)->Name.str());
   EXPECT_EQ(found, expected);
   EXPECT_EQ(keywords.Count(), 40);
 }
@@ -96,7 +96,7 @@ TEST_F(PascalScriptGrammarTest, ListsTheRulesInOrder) {
       "functiondecl", "functionheading", "formalparameters", "formalparam"};
   std::vector<std::string> found;
   for (int i = 0; i < Root().Count(); ++i) {
-    const std::string& name = Root().Items(i)->Name;
+    const std::string name = Root().Items(i)->Name.str();
     if (name != "parser" && name != "types") found.push_back(name);
   }
   EXPECT_EQ(found, rules);

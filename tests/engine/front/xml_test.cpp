@@ -182,6 +182,14 @@ TEST(XmlItem, ChildListOperations) {
   root.InsertItem(2, a);
   EXPECT_EQ(Dump(root), "{}(inner{},B{},a{},c{},last{})");
 
+  root.Add()->Name = "gone";
+  root.DeleteItem(5);
+  root.Add()->Add()->Name = "deep";
+  root.DeleteItem(5);  // with its children
+  EXPECT_THROW(root.DeleteItem(5), EListError);
+  EXPECT_THROW(root.DeleteItem(-1), EListError);
+  EXPECT_EQ(Dump(root), "{}(inner{},B{},a{},c{},last{})");
+
   EXPECT_EQ(inner->Root(), &root);
   EXPECT_EQ(root.Root(), &root);
 
@@ -457,7 +465,7 @@ TEST(Xml, BuiltTreesSurviveWritingAndReading) {
       std::string value(random() % 12, '\0');
       for (char& c : value) c = static_cast<char>(random() % 256);
       item->SetProp("text", value);
-      values[item->Name] = value;
+      values[item->Name.str()] = value;
       item->SetProp("pos", std::to_string(i) + ":1");
       items.push_back(item);
     }
@@ -472,7 +480,7 @@ TEST(Xml, BuiltTreesSurviveWritingAndReading) {
       walk.pop_back();
       for (int i = 0; i < item->Count(); ++i) walk.push_back(item->Items(i));
       if (item == again.Root()) continue;
-      EXPECT_EQ(item->Prop("text"), values.at(item->Name));
+      EXPECT_EQ(item->Prop("text"), values.at(item->Name.str()));
       ++checked;
     }
     EXPECT_EQ(checked, 40);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/automation/folder_tree.h"
 #include "platform/automation/ole_registry.h"
 #include "platform/text/codepage.h"
 #include "tests/platform/automation/dispatch_call.h"
@@ -59,6 +60,33 @@ int ChainDepth(const fs::path& top) {
   }
   return depth;
 }
+
+// A fresh folder for the deep trees: in memory (/dev/shm) where the system
+// has one, since 40,000 folders made and removed on a shared disk take
+// half a minute; in the temporary folder otherwise. What a failed test
+// leaves is removed through open folders, as deep as it goes.
+class DeepTreeDir {
+ public:
+  DeepTreeDir() {
+    std::error_code error;
+    const fs::path memory = "/dev/shm";
+    const fs::path base = fs::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0
+                              ? memory
+                              : fs::temp_directory_path();
+    std::string name = (base / "kx-deep-XXXXXX").string();
+    if (::mkdtemp(name.data())) path_ = name;
+  }
+  ~DeepTreeDir() {
+    std::error_code ignored;
+    if (!path_.empty()) automation::RemoveTree(path_, true, ignored);
+  }
+  DeepTreeDir(const DeepTreeDir&) = delete;
+  DeepTreeDir& operator=(const DeepTreeDir&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 class FileSystemBadInput : public ::testing::Test {
  protected:
@@ -112,7 +140,9 @@ class FileSystemBadInput : public ::testing::Test {
 // keeps the lowered limit away from the other tests.
 TEST_F(FileSystemBadInput, TenThousandDeepTreeIsMeasuredCopiedAndRemovedWithFewFilesOpen) {
   constexpr int kDepth = 10000;
-  const fs::path tree = dir_ / "tree", copy = dir_ / "copy";
+  const DeepTreeDir deep;
+  ASSERT_FALSE(deep.Path().empty());
+  const fs::path tree = deep.Path() / "tree", copy = deep.Path() / "copy";
   MakeChain(tree, kDepth);
   ASSERT_EQ(ChainDepth(tree), kDepth);
   EXPECT_EXIT(std::_Exit(DeepTreeSteps(tree, copy, kDepth)), ::testing::ExitedWithCode(0), "");
@@ -190,6 +220,23 @@ TEST_F(FileSystemBadInput, StreamsAndItemsOutliveWhatTheyStoodFor) {
   EXPECT_EQ(Call(item, u"Name", {}, kGet).result.ToOleStr(), u"gone.txt");
   // An object that was never made, where a name belongs.
   EXPECT_EQ(Error(u"FileExists", {Variant::FromDispatch(nullptr)}), 91);
+}
+
+// The system's full device takes no byte: what a buffered stream cannot
+// write is error 61 at the write that finds it, or at Close.
+TEST_F(FileSystemBadInput, FullDiskIsError61AtTheWriteOrTheClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  const Variant full("/dev/full");
+  test::Outcome small = Call(fso_.Get(), u"OpenTextFile", {full, Variant(2), Variant::FromBoolean(true)}, kGet);
+  ASSERT_EQ(small.hr, S_OK);
+  EXPECT_EQ(ErrorOf(Call(small.result.AsDispatch(), u"Write", {Variant("abc")}, kGet)), 0);
+  test::Outcome closed = Call(small.result.AsDispatch(), u"Close", {}, kGet);
+  EXPECT_EQ(ErrorOf(closed), 61);
+  EXPECT_EQ(closed.description, u"Disk full");
+  test::Outcome large = Call(fso_.Get(), u"OpenTextFile", {full, Variant(8), Variant::FromBoolean(true)}, kGet);
+  ASSERT_EQ(large.hr, S_OK);
+  const std::string block(1 << 20, 'x');
+  EXPECT_EQ(ErrorOf(Call(large.result.AsDispatch(), u"Write", {Variant(block)}, kGet)), 61);
 }
 
 }  // namespace

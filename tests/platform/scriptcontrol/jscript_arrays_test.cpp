@@ -3,6 +3,8 @@
 // toLocaleString on arrays only.
 #include "tests/platform/scriptcontrol/jscript_quirks.h"
 
+#include "tests/platform/scriptcontrol/recording_object.h"
+
 namespace kx {
 namespace {
 
@@ -52,6 +54,25 @@ constexpr QuirkRow kToString[] = {
     {u"[].toLocaleString()", u""},
     {u"Array.prototype.toLocaleString.length", u"0"},
 };
+
+// The generic methods refuse a host object as `this` without asking it
+// anything; script objects that look like arrays still work.
+TEST_F(JScriptArrays, MethodsRefuseHostObjects) {
+  ComPtr<test::RecordingObject> host = test::RecordingObject::Create();
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.AddObject(u"host", host.Get(), false);
+  for (std::u16string_view method : {u"push", u"pop", u"shift", u"unshift", u"slice", u"splice", u"reverse",
+                                     u"join", u"sort"}) {
+    EXPECT_EQ(Narrow(EvaluateJScript(control, u"Array.prototype." + std::u16string(method) + u".call(host, 1)")),
+              "throws TypeError -2146823274")
+        << Narrow(method);
+  }
+  EXPECT_TRUE(host->calls.empty());
+  EXPECT_EQ(Narrow(EvaluateJScript(control, u"Array.prototype.push.call({length: 1}, 'x')")), "2");
+  EXPECT_EQ(Narrow(EvaluateJScript(control, u"[1, 2].join.length + ' ' + [].push.length + ' ' + [].slice.length")),
+            "1 1 2");
+}
 
 TEST_F(JScriptArrays, SpliceWithoutACountRemovesNothing) { ExpectQuirks(kSplice); }
 TEST_F(JScriptArrays, SortTakesNullAsNoComparison) { ExpectQuirks(kSortAndUnshift); }

@@ -87,6 +87,10 @@ constexpr QuirkRow kDateObject[] = {
     {u"Date.prototype.toString.call(1)", u"throws TypeError -2146823282"},
     {u"Date.prototype.getYear.call(null)", u"throws TypeError -2146823282"},
     {u"Date.prototype.setHours.length", u"4"},
+    // The methods pass on the arguments as given and a date's own errors.
+    {u"(function (d) { d.setHours(5); return d.getHours() + ':' + d.getMinutes(); })(new Date(2000, 0, 1, 10, 20))",
+     u"5:20"},
+    {u"(function () { try { new Date(NaN).toISOString(); } catch (e) { return e.name; } })()", u"RangeError"},
     {u"new Date(0).setTime()", u"throws TypeError -2146827839"},
     {u"new Date(0).setYear()", u"throws TypeError -2146827839"},
     {u"new Date(0).setTime('123', NaN)", u"123"},

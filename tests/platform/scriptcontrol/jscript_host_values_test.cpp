@@ -3,10 +3,13 @@
 // and comparison, Variant arrays for VBArray, Enumerator, GetObject.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/com/enum_variant.h"
 #include "platform/scriptcontrol/script_control.h"
 #include "tests/platform/scriptcontrol/recording_object.h"
 
@@ -46,14 +49,23 @@ constexpr std::u16string_view kCatch = u" } catch (e) { return (e.number & 0xFFF
 
 std::u16string Caught(std::u16string_view statements) { return u"try { " + std::u16string(statements) + std::u16string(kCatch); }
 
+// One script and the text it must give.
+struct ScriptCase {
+  std::u16string script;
+  std::u16string_view expected;
+};
+
+// Checks each case: `run` gives the text its script returns.
+template <class Run>
+void ExpectEach(std::span<const ScriptCase> cases, Run run) {
+  for (const ScriptCase& c : cases)
+    EXPECT_EQ(run(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
+}
+
 // --- Scripting.Dictionary, the object scripts use most -----------------------
 
 TEST(JScriptHostValues, DictionaryAsJScriptUsesIt) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"return d.Count;", u"2"},
       {u"return typeof d.Count;", u"number"},
       {u"return d.Count + 1;", u"3"},
@@ -82,15 +94,23 @@ TEST(JScriptHostValues, DictionaryAsJScriptUsesIt) {
       {u"var e = new Enumerator(d); e.moveNext(); e.moveNext(); var end = e.atEnd(); e.moveFirst(); return end + ':' + e.item();",
        u"true:a"},
       {u"d.Remove('a'); return d.Count + ':' + d.Exists('a');", u"1:false"},
+      {u"d.Item('a') = 5; d.item('c') = d('a') + 1; return d('a') + ':' + d('c') + ':' + d.Count;", u"5:6:3"},
+      {u"var v = (d.Item('z') = 'new'); return v + ':' + d('z');", u"new:new"},
+      {u"for (var i = 0; i < 3; i++) d.Item('k' + i) = i * i; return d.Count + ':' + d('k2');", u"5:4"},
+      {u"var x = d.Item('a') = d.Item('b') = 3; return x + ':' + d('a') + ':' + d('b');", u"3:3:3"},
+      {u"return eval(\"d.Item('e') = 4; d('e')\");", u"4"},
+      {Caught(u"d('a') = 1;"), u"5008:Illegal assignment"},
+      {Caught(u"var o = {m: function () { return 1; }}; o.m(1) = 2;"), u"5008:Illegal assignment"},
+      {Caught(u"function f() {} f(1) = 2;"), u"5008:Illegal assignment"},
       {u"return GetObject('', 'Scripting.Dictionary').Count;", u"0"},
   };
-  for (const Case& c : cases) {
+  ExpectEach(cases, [](const std::u16string& script) {
     ScriptControl control;
     control.SetLanguage(u"JScript");
     control.AddCode(u"function t() {\nvar d = new ActiveXObject('Scripting.Dictionary'); d.Add('a', 1); d.Add('b', 'two');\n"
-                    u"return String((function () {\n" + c.script + u"\n})());\n}");
-    EXPECT_EQ(RunCaught(control), c.expected) << std::string(c.script.begin(), c.script.end());
-  }
+                    u"return String((function () {\n" + script + u"\n})());\n}");
+    return RunCaught(control);
+  });
 }
 
 // --- reads, calls and the default member, as the object sees them -----------
@@ -135,6 +155,24 @@ TEST(JScriptHostValues, AMethodOnlyMemberReadGivesAMethodValue) {
   EXPECT_EQ(f.Eval(u"return obj.DoAction('a', 'b');"), u"done");
 }
 
+// `obj.Name(a) = v` is one property put with the argument a and the value
+// v; a, then v, are evaluated once each, left to right.
+TEST(JScriptHostValues, ACallAsAssignmentTargetIsAPropertyPutWithArguments) {
+  Fixture f;
+  EXPECT_EQ(f.Eval(u"var order = ''; function a() { order += 'a'; return 'k'; } function v() { order += 'v'; return 9; }\n"
+                   u"var r = (obj.Prop(a()) = v()); return order + ':' + r;"),
+            u"av:9");
+  ASSERT_EQ(f.object->calls.size(), 1u);
+  const RecordingObject::Call& call = f.object->calls[0];
+  EXPECT_EQ(call.member, RecordingObject::kProp);
+  EXPECT_EQ(call.flags, DISPATCH_PROPERTYPUT);
+  ASSERT_EQ(call.named.size(), 1u);
+  EXPECT_EQ(call.named[0], DISPID_PROPERTYPUT);
+  ASSERT_EQ(call.args.size(), 2u);  // the value first, then the script's argument
+  EXPECT_EQ(call.args[0].AsInteger(), 9);
+  EXPECT_EQ(call.args[1].ToOleStr(), u"k");
+}
+
 TEST(JScriptHostValues, TheObjectCalledItselfCallsItsDefaultMember) {
   Fixture f;
   EXPECT_EQ(f.Eval(u"return obj('k', 2);"), u"answer");
@@ -147,11 +185,7 @@ TEST(JScriptHostValues, TheObjectCalledItselfCallsItsDefaultMember) {
 }
 
 TEST(JScriptHostValues, ConversionsReadTheDefaultValue) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"return '' + obj;", u"7"},
       {u"return String(obj);", u"7"},
       {u"return obj == 7;", u"true"},
@@ -162,7 +196,7 @@ TEST(JScriptHostValues, ConversionsReadTheDefaultValue) {
       {u"return typeof obj;", u"object"},
       {u"return obj ? 'yes' : 'no';", u"yes"},
   };
-  for (const Case& c : cases) {
+  ExpectEach(cases, [](const std::u16string& script) {
     Fixture f;
     f.object->onInvoke = [](const RecordingObject::Call& call, Variant* result, EXCEPINFO*) {
       if (call.member != DISPID_VALUE || call.flags != DISPATCH_PROPERTYGET || !call.args.empty())
@@ -170,15 +204,29 @@ TEST(JScriptHostValues, ConversionsReadTheDefaultValue) {
       *result = Variant(7);
       return S_OK;
     };
-    EXPECT_EQ(f.Eval(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
+    std::u16string result = f.Eval(script);
     EXPECT_TRUE(f.object->lookups.empty()) << "a conversion asks for no name";
-  }
+    return result;
+  });
 }
 
 TEST(JScriptHostValues, AnObjectWithoutDefaultValueFailsItsConversionWithItsOwnError) {
   Fixture f;
   f.object->onInvoke = [](const RecordingObject::Call&, Variant*, EXCEPINFO*) { return DISP_E_MEMBERNOTFOUND; };
   EXPECT_EQ(f.Eval(Caught(u"return '' + obj;")), u"438:Object doesn't support this property or method");
+}
+
+// A default value that is the object again converts no further: the
+// conversion fails as any object without a primitive value does.
+TEST(JScriptHostValues, ADefaultValueThatIsTheObjectItselfFailsTheConversion) {
+  Fixture f;
+  IDispatch* self = f.object.Get();
+  f.object->onInvoke = [self](const RecordingObject::Call&, Variant* result, EXCEPINFO*) {
+    *result = Variant::FromDispatch(self);
+    return S_OK;
+  };
+  EXPECT_EQ(f.Eval(u"try { return '' + obj; } catch (e) { return e.name; }"), u"TypeError");
+  EXPECT_EQ(f.Eval(u"return obj.Prop.Prop.Prop === undefined;"), u"false");
 }
 
 TEST(JScriptHostValues, ReadingAnUnknownNameRaises438) {
@@ -220,11 +268,7 @@ struct ArrayFixture : Fixture {
 };
 
 TEST(JScriptHostValues, VBArrayReadsAVariantArray) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"return new VBArray(obj.Prop()).toArray().join();", u"2,3,12,13,22,23,32,33,42,43"},
       {u"return obj.Prop().toArray().join();", u"2,3,12,13,22,23,32,33,42,43"},
       {u"var a = new VBArray(obj.Prop()); return a.dimensions();", u"2"},
@@ -248,10 +292,10 @@ TEST(JScriptHostValues, VBArrayReadsAVariantArray) {
       {u"try { obj.Prop().getItem(3); } catch (e) { return e.name; }", u"RangeError"},
       {u"try { new VBArray(); } catch (e) { return e.name; }", u"TypeError"},
   };
-  for (const Case& c : cases) {
+  ExpectEach(cases, [](const std::u16string& script) {
     ArrayFixture f(TwoDimensionalArray());
-    EXPECT_EQ(f.Eval(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
-  }
+    return f.Eval(script);
+  });
 }
 
 TEST(JScriptHostValues, AVariantArrayGoesBackAsTheSameArray) {
@@ -278,6 +322,13 @@ TEST(JScriptHostValues, ADateVariantGoesBackAsItselfWhileUnchanged) {
   EXPECT_EQ(f.handed[2].AsDate(), 45000.5);
   EXPECT_EQ(f.handed[1].Type(), varOleStr);
   EXPECT_EQ(f.handed[0].Type(), varOleStr);
+}
+
+TEST(JScriptHostValues, ANilObjectIsNullAndItsValueOfIsItself) {
+  ArrayFixture f(Variant::FromDispatch(nullptr));
+  EXPECT_EQ(f.Eval(u"var n = obj.Prop();\n"
+                   u"return (n === null) + ':' + typeof n + ':' + (Object.prototype.valueOf.call(n) === n) + ':' + String(n);"),
+            u"true:object:true:null");
 }
 
 TEST(JScriptHostValues, OddVariantArraysNeverBreakTheScript) {
@@ -310,11 +361,7 @@ TEST(JScriptHostValues, OddVariantArraysNeverBreakTheScript) {
 // --- Enumerator ------------------------------------------------------------
 
 TEST(JScriptHostValues, EnumeratorWalksArraysAndEmptiness) {
-  struct Case {
-    std::u16string script;
-    std::u16string_view expected;
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {u"var s = ''; for (var e = new Enumerator([1, 'b', 3]); !e.atEnd(); e.moveNext()) s += e.item(); return s;",
        u"1b3"},
       {u"var e = new Enumerator(); e.moveFirst(); e.moveNext(); return e.atEnd() + ':' + e.item();",
@@ -327,10 +374,7 @@ TEST(JScriptHostValues, EnumeratorWalksArraysAndEmptiness) {
       {Caught(u"Enumerator.prototype.atEnd.call({});"), u"5015:Enumerator object expected"},
       {Caught(u"Enumerator.prototype.item.call(null);"), u"5015:Enumerator object expected"},
   };
-  for (const Case& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Eval(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
-  }
+  ExpectEach(cases, [](const std::u16string& script) { return Fixture().Eval(script); });
 }
 
 TEST(JScriptHostValues, EnumeratorOverAnObjectWithoutEnumerationRaises451) {
@@ -341,14 +385,90 @@ TEST(JScriptHostValues, EnumeratorOverAnObjectWithoutEnumerationRaises451) {
   EXPECT_EQ(f.object->calls[0].member, -4);  // DISPID_NEWENUM
 }
 
-// --- GetObject -------------------------------------------------------------
+// A collection's enumerator over 1, 2, 3 that fails (or throws) when asked
+// for the value after `failAfter`.
+class FailingEnum final : public ComObject<IEnumVARIANT> {
+ public:
+  static ComPtr<FailingEnum> Create(int failAfter, bool throws) {
+    return ComPtr<FailingEnum>(new FailingEnum(failAfter, throws));
+  }
+  ULONG RefCount() {
+    AddRef();
+    return Release();
+  }
+  HRESULT Next(std::uint32_t count, Variant* items, std::uint32_t* fetched) override {
+    if (fetched) *fetched = 0;
+    if (count != 1) return E_INVALIDARG;
+    if (next_ >= failAfter_) {
+      if (throws_) throw std::runtime_error("enumerator broke");
+      return E_UNEXPECTED;
+    }
+    if (next_ >= 3) return S_FALSE;
+    items[0] = Variant(++next_);
+    if (fetched) *fetched = 1;
+    return S_OK;
+  }
+  HRESULT Skip(std::uint32_t) override { return E_NOTIMPL; }
+  HRESULT Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  HRESULT Clone(IEnumVARIANT**) override { return E_NOTIMPL; }
 
-TEST(JScriptHostValues, GetObjectMakesClassesAndRefusesWhatItCannotReach) {
+ private:
+  FailingEnum(int failAfter, bool throws) : failAfter_(failAfter), throws_(throws) {}
+  void* FindInterface(REFIID iid) override {
+    return iid == IID_IEnumVARIANT ? static_cast<IEnumVARIANT*>(this) : nullptr;
+  }
+  int next_ = 0;
+  int failAfter_;
+  bool throws_;
+};
+
+TEST(JScriptHostValues, EnumeratorOverAHostCollectionSurvivesItsFailures) {
   struct Case {
-    std::u16string script;
+    int failAfter;
+    bool throws;
     std::u16string_view expected;
   };
   const Case cases[] = {
+      {99, false, u"123;1"},
+      {2, false, u"12!-2147418113"},  // E_UNEXPECTED as the collection answered it
+      {2, true, u"12!-2147467259"},   // a C++ exception is E_FAIL
+      {0, false, u"!-2147418113"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    ComPtr<FailingEnum> walk = FailingEnum::Create(c.failAfter, c.throws);
+    f.object->onInvoke = [&walk](const RecordingObject::Call& call, Variant* result, EXCEPINFO*) {
+      if (call.member != -4) return DISP_E_MEMBERNOTFOUND;
+      *result = Variant::FromUnknown(walk.Get());
+      return S_OK;
+    };
+    EXPECT_EQ(f.Eval(u"var s = '';\n"
+                     u"try { for (var e = new Enumerator(obj); !e.atEnd(); e.moveNext()) s += e.item();\n"
+                     u"  e.moveFirst(); s += ';' + e.item(); }\n"
+                     u"catch (x) { s += '!' + x.number; }\n"
+                     u"return s;"),
+              c.expected);
+    f.control.SetLanguage(u"JScript");  // a fresh engine: the old one lets go of everything
+    EXPECT_EQ(walk->RefCount(), 1u) << "the script's Enumerator gave its reference back";
+  }
+}
+
+TEST(JScriptHostValues, EnumeratorOverSomethingThatIsNoEnumeratorRaises451) {
+  Fixture f;
+  f.object->onInvoke = [](const RecordingObject::Call&, Variant* result, EXCEPINFO*) {
+    *result = Variant(u"not an enumerator");
+    return S_OK;
+  };
+  EXPECT_EQ(f.Eval(Caught(u"new Enumerator(obj);")), u"451:Object not a collection");
+}
+
+// --- GetObject -------------------------------------------------------------
+
+TEST(JScriptHostValues, GetObjectMakesClassesAndRefusesWhatItCannotReach) {
+  const ScriptCase cases[] = {
       {u"var d = GetObject('', 'scripting.dictionary'); d.Add(1, 2); return d.Count;", u"1"},
       {u"return GetObject.length;", u"2"},
       {Caught(u"GetObject('', 'No.Such.Class');"), u"429:Automation server can't create object"},
@@ -356,10 +476,7 @@ TEST(JScriptHostValues, GetObjectMakesClassesAndRefusesWhatItCannotReach) {
       {Caught(u"GetObject();"), u"429:Automation server can't create object"},
       {Caught(u"GetObject('/tmp/none.xls');"), u"432:File name or class name not found during Automation operation"},
   };
-  for (const Case& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Eval(c.script), c.expected) << std::string(c.script.begin(), c.script.end());
-  }
+  ExpectEach(cases, [](const std::u16string& script) { return Fixture().Eval(script); });
 }
 
 }  // namespace

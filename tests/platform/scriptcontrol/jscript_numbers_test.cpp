@@ -39,6 +39,9 @@ constexpr QuirkRow kToFixed[] = {
     {u"(3).toFixed(1e9)", u"throws RangeError -2146823262"},
     {u"Number.prototype.toFixed.call([])", u"throws TypeError -2146823287"},
     {u"Number.prototype.toFixed.length", u"1"},
+    {u"(function () { try { (1).toFixed(99); } catch (e) { return e.description + '|' + e.message; } })()",
+     u"The number of fractional digits is out of range|The number of fractional digits is out of range"},
+    {u"(function () { try { (1).toFixed(99); } catch (e) { return e instanceof RangeError; } })()", u"true"},
 };
 
 constexpr QuirkRow kToExponential[] = {

@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A function statement without a name becomes an expression statement.
         Case{u"function () {} f();", u"void function () {}; f();"},
         Case{u"var g = function () {};", u"var g = function () {};"},
+        // Code that reads fn.arguments has its function bodies note their calls.
+        Case{u"function f() { return f.arguments; }",
+             u"function f() {var kx$call=kx$enterCall(arguments);try{ return f.arguments; }finally{kx$leaveCall(kx$call);}}"},
+        Case{u"var g = function (a) {\n};", u"var g = function (a) {\n};"},
         // A labelled break of its own label does nothing.
         Case{u"l: break l;", u"l:        ;"}, Case{u"l: break m;", u"l: break m;"},
         Case{u"l: { break l; }", u"l: { break l; }"},
@@ -97,7 +101,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreprocessError,
                                            ErrorCase{u"@cc_on @end", 1002, 1}, ErrorCase{u"@cc_on @elif (1)", 1002, 1},
                                            ErrorCase{u"@cc_on @else", 1002, 1},
                                            ErrorCase{u"@cc_on @set @a = (1", 1006, 1},
-                                           ErrorCase{u"@cc_on @set @a = x", 1002, 1}));
+                                           ErrorCase{u"@cc_on @set @a = x", 1002, 1},
+                                           ErrorCase{u"var a;\nconst b = 1;", 1002, 2},
+                                           ErrorCase{u"x = {a: 1,};", 1028, 1},
+                                           ErrorCase{u"f({a: {\nb: 1,\n}});", 1028, 3},
+                                           ErrorCase{u"return {a: 1,}", 1028, 1}));
+
+// Braces that may open a block are not taken for object literals.
+TEST(Preprocess, ACommaBeforeTheBraceOfABlockIsLeftToTheCompiler) {
+  for (const char16_t* input : {u"if (x) { a = 1, b = 2 }", u"l: { f(1,\n2) }", u"do { x++ } while (x < 3)",
+                                u"switch (x) { case 1: { y = [1,2] } }", u"var o = {a: 1, b: {c: [1, 2]}};"}) {
+    EXPECT_EQ(Pass(input), input);
+  }
+}
 
 TEST(Preprocess, ConditionalStateCarriesOverToTheNextPiece) {
   ConditionalState state;
@@ -106,8 +122,13 @@ TEST(Preprocess, ConditionalStateCarriesOverToTheNextPiece) {
   EXPECT_EQ(Preprocess(u"x = @v + @_jscript_build;", state).text, u"x = 4  + 16384          ;");
 }
 
-TEST(Preprocess, WithoutCcOnAnAtIsLeftForTheCompiler) {
-  EXPECT_EQ(Pass(u"x = @a;"), u"x = @a;");
+TEST(Preprocess, WithoutCcOnAnAtNameIsAnErrorAndALoneAtIsLeftForTheCompiler) {
+  ConditionalState state;
+  PreprocessResult result = Preprocess(u"x = 1;\nx = @a;", state);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->number, 1030);
+  EXPECT_EQ(result.error->line, 2);
+  EXPECT_EQ(Pass(u"x = @;"), u"x = @;");
 }
 
 TEST(Preprocess, PredefinedVariablesDescribeThisProcess) {

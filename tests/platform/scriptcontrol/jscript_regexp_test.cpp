@@ -7,36 +7,15 @@
 #include <string>
 
 #include "platform/scriptcontrol/script_control.h"
+#include "tests/platform/scriptcontrol/jscript_rows.h"
 
 namespace kx {
 namespace {
 
-struct Row {
-  std::u16string_view body;
-  std::u16string_view result;
-};
-
-// Runs every row in a fresh engine (the statics start empty) and compares
-// the text of its result.
-void ExpectRows(std::initializer_list<Row> rows) {
-  for (const Row& row : rows) {
-    ScriptControl control;
-    control.SetLanguage(u"JScript");
-    // The rows check results; a loaded machine must not turn a slow one into a timeout.
-    control.SetTimeout(ScriptControl::kNoTimeout);
-    std::u16string result;
-    try {
-      control.AddCode(u"function t() { return String((function () {\n" + std::u16string(row.body) + u"\n})()); }");
-      result = control.Run(u"t", Variant()).ToOleStr();
-    } catch (const EScriptControlError&) {
-      result = u"error " + control.Error().Description();
-    }
-    EXPECT_EQ(result, row.result) << std::string(row.body.begin(), row.body.end());
-  }
-}
+using test_rows::ExpectJScriptRows;
 
 TEST(JScriptRegExp, ExecAndTestSetLastIndex) {
-  ExpectRows({
+  ExpectJScriptRows({
       // Every match leaves lastIndex at its end, global or not.
       {u"var re = /b+/; re.exec('abbc'); return re.lastIndex;", u"3"},
       {u"var re = /b+/; re.exec('abbc'); re.exec('abbc'); return re.lastIndex;", u"3"},
@@ -71,7 +50,7 @@ TEST(JScriptRegExp, ExecAndTestSetLastIndex) {
 }
 
 TEST(JScriptRegExp, ExecResultArray) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"var m = /b(c)?/.exec('abd'); return m.length + ':' + (m[1] === '');", u"2:true"},
       {u"var m = /(x)|(y)/.exec('y'); return typeof m[1] + ',' + m[2];", u"string,y"},
       {u"var m = /(a)?(b)?\?/.exec(''); return '[' + m[1] + '|' + m[2] + ']';", u"[|]"},
@@ -83,7 +62,7 @@ TEST(JScriptRegExp, ExecResultArray) {
 }
 
 TEST(JScriptRegExp, StaticsFollowTheLastSuccessfulMatch) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"return '[' + RegExp.$1 + RegExp.lastMatch + RegExp.leftContext + RegExp.input + ']' +\n"
        u"  RegExp.index + ',' + RegExp.lastIndex;", u"[]-1,-1"},
       {u"/(b)(c)/.exec('abcd');\n"
@@ -112,7 +91,7 @@ TEST(JScriptRegExp, StaticsFollowTheLastSuccessfulMatch) {
 }
 
 TEST(JScriptRegExp, StringMatch) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"var re = /b/; var m = 'abab'.match(re); return m.index + ',' + re.lastIndex;", u"1,2"},
       {u"var re = /(a)(x)?/; re.lastIndex = 3; var m = 'ba'.match(re);\n"
        u"return m.length + (m[2] === '' ? 'e' : 'u') + re.lastIndex;", u"3e2"},
@@ -127,7 +106,7 @@ TEST(JScriptRegExp, StringMatch) {
 }
 
 TEST(JScriptRegExp, StringReplace) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"return 'a-b-c'.replace(/-/g, '+') + ' ' + 'a-b-c'.replace(/-/, '+');", u"a+b+c a+b-c"},
       {u"var re = /o/g; 'foo'.replace(re, '0'); return re.lastIndex;", u"3"},
       {u"var re = /z/g; re.lastIndex = 2; 'foo'.replace(re, '0'); return re.lastIndex;", u"0"},
@@ -153,7 +132,7 @@ TEST(JScriptRegExp, StringReplace) {
 }
 
 TEST(JScriptRegExp, StringSearch) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"var re = /c/g; re.lastIndex = 3; return 'abcabc'.search(re) + ',' + re.lastIndex;", u"2,3"},
       {u"var re = /z/; re.lastIndex = 2; return 'abc'.search(re) + ',' + re.lastIndex;", u"-1,0"},
       {u"return 'a.b'.search('[.]') + ',' + 'undefined'.search();", u"1,null"},
@@ -161,7 +140,7 @@ TEST(JScriptRegExp, StringSearch) {
 }
 
 TEST(JScriptRegExp, StringSplitOnAPattern) {
-  ExpectRows({
+  ExpectJScriptRows({
       // Every match separates, empty pieces are left out, groups are not
       // inserted.
       {u"return 'a,,b,'.split(/,/).join('|');", u"a|b"},
@@ -180,7 +159,7 @@ TEST(JScriptRegExp, StringSplitOnAPattern) {
 }
 
 TEST(JScriptRegExp, ConstructorSourceAndToString) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"return new RegExp('a/b').source + ' ' + new RegExp('a/b', 'mgi');", u"a/b /a/b/igm"},
       {u"return '[' + new RegExp().source + '][' + new RegExp(undefined).source + ']' + new RegExp('');",
        u"[][]//"},
@@ -203,7 +182,7 @@ TEST(JScriptRegExp, ConstructorSourceAndToString) {
 }
 
 TEST(JScriptRegExp, ErrorsAreJScriptErrors) {
-  ExpectRows({
+  ExpectJScriptRows({
       {u"try { new RegExp('(?<n>a)'); } catch (e) { return e.name + ' ' + e.number + ' ' + e.description; }",
        u"RegExpError -2146823271 Syntax error in regular expression"},
       {u"try { RegExp(/a/, 'g'); } catch (e) { return (e instanceof RegExpError) + ' ' + e.number; }",
@@ -220,9 +199,15 @@ TEST(JScriptRegExp, ErrorsAreJScriptErrors) {
 
 // Large subjects and many groups neither crash nor take long.
 TEST(JScriptRegExp, LargeSubjectsAndManyGroups) {
-  ExpectRows({
-      {u"var s = new Array(1 << 19).join('ab'); return s.replace(/b/g, '').length + ',' + s.split(/a/).length;",
-       u"524287,524287"},
+  ExpectJScriptRows({
+      // 1 MB of text with a separator every 64 characters.
+      {u"var s = new Array(1 << 14).join(new Array(64).join('x') + ';');\n"
+       u"return s.length + ',' + s.replace(/;/g, '').length + ',' + s.split(/;/).length + ',' +\n"
+       u"  s.match(/;/g).length + ',' + RegExp.leftContext.length + ',' + /^(x+;){9}/.test(s);",
+       u"1048512,1032129,16383,16383,1048511,true"},
+      {u"var s = new Array(1 << 20).join('a'); var m = /(a+)(b)?$/.exec(s);\n"
+       u"return m[1].length + ',' + m[2] + ',' + RegExp.$1.length + ',' + RegExp.lastIndex;",
+       u"1048575,,1048575,1048575"},
       {u"var p = new Array(2001).join('(a)'); var m = new RegExp(p).exec(new Array(2001).join('a'));\n"
        u"return m.length + ',' + RegExp.$9 + ',' + RegExp.lastParen;", u"2001,a,a"},
       // 10,000 groups compile; matching them all is past the matcher's
@@ -231,6 +216,22 @@ TEST(JScriptRegExp, LargeSubjectsAndManyGroups) {
        u"try { re.exec(new Array(10001).join('a')); return 'matched'; } catch (e) { return e.name; }",
        u"RangeError"},
   });
+}
+
+// A pattern that backtracks without end stops at the script timeout, as
+// a runaway loop does, even inside try.
+TEST(JScriptRegExp, CatastrophicPatternEndsAtTheTimeout) {
+  ScriptControl control;
+  control.SetLanguage(u"JScript");
+  control.SetTimeout(200);
+  EXPECT_THROW(control.AddCode(u"var s = new Array(41).join('a');\n"
+                               u"try { /(a+)+b/.test(s); } catch (e) {}\n"
+                               u"var after = 1;"),
+               EScriptControlError);
+  EXPECT_EQ(control.Error().Number(), 0x4004);  // the timeout's (low word of E_ABORT)
+  control.SetTimeout(10000);
+  control.AddCode(u"function usable() { return /b/.test('abc'); }");
+  EXPECT_TRUE(control.Run(u"usable", Variant()).ToBoolean());
 }
 
 }  // namespace

@@ -62,7 +62,23 @@ INSTANTIATE_TEST_SUITE_P(
                u"early + ' ' + f1() + ' ' + f2() + ' ' + (f1 !== named && f2 !== named)", u"2 1 2 true"},
         Golden{u"function outer() { var r = inner(); var f = function inner() { return 3; }; return r; }",
                u"outer() + ' ' + typeof inner", u"3 undefined"},
-        Golden{u"var hits = 0; l: break l; l2: { hits++; break l2; }", u"hits", u"1"}));
+        Golden{u"var hits = 0; l: break l; l2: { hits++; break l2; }", u"hits", u"1"},
+        // Inside a named function expression its name is the declared
+        // function, not the expression's value.
+        Golden{u"var fe = function self() { return self === fe; };", u"fe() + ' ' + typeof self", u"false function"},
+        // fn.arguments: the running call's arguments, null outside.
+        Golden{u"function fa(x) { return fa.arguments[0] + ' ' + (fa.arguments === arguments); }",
+               u"fa(7) + ' ' + fa.arguments", u"7 true null"},
+        Golden{u"function rec(x) { if (x) { rec(false); return rec.arguments[0]; } }\nrec.arguments = 5;",
+               u"rec(true) + ' ' + rec.arguments", u"true null"},
+        Golden{u"function over() { arguments = 1; return over.arguments !== null; }", u"over() + ' ' + over.arguments",
+               u"true null"},
+        // const is a reserved word.
+        Golden{u"function tryConst() { try { eval('const c1 = 1;'); return 'none'; } catch (e) { return e.name; } }",
+               u"tryConst()", u"SyntaxError"},
+        // A comma before the brace of an object literal is a syntax error.
+        Golden{u"function tryComma() { try { eval('t = {prop: 1,}'); return 'none'; } catch (e) { return e.number; } }",
+               u"tryComma()", u"-2146827260"}));
 
 TEST_F(JScriptSource, ACompileErrorAfterASkippedBranchNamesTheUsersLine) {
   try {

@@ -66,17 +66,28 @@ constexpr QuirkRow kLocaleCompareAndLengths[] = {
     {u"String.prototype.localeCompare.length", u"1"},
     {u"String.prototype.indexOf.length", u"2"},
     {u"String.prototype.lastIndexOf.length", u"2"},
-    {u"String.prototype.search.length", u"0"},
     {u"String.prototype.slice.length", u"0"},
-    {u"String.prototype.replace.length", u"1"},
     {u"String.prototype.substr.length", u"2"},
     {u"'abc'.concat(['d', 1], 2, false)", u"abcd,12false"},
+};
+
+// The layer's methods are built-ins to a script: their text says so.
+constexpr QuirkRow kBuiltInTexts[] = {
+    {u"''.substr.toString() === '\\nfunction substr() {\\n    [native code]\\n}\\n'", u"true"},
+    {u"''.bold.toString() === '\\nfunction bold() {\\n    [native code]\\n}\\n'", u"true"},
+    {u"Date.toString() === '\\nfunction Date() {\\n    [native code]\\n}\\n'", u"true"},
+    {u"Date.prototype.getTime.toString() === '\\nfunction getTime() {\\n    [native code]\\n}\\n'", u"true"},
+    {u"Date.prototype.toUTCString.toString() === '\\nfunction toUTCString() {\\n    [native code]\\n}\\n'", u"true"},
+    {u"parseInt.toString() === '\\nfunction parseInt() {\\n    [native code]\\n}\\n'", u"true"},
+    {u"(1).toFixed.toString() === '\\nfunction toFixed() {\\n    [native code]\\n}\\n'", u"true"},
+    {u"[].splice.toString() === '\\nfunction splice() {\\n    [native code]\\n}\\n'", u"true"},
 };
 
 TEST(JScriptStrings, SubstrCountsANegativeStartAsZero) { ExpectQuirks(kSubstrAndSlice); }
 TEST(JScriptStrings, HtmlMethodsWriteUpperCaseTags) { ExpectQuirks(kHtmlMethods); }
 TEST(JScriptStrings, FromCharCodeKeepsSixteenBits) { ExpectQuirks(kCharacters); }
 TEST(JScriptStrings, LocaleCompareOrdersLettersBeforeCase) { ExpectQuirks(kLocaleCompareAndLengths); }
+TEST(JScriptStrings, LayerMethodsReadAsBuiltIns) { ExpectQuirks(kBuiltInTexts); }
 
 }  // namespace
 }  // namespace kx

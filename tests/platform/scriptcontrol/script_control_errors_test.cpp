@@ -134,9 +134,11 @@ TEST(ScriptControlErrors, RunawayRecursionIsCatchable) {
   ScriptControl control;
   control.SetLanguage(u"JScript");
   control.AddCode(u"function r() { return arguments.callee(); }\n"
-                  u"function t() { try { r(); return 'not stopped'; } catch (e) { return e.name; } }");
-  EXPECT_EQ(control.Run(u"t", Variant()).ToOleStr(), u"RangeError");
-  EXPECT_EQ(control.Run(u"t", Variant()).ToOleStr(), u"RangeError");
+                  u"function t() { try { r(); return 'not stopped'; } catch (e) {\n"
+                  u"  return e.name + ' ' + e.number + ' ' + e.description; } }");
+  // JScript files "Out of stack space" under Error, not RangeError.
+  EXPECT_EQ(control.Run(u"t", Variant()).ToOleStr(), u"Error -2146828260 Out of stack space");
+  EXPECT_EQ(control.Run(u"t", Variant()).ToOleStr(), u"Error -2146828260 Out of stack space");
 }
 
 TEST(ScriptControlErrors, StatementsBeforeARuntimeErrorHaveRunAndStay) {

@@ -71,7 +71,7 @@ TEST(ScriptControlRun, ResultsMapToVariantKinds) {
       {u"return;", varEmpty, Variant()},
       {u"return [1, 'two'];", varOleStr, Variant(u"1,two")},
       {u"return { toString: function () { return 'custom'; } };", varOleStr, Variant(u"custom")},
-      {u"return { toString: function () { throw new Error('no'); } };", varOleStr, Variant(u"Error: no")},
+      {u"return { toString: function () { throw new Error('no'); } };", varOleStr, Variant(u"[object Error]")},
   };
   for (const Case& c : cases) {
     ScriptControl control;

@@ -2,6 +2,7 @@
 // state enables, and what every button does to the scripts.
 #include <QHeaderView>
 #include <QTest>
+#include <QWindow>
 
 #include "scripthost/CScriptHost.h"
 #include "window_fixture.h"
@@ -188,6 +189,38 @@ TEST_F(ManagerWindow, CloseHidesAndForgetsTheSelection) {
   EXPECT_EQ(Cell(0, 1), QString("Работает[1]"));
   QTest::keyClick(form_, Qt::Key_Escape);
   EXPECT_FALSE(form_->isVisible());
+}
+
+// Every way the user closes the window tells the host, so a host that runs
+// its loop for the window knows when to stop; destroying it does not.
+TEST_F(ManagerWindow, ShowingAndClosingAreNoticesToTheHost) {
+  using Notices = std::vector<std::pair<std::string, std::string>>;
+  const std::string id = "{D33A4C0E-D3E9-4043-B235-10D360E08F90}";
+  const auto notices = [this] {
+    Notices out;
+    for (const auto& call : host_->calls)
+      if (call.first.rfind("PluginWindow", 0) == 0) out.push_back(call);
+    return out;
+  };
+  Start({{"A", "a.js"}});
+  EXPECT_EQ(notices(), (Notices{{"PluginWindowShown", id}}));
+  plugin_->PluginConfigure(nullptr);  // already shown: raised, no new notice
+  EXPECT_EQ(notices().size(), 1u);
+
+  Click("btClose");
+  plugin_->PluginConfigure(nullptr);
+  QTest::keyClick(form_, Qt::Key_Escape);
+  plugin_->PluginConfigure(nullptr);
+  ASSERT_NE(form_->windowHandle(), nullptr);
+  form_->windowHandle()->close();  // the close box
+  EXPECT_FALSE(form_->isVisible());
+  plugin_->PluginConfigure(nullptr);
+  const Notices cycle = {{"PluginWindowShown", id}, {"PluginWindowClosed", id}};
+  EXPECT_EQ(notices(), (Notices{cycle[0], cycle[1], cycle[0], cycle[1], cycle[0], cycle[1], cycle[0]}));
+
+  plugin_->BeforeUnload();  // with the window shown
+  started_ = false;
+  EXPECT_EQ(notices().size(), 7u);
 }
 
 }  // namespace

@@ -71,7 +71,19 @@ fso.GetFile root & "/b.txt/" : Host.Echo Err.Number ' expect: 53
 Err.Clear : fso.GetFile root & "/b.txt" & Chr(0) & "x" : Host.Echo Err.Number, Err.Description ' expect: 52 Bad file name or number
 Err.Clear : fso.DeleteFile root & "/b.txt" & Chr(0) : Host.Echo Err.Number, fso.FileExists(root & "/b.txt") ' expect: 52 True
 Err.Clear : fso.CreateFolder "" : Host.Echo Err.Number ' expect: 5
+' Objects never made: a variable never set, and Nothing where a name belongs.
+Dim never
+Err.Clear : never.FileExists "x" : Host.Echo Err.Number ' expect: 424
+Err.Clear : Host.Echo fso.FolderExists(Nothing) : Host.Echo Err.Number, Err.Description ' expect: 91 Object variable not set
+Err.Clear : Host.Echo fso.FolderExists(fso.GetFolder(root)) ' expect: True
 On Error GoTo 0
+' A read-only file stops DeleteFolder without force.
+Set s = fso.CreateTextFile(root & "/sub/locked.txt") : s.Close
+fso.GetFile(root & "/sub/locked.txt").Attributes = 1
+On Error Resume Next
+fso.DeleteFolder root & "/sub" : Host.Echo Err.Number, fso.FileExists(root & "/sub/locked.txt") ' expect: 70 True
+On Error GoTo 0
+fso.DeleteFolder root & "/sub", True : Host.Echo fso.FolderExists(root & "/sub") ' expect: False
 fso.DeleteFolder root & "/"
 Host.Echo fso.FolderExists(root), top.Name = fso.GetFileName(root) ' expect: False True
-top.Files.Count ' expect error: 76 77 0
+top.Files.Count ' expect error: 76 89 0

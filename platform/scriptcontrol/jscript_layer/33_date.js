@@ -3,7 +3,7 @@
 // JScript's ("Sat Jan 1 00:00:00 UTC+0100 2000"), getYear counts from 1900
 // only within the 1900s, and the methods raise JScript's errors.
 
-var NativeDate = layer.global.Date;  // not `Date`: the expression named Date below declares that name here
+var NativeDate = Date;
 var proto = NativeDate.prototype;
 var nativeParse = NativeDate.parse;
 var nativeMethods = {};
@@ -13,24 +13,10 @@ var classOf = Object.prototype.toString;
 function isDate(value) { return classOf.call(value) === '[object Date]'; }
 function requireDate(value) { if (!isDate(value)) layer.raiseBuiltinError('dateExpected'); }
 
-// The time a parsed text names: its fields as UTC less the zone's offset,
-// or as local time when it names no zone.
-function timeOfFields(fields) {
-  var date = new NativeDate(0);
-  if (fields[6] === undefined) {
-    date.setFullYear(fields[0], fields[1], fields[2]);
-    date.setHours(fields[3], fields[4], fields[5], 0);
-  } else {
-    date.setUTCFullYear(fields[0], fields[1], fields[2]);
-    date.setUTCHours(fields[3], fields[4] - fields[6], fields[5], 0);
-  }
-  return date.getTime();
-}
-
 function timeOfText(text) {
   text = String(text);
-  var fields = native.dateParse(text);
-  if (fields) return timeOfFields(fields);
+  var time = native.dateParse(text);
+  if (time === time) return time;
   // Beyond JScript: the ISO form that later engines write ("T" between date
   // and time) still reads.
   return text.indexOf('T') > 0 ? nativeParse(text) : NaN;
@@ -39,7 +25,7 @@ function timeOfText(text) {
 // The constructor scripts see: the built-in one, except that text goes
 // through JScript's parse. Called as a function it gives the current time
 // as text.
-var JScriptDate = function Date(year, month, date, hours, minutes, seconds, ms) {
+var JScriptDate = function (year, month, date, hours, minutes, seconds, ms) {
   if (!(this instanceof JScriptDate)) return new NativeDate().toString();
   var a = arguments;
   switch (a.length) {
@@ -63,12 +49,12 @@ function timeOfValue(value) {
 }
 
 JScriptDate.prototype = proto;
-var DateGlobal = layer.asBuiltin(JScriptDate);
+var DateGlobal = layer.builtIn(layer.asBuiltin(JScriptDate), 'Date');
 Object.defineProperty(DateGlobal, 'prototype', {value: proto, writable: false, configurable: false, enumerable: false});
 layer.defineMethod(DateGlobal, 'UTC', NativeDate.UTC);
-var dateParse = function parse(text) { return arguments.length ? timeOfText(text) : NaN; };
-layer.setLength(dateParse, 1);
-layer.defineMethod(DateGlobal, 'parse', dateParse);
+layer.defineMethod(DateGlobal, 'parse', layer.builtIn(function (text) {
+  return arguments.length ? timeOfText(text) : NaN;
+}, 'parse', 1));
 layer.defineMethod(proto, 'constructor', DateGlobal);
 layer.defineGlobal('Date', DateGlobal);
 // JScript's prototype holds the time 0, not an invalid date.
@@ -79,39 +65,31 @@ nativeMethods.setTime.call(proto, 0);
 Object.getOwnPropertyNames(nativeMethods).forEach(function (name) {
   var method = nativeMethods[name];
   if (name === 'constructor' || typeof method !== 'function') return;
-  var checked = function () {
-    try {
-      return method.apply(this, arguments);
-    } catch (e) {
-      requireDate(this);
-      throw e;
-    }
-  };
-  layer.setLength(checked, method.length);
-  layer.defineMethod(proto, name, checked);
+  layer.defineMethod(proto, name, layer.builtIn(native.guardDateMethod(method, requireDate), name, method.length));
 });
 
-function defineDateMethod(name, length, body) {
+// A method of no arguments that only dates may call.
+function defineDateMethod(name, body) {
   var fn = function () {
     requireDate(this);
-    return body.apply(this, arguments);
+    return body.call(this);
   };
-  layer.setLength(fn, length);
-  layer.defineMethod(proto, name, fn);
+  layer.defineMethod(proto, name, layer.builtIn(fn, name, 0));
   return fn;
 }
 
 // Setters that JScript refuses to call without their argument.
 ['setTime', 'setYear'].forEach(function (name) {
   var method = nativeMethods[name];
-  defineDateMethod(name, 1, function () {
+  layer.defineMethod(proto, name, layer.builtIn(function (value) {
+    requireDate(this);
     if (arguments.length === 0) layer.raiseBuiltinError('argumentNotOptional');
-    return method.apply(this, arguments);
-  });
+    return method.call(this, value);
+  }, name, 1));
 });
 
 // Years of the 1900s count from 1900; all others are given whole.
-defineDateMethod('getYear', 0, function () {
+defineDateMethod('getYear', function () {
   var year = nativeMethods.getFullYear.call(this);
   return year >= 1900 && year < 2000 ? year - 1900 : year;
 });
@@ -168,22 +146,22 @@ function dateTimeText(date) {
          zoneText(date) + ' ' + yearText(f.year);
 }
 
-defineDateMethod('toString', 0, function () { return isValid(this) ? dateTimeText(this) : 'NaN'; });
+defineDateMethod('toString', function () { return isValid(this) ? dateTimeText(this) : 'NaN'; });
 
 // "Sat Jan 1 2000"
-defineDateMethod('toDateString', 0, function () {
+defineDateMethod('toDateString', function () {
   if (!isValid(this)) return 'NaN';
   var f = fieldsOf(this, false);
   return dayNames[f.weekday] + ' ' + monthNames[f.month] + ' ' + f.day + ' ' + yearText(f.year);
 });
 
 // "00:00:00 UTC+0100"
-defineDateMethod('toTimeString', 0, function () {
+defineDateMethod('toTimeString', function () {
   return isValid(this) ? clockText(fieldsOf(this, false)) + ' ' + zoneText(this) : 'NaN';
 });
 
 // "Sat, 1 Jan 2000 00:00:00 UTC"
-var toUTCString = defineDateMethod('toUTCString', 0, function () {
+var toUTCString = defineDateMethod('toUTCString', function () {
   if (!isValid(this)) return 'NaN';
   var f = fieldsOf(this, true);
   return dayNames[f.weekday] + ', ' + f.day + ' ' + monthNames[f.month] + ' ' + yearText(f.year) + ' ' +
@@ -200,6 +178,6 @@ function localeText(date, kind, plain) {
   var text = native.dateLocaleText(localeKinds[kind], f.year, f.month, f.day, f.hours, f.minutes, f.seconds);
   return text === undefined ? plain.call(date) : text;
 }
-defineDateMethod('toLocaleString', 0, function () { return localeText(this, 'dateTime', proto.toString); });
-defineDateMethod('toLocaleDateString', 0, function () { return localeText(this, 'date', proto.toDateString); });
-defineDateMethod('toLocaleTimeString', 0, function () { return localeText(this, 'time', proto.toTimeString); });
+defineDateMethod('toLocaleString', function () { return localeText(this, 'dateTime', proto.toString); });
+defineDateMethod('toLocaleDateString', function () { return localeText(this, 'date', proto.toDateString); });
+defineDateMethod('toLocaleTimeString', function () { return localeText(this, 'time', proto.toTimeString); });

@@ -1,0 +1,7 @@
+// JScript's error classes (errors.cpp): constructors taking (number,
+// description), RegExpError, and every error with number and description.
+native.installErrorClasses();
+
+// JScript's errors all show as "[object Error]" when made text, whatever
+// their name and message say: scripts read e.description or e.message.
+layer.defineMethod(Error.prototype, 'toString', function toString() { return '[object Error]'; });
