@@ -560,6 +560,11 @@ Variant TfsArrayDesignator::ReadValue() {
     return TfsDesignator::ReadValue();
   }
   if (Prepared() && dims_ == 1) {
+    // A stored index into a one-dimensional array of Variants: the element
+    // straight away.
+    if (const Variant* index = StoredIndex()) {
+      if (const Variant* element = RefItem()->Value().FindElement(index->AsInteger())) return *element;
+    }
     Variant out;
     if (ReadOne(out)) return out;
   }

@@ -28,6 +28,8 @@ void TfsStatement::PerformList() {
 
 void TfsStatement::Perform() { PerformBody(); }
 
+void TfsStatement::ReportRunLine() { program_->NotifyRunLine(unitName_.View(), sourcePos_.View()); }
+
 // ---- assignments ------------------------------------------------------------------
 
 TfsAssignmentStmt::~TfsAssignmentStmt() = default;

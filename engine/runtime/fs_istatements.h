@@ -54,10 +54,11 @@ class TfsStatement : public TfsItemList {
   }
   // Tells the script (and a stop request) that this statement runs.
   void Report() {
-    if (program_->RunLineWanted()) [[unlikely]] {
-      program_->NotifyRunLine(unitName_.View(), sourcePos_.View());
-    }
+    if (program_->RunLineWanted()) [[unlikely]] ReportRunLine();
   }
+  // Report's call of the listeners, kept out of line so that performing a
+  // statement saves no registers for it.
+  [[gnu::noinline]] void ReportRunLine();
 
   TfsScript* program_;  // not owned: the scope that owns this statement
 

@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,23 @@ std::string Unescaped(const std::string& field) {
   return out;
 }
 
+constexpr const char* kLabelFolder = "/dev/disk/by-label";
+
+// The names of the label folder escape what a file name cannot hold as \xHH.
+std::string UnescapedLabel(const std::string& name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto hex = [&name](std::size_t at) { return std::isxdigit(static_cast<unsigned char>(name[at])) != 0; };
+    if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && hex(i + 2) && hex(i + 3)) {
+      out += static_cast<char>(std::stoi(name.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
 bool HoldsFiles(const Mount& m) {
   if (Among(m.type, kPseudoTypes)) return false;
   if (Under(m.folder, "/run")) return Under(m.folder, "/run/media");
@@ -78,7 +96,7 @@ class Drive final : public AutomationObject {
     Define(u"ShareName", [this](const CallArgs&) {
       return Text(TypeOf(mount_) == kNetwork ? mount_.source : std::string());
     });
-    Define(u"VolumeName", [](const CallArgs&) { return Variant(std::u16string_view()); });
+    Define(u"VolumeName", [this](const CallArgs&) { return Text(VolumeLabel(mount_.source, kLabelFolder)); });
     Define(u"IsReady", [this](const CallArgs&) {
       struct statvfs st {};
       return Variant::FromBoolean(::statvfs(mount_.folder.c_str(), &st) == 0);
@@ -164,6 +182,17 @@ Mount MountOf(const fs::path& path) {
   for (Mount& m : Mounts())
     if ((m.folder == "/" || Under(text, m.folder)) && m.folder.size() >= best.folder.size()) best = std::move(m);
   return best;
+}
+
+std::string VolumeLabel(const fs::path& source, const fs::path& labels) {
+  std::error_code error;
+  const fs::path device = fs::canonical(source, error);
+  if (error) return {};
+  for (auto it = fs::directory_iterator(labels, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+    std::error_code linkError;
+    if (fs::canonical(it->path(), linkError) == device && !linkError) return UnescapedLabel(it->path().filename().string());
+  }
+  return {};
 }
 
 bool IsMountFolder(const fs::path& folder) {

@@ -28,6 +28,11 @@ Mount MountOf(const std::filesystem::path& path);
 // Whether `folder` (absolute, normalized) is a mount point.
 bool IsMountFolder(const std::filesystem::path& folder);
 
+// The label of the file system on the device `source`, as the folder of
+// labels names it (the system's is /dev/disk/by-label, whose links are
+// named by label and lead to the device); "" for a device without one.
+std::string VolumeLabel(const std::filesystem::path& source, const std::filesystem::path& labels);
+
 // The Drive object of `mount` and the Drives collection.
 ComPtr<IDispatch> MakeDrive(const Mount& mount);
 ComPtr<IDispatch> MakeDrives();

@@ -97,6 +97,11 @@ class FileSystemObject final : public AutomationObject {
       if (!IsFile(path)) Fail(err::kFileNotFound);
       return Dispatch(MakeFileItem(ItemPath(path)));
     });
+    // Files here carry no version resource: every existing file answers "".
+    Define(u"GetFileVersion", [](const CallArgs& a) {
+      if (!IsFile(FilePath(a.Text(0)))) Fail(err::kFileNotFound);
+      return TextOf(u"");
+    });
     Define(u"GetFolder", [](const CallArgs& a) {
       const fs::path path = FolderPath(a.Text(0));
       if (!IsFolder(path)) Fail(err::kPathNotFound);

@@ -10,6 +10,17 @@ inline constexpr std::string_view kManagerCaption = "Управление скр
 inline constexpr std::string_view kColumnScript = "Скрипт";
 inline constexpr std::string_view kColumnState = "Состояние";
 inline constexpr std::string_view kStateWithErrors = "%s[%d]";
+inline constexpr std::string_view kButtonStart = "Start";
+inline constexpr std::string_view kButtonStop = "Stop";
+inline constexpr std::string_view kButtonReload = "Reload";
+inline constexpr std::string_view kButtonError = "Error";
+inline constexpr std::string_view kButtonParam = "Param";
+inline constexpr std::string_view kButtonStartAll = "Start All";
+inline constexpr std::string_view kButtonStopAll = "Stop All";
+inline constexpr std::string_view kButtonReloadAll = "Reload All";
+inline constexpr std::string_view kButtonAdd = "+";
+inline constexpr std::string_view kButtonDelete = "-";
+inline constexpr std::string_view kButtonClose = "Close";
 inline constexpr std::string_view kReportFile = "Tambrel.txt";
 
 inline constexpr std::string_view kCaptionAdding = "Добавление";

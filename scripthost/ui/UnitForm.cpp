@@ -65,9 +65,9 @@ TForm1::TForm1(const TPluginState& state) : state_(state), opener_(DesktopOpener
 
 TForm1::~TForm1() { SetOnChange(false); }
 
-QPushButton* TForm1::AddButton(const char* name, const char* caption, int left, int top, int width,
+QPushButton* TForm1::AddButton(const char* name, std::string_view caption, int left, int top, int width,
                                void (TForm1::*handler)()) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), this);
+  auto* button = new QPushButton(FromUtf8(caption), this);
   button->setObjectName(name);
   button->setGeometry(left, top, width, kButtonHeight);
   button->setAutoDefault(false);
@@ -96,17 +96,17 @@ void TForm1::BuildControls() {
   connect(listView1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ListView1SelectItem(SelectedRow()); });
 
-  btStart_ = AddButton("btStart", "Start", 335, 8, kButtonWidth, &TForm1::btStartClick);
-  btStop_ = AddButton("btStop", "Stop", 336, 40, kButtonWidth, &TForm1::btStopClick);
-  btReload_ = AddButton("btReload", "Reload", 336, 72, kButtonWidth, &TForm1::btReloadClick);
-  btError_ = AddButton("btError", "Error", 336, 104, kButtonWidth, &TForm1::btErrorClick);
-  btParam_ = AddButton("btParam", "Param", 336, 136, kButtonWidth, &TForm1::btParamClick);
-  AddButton("btStartAll", "Start All", 8, 176, kButtonWidth, &TForm1::btStartAllClick);
-  AddButton("btStopAll", "Stop All", 89, 176, kButtonWidth, &TForm1::btStopAllClick);
-  AddButton("btReloadAll", "Reload All", 170, 176, kButtonWidth, &TForm1::btReloadAllClick);
-  AddButton("btAdd", "+", 251, 176, 33, &TForm1::btAddClick);
-  btDelete_ = AddButton("btDelete", "-", 290, 176, 33, &TForm1::btDeleteClick);
-  AddButton("btClose", "Close", 336, 176, kButtonWidth, &TForm1::btCloseClick);
+  btStart_ = AddButton("btStart", msg::kButtonStart, 335, 8, kButtonWidth, &TForm1::btStartClick);
+  btStop_ = AddButton("btStop", msg::kButtonStop, 336, 40, kButtonWidth, &TForm1::btStopClick);
+  btReload_ = AddButton("btReload", msg::kButtonReload, 336, 72, kButtonWidth, &TForm1::btReloadClick);
+  btError_ = AddButton("btError", msg::kButtonError, 336, 104, kButtonWidth, &TForm1::btErrorClick);
+  btParam_ = AddButton("btParam", msg::kButtonParam, 336, 136, kButtonWidth, &TForm1::btParamClick);
+  AddButton("btStartAll", msg::kButtonStartAll, 8, 176, kButtonWidth, &TForm1::btStartAllClick);
+  AddButton("btStopAll", msg::kButtonStopAll, 89, 176, kButtonWidth, &TForm1::btStopAllClick);
+  AddButton("btReloadAll", msg::kButtonReloadAll, 170, 176, kButtonWidth, &TForm1::btReloadAllClick);
+  AddButton("btAdd", msg::kButtonAdd, 251, 176, 33, &TForm1::btAddClick);
+  btDelete_ = AddButton("btDelete", msg::kButtonDelete, 290, 176, 33, &TForm1::btDeleteClick);
+  AddButton("btClose", msg::kButtonClose, 336, 176, kButtonWidth, &TForm1::btCloseClick);
 }
 
 std::optional<int> TForm1::SelectedRow() const {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QPushButton;
 class QTableView;
@@ -57,7 +58,7 @@ class TForm1 final : public QDialog {
 
  private:
   void BuildControls();
-  QPushButton* AddButton(const char* name, const char* caption, int left, int top, int width,
+  QPushButton* AddButton(const char* name, std::string_view caption, int left, int top, int width,
                          void (TForm1::*handler)());
   void FormShow();
   void FormClose();

@@ -1,5 +1,6 @@
 // JScript's error classes (errors.cpp): constructors taking (number,
-// description), RegExpError, and every error with number and description.
+// description), and every error with number and description (RegExpError
+// is the regular expressions' own, 40_regexp.js).
 native.installErrorClasses();
 
 // JScript's errors all show as "[object Error]" when made text, whatever

@@ -28,9 +28,9 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"engineVersion", EngineVersion, 0},
     {"installErrorClasses", InstallErrorClasses, 0},
     {"dateParse", NativeDateParse, 1},
-    {"guardArrayMethod", NativeGuardArrayMethod, 2},
     {"dateLocaleText", NativeDateLocaleText, 7},
     {"guardDateMethod", NativeGuardDateMethod, 2},
+    {"guardArrayMethod", NativeGuardArrayMethod, 2},
     {"numberToFixed", NativeNumberToFixed, 2},
     {"numberToExponential", NativeNumberToExponential, 2},
     {"numberToPrecision", NativeNumberToPrecision, 2},
@@ -53,7 +53,6 @@ constexpr NativeHelper kNativeHelpers[] = {
     {"vbArrayToArray", VbArrayToArray, 0},
     {"setRegExpSource", SetRegExpSource, 2},
     {"adoptRegExp", AdoptRegExp, 2},
-    {"installErrorClasses", InstallErrorClasses, 0},
 };
 
 }  // namespace

@@ -125,8 +125,8 @@ CcValue Apply(std::u16string_view op, const CcValue& a, const CcValue& b) {
 // One run of the pass over one piece of source.
 class Pass {
   enum class Region { kNone, kBlock, kLine };
+  // An open bracket: '(', '[' or '{'.
   struct Bracket {
-    char16_t open;
     bool arrayLiteral;
     bool endsStatement = false;  // the body of a function statement without a name
     bool recordsCall = false;    // a function body that records its arguments
@@ -385,8 +385,8 @@ class Pass {
       const bool body = c == u'{' && bodyDepth_ == brackets_.size();
       if (body) bodyDepth_ = kNoBody;
       recordsCall = body && recordCalls_;
-      brackets_.push_back({c, c == u'[' && ExpressionMayStart(), body && anonymousBody_, recordsCall,
-                           c == u'{' && ObjectLiteralMayStart()});
+      brackets_.push_back(
+          {c == u'[' && ExpressionMayStart(), body && anonymousBody_, recordsCall, c == u'{' && ObjectLiteralMayStart()});
     } else if (c == u')' || c == u'}' || c == u']') {
       // JScript's parser takes no comma before the '}' of an object literal.
       if (c == u'}' && last_ == u',' && !brackets_.empty() && brackets_.back().objectLiteral)

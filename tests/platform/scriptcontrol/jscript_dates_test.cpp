@@ -30,6 +30,7 @@ constexpr QuirkRow kParseWithZone[] = {
     {u"Date.parse('Se001   70 12:31:17 UTC')", u"21040277000"},
     {u"Date.parse('February 31   UTC, 2000 12:31:17 PM')", u"952000277000"},
     {u"Date.parse('23/71/2000 11::32::UTC')", u"1010662320000"},
+    {u"Date.parse('71 11:32AM Dec 12 UTC BC ')", u"-64346358480000"},
     {u"Date.parse('3 July 2009 22:28:00 UTC+0100')", u"1246656480000"},
     {u"Date.parse('Tue, 22 Mar 2016 09:57:55 -0300')", u"1458651475000"},
     {u"Date.parse('Tue, 22 Mar 2016 09:57:55 GMT-0300')", u"1458651475000"},

@@ -12,6 +12,7 @@ Host.Echo f.ShortName, f.ShortPath = f.Path, f.ParentFolder.Path = root, f.Drive
 Host.Echo f.Attributes, f.Attributes And 1, top.Attributes ' expect: 32 0 16
 Host.Echo Abs(DateDiff("n", Now, f.DateCreated)) <= 1, Abs(DateDiff("n", Now, f.DateLastAccessed)) <= 1 ' expect: True True
 Host.Echo f.DateCreated <= f.DateLastModified ' expect: True
+Host.Echo "[" & fso.GetFileVersion(f.Path) & "]" ' expect: []
 ' Read-only: Delete and DeleteFile refuse without force.
 f.Attributes = f.Attributes Or 1 : Host.Echo f.Attributes ' expect: 33
 On Error Resume Next
@@ -68,6 +69,7 @@ Host.Echo fso.FolderExists(root & "/sub/"), fso.FileExists(root & "/b.txt/"), fs
 Host.Echo fso.GetFolder(root & "/sub/").Name, fso.FileExists(""), fso.FolderExists("") ' expect: sub False False
 On Error Resume Next
 fso.GetFile root & "/b.txt/" : Host.Echo Err.Number ' expect: 53
+Err.Clear : fso.GetFileVersion root & "/none.dll" : Host.Echo Err.Number ' expect: 53
 Err.Clear : fso.GetFile root & "/b.txt" & Chr(0) & "x" : Host.Echo Err.Number, Err.Description ' expect: 52 Bad file name or number
 Err.Clear : fso.DeleteFile root & "/b.txt" & Chr(0) : Host.Echo Err.Number, fso.FileExists(root & "/b.txt") ' expect: 52 True
 Err.Clear : fso.CreateFolder "" : Host.Echo Err.Number ' expect: 5
@@ -86,4 +88,4 @@ On Error GoTo 0
 fso.DeleteFolder root & "/sub", True : Host.Echo fso.FolderExists(root & "/sub") ' expect: False
 fso.DeleteFolder root & "/"
 Host.Echo fso.FolderExists(root), top.Name = fso.GetFileName(root) ' expect: False True
-top.Files.Count ' expect error: 76 89 0
+top.Files.Count ' expect error: 76 91 0
