@@ -218,6 +218,40 @@ TEST(JScriptRegExp, LargeSubjectsAndManyGroups) {
   });
 }
 
+// An unbounded repeat of a group ends at an iteration that consumed
+// nothing: that iteration is dropped, the match goes on after the ones
+// before it with their captures, and a group that took no part reads "".
+TEST(JScriptRegExp, RepeatedGroupThatMatchesEmptyEnds) {
+  ExpectJScriptRows({
+      {u"var m = /()*/.exec(''); return m.length + ':' + m[0] + '|' + m[1];", u"2:|"},
+      {u"var m = /()?/.exec(''); return m.length + ':' + (m[1] === '');", u"2:true"},
+      {u"var m = /(a*)*/.exec('b'); return m.index + ':' + m[0] + '|' + m[1];", u"0:|"},
+      {u"var m = /(a|)+/.exec('aa'); return m[0] + '|' + m[1];", u"aa|a"},
+      {u"return /(?:a?)*b/.exec('aab')[0];", u"aab"},
+      {u"return 'abc'.replace(/()*/g, '-');", u"-a-b-c-"},
+      {u"return 'abc'.replace(/(?:x?)*/g, '-');", u"-a-b-c-"},
+      {u"return /(?:)*/.test('x') + ',' + /(?:)*x/.exec('x')[0] + ',' + /(?:)+$/.exec('ab').index;",
+       u"true,x,2"},
+      // The iterations a quantifier demands still match empty.
+      {u"var m = /(a*)+b/.exec('b'); return m[0] + '|' + m[1];", u"b|"},
+      {u"var m = /(a*)+b/.exec('aab'); return m[0] + '|' + m[1];", u"aab|aa"},
+      {u"var m = /(a*){2,}b/.exec('ab'); return m[0] + '|' + m[1];", u"ab|"},
+      // Lazy and nested repeats, and backtracking into an earlier iteration.
+      {u"return /(a|)*?b/.exec('aab')[0];", u"aab"},
+      {u"var m = /((a*)*)*c/.exec('aac'); return m[0] + '|' + m[1] + '|' + m[2];", u"aac|aa|aa"},
+      {u"return /(?:a|ab)*c/.exec('abc')[0] + ',' + /^(?:a|ab|)*c$/.test('aababc');", u"abc,true"},
+      {u"return /(?:(?=a)|b)*a/.exec('bba')[0];", u"bba"},
+      // A thousand iterations of a capturing group match; ten thousand are
+      // past the matcher's recursion limit, which a script can catch. A
+      // group of fixed length without captures repeats without recursion.
+      {u"var s = new Array(1001).join('ab'); var m = /^(ab|c)*$/.exec(s);\n"
+       u"return m[0].length + ',' + m[1];", u"2000,ab"},
+      {u"var s = new Array(10001).join('ab'); var r = /^(?:ab)*$/.test(s);\n"
+       u"try { /^(ab)*$/.test(s); return r + ' matched'; } catch (e) { return r + ' ' + e.name; }",
+       u"true RangeError"},
+  });
+}
+
 // A pattern that backtracks without end stops at the script timeout, as
 // a runaway loop does, even inside try.
 TEST(JScriptRegExp, CatastrophicPatternEndsAtTheTimeout) {
