@@ -4,19 +4,21 @@
 # empty iteration, so /()*/, /(a*)*/ or /(a|)+/ recurse until the
 # executor's recursion limit ("regexp executor recursion limit").
 #
-# The compiler now emits the repeat as
-#     JUMP L2; L1: ITER_START k; atom; ITER_PROGRESS k; L2: SPLIT L1
-# after the mandatory copies of the atom. ITER_START keeps the input
-# position in a slot of its own behind the capture slots (k counts the
-# loops of the pattern; restored on backtracking like a capture);
-# ITER_PROGRESS fails when the position has not moved since. The
-# bytecode header carries the number of those slots after the capture
-# slots, and only the capture slots make the result array.
+# The compiler brackets the loop body with two opcodes: ITER_START keeps
+# the input position in a slot of its own behind the capture slots (one
+# per loop of the pattern, restored on backtracking like a capture) and
+# ITER_PROGRESS fails when the position has not moved since. With x+ or
+# x{n,} the last required copy of x is the loop body, entered first
+# through ITER_FIRST, which leaves no position, so a required iteration
+# may still match empty. The bytecode header carries the number of loop
+# slots after that of the capture slots; only the capture slots make the
+# result array.
 kx_duk_replace(duk_source duktape.c
 "#define DUK_REOP_ASSERT_NOT_WORD_BOUNDARY 19\n"
 "#define DUK_REOP_ASSERT_NOT_WORD_BOUNDARY 19
 #define DUK_REOP_ITER_START               20
 #define DUK_REOP_ITER_PROGRESS            21
+#define DUK_REOP_ITER_FIRST               22
 ")
 kx_duk_replace(duk_source duktape.c
 "\tduk_uint32_t steps_limit;\n};\n\nstruct duk_re_compiler_ctx {"
@@ -51,18 +53,36 @@ kx_duk_replace(duk_source duktape.c
 \t\t\t\t\tduk__append_jump_offset(re_ctx, -atom_code_length - 1); /* -1 for opcode */
 "
 "\t\t\t\t\t{
-\t\t\t\t\t\t/* JUMP L2; L1: ITER_START k; atom; ITER_PROGRESS k; L2: SPLIT L1:
-\t\t\t\t\t\t * a loop iteration that consumed nothing fails, so it ends.
+\t\t\t\t\t\t/* A loop iteration that consumed nothing fails, so the loop ends:
+\t\t\t\t\t\t *     x*:  JUMP L2; L1: ITER_START k; x; ITER_PROGRESS k; L2: SPLIT L1
+\t\t\t\t\t\t *     x+:  ITER_FIRST k; JUMP L2; L1: ITER_START k; L2: x; ITER_PROGRESS k; SPLIT L1
+\t\t\t\t\t\t * With qmin > 0 the last required copy is the loop body; its first
+\t\t\t\t\t\t * pass, through ITER_FIRST, has no start position and may match empty.
 \t\t\t\t\t\t */
 \t\t\t\t\t\tduk_uint32_t mark = re_ctx->loop_marks++;
-\t\t\t\t\t\tduk_uint32_t body_start = (duk_uint32_t) DUK__RE_BUFLEN(re_ctx);
+\t\t\t\t\t\tduk_uint32_t body_start;
 \t\t\t\t\t\tduk_int32_t body_length;
 
-\t\t\t\t\t\tduk__append_reop(re_ctx, DUK_REOP_ITER_START);
-\t\t\t\t\t\tduk__append_u32(re_ctx, mark);
-\t\t\t\t\t\tduk__append_slice(re_ctx,
-\t\t\t\t\t\t                  (duk_uint32_t) atom_start_offset,
-\t\t\t\t\t\t                  (duk_uint32_t) atom_code_length);
+\t\t\t\t\t\tif (re_ctx->curr_token.qmin == 0) {
+\t\t\t\t\t\t\tbody_start = (duk_uint32_t) DUK__RE_BUFLEN(re_ctx);
+\t\t\t\t\t\t\tduk__append_reop(re_ctx, DUK_REOP_ITER_START);
+\t\t\t\t\t\t\tduk__append_u32(re_ctx, mark);
+\t\t\t\t\t\t\tduk__append_slice(re_ctx,
+\t\t\t\t\t\t\t                  (duk_uint32_t) atom_start_offset,
+\t\t\t\t\t\t\t                  (duk_uint32_t) atom_code_length);
+\t\t\t\t\t\t} else {
+\t\t\t\t\t\t\tduk_uint32_t start_length;
+\t\t\t\t\t\t\tduk_uint32_t entry_length;
+
+\t\t\t\t\t\t\tbody_start = (duk_uint32_t) DUK__RE_BUFLEN(re_ctx) - (duk_uint32_t) atom_code_length;
+\t\t\t\t\t\t\tstart_length = duk__insert_u32(re_ctx, body_start, mark);
+\t\t\t\t\t\t\tstart_length += duk__insert_u32(re_ctx, body_start, DUK_REOP_ITER_START);
+\t\t\t\t\t\t\tentry_length = duk__insert_jump_offset(re_ctx, body_start, (duk_int32_t) start_length);
+\t\t\t\t\t\t\tentry_length += duk__insert_u32(re_ctx, body_start, DUK_REOP_JUMP);
+\t\t\t\t\t\t\tentry_length += duk__insert_u32(re_ctx, body_start, mark);
+\t\t\t\t\t\t\tentry_length += duk__insert_u32(re_ctx, body_start, DUK_REOP_ITER_FIRST);
+\t\t\t\t\t\t\tbody_start += entry_length;
+\t\t\t\t\t\t}
 \t\t\t\t\t\tduk__append_reop(re_ctx, DUK_REOP_ITER_PROGRESS);
 \t\t\t\t\t\tduk__append_u32(re_ctx, mark);
 \t\t\t\t\t\tbody_length = (duk_int32_t) (DUK__RE_BUFLEN(re_ctx) - body_start);
@@ -72,8 +92,10 @@ kx_duk_replace(duk_source duktape.c
 \t\t\t\t\t\t\tduk__append_reop(re_ctx, DUK_REOP_SPLIT1); /* prefer direct */
 \t\t\t\t\t\t}
 \t\t\t\t\t\tduk__append_jump_offset(re_ctx, -body_length - 1); /* -1 for opcode */
-\t\t\t\t\t\tbody_start += duk__insert_u32(re_ctx, body_start, DUK_REOP_JUMP);
-\t\t\t\t\t\tduk__insert_jump_offset(re_ctx, body_start, body_length);
+\t\t\t\t\t\tif (re_ctx->curr_token.qmin == 0) {
+\t\t\t\t\t\t\tbody_start += duk__insert_u32(re_ctx, body_start, DUK_REOP_JUMP);
+\t\t\t\t\t\t\tduk__insert_jump_offset(re_ctx, body_start, body_length);
+\t\t\t\t\t\t}
 \t\t\t\t\t}
 ")
 # Loop slots are counted in pairs so the total stays even as the
@@ -94,9 +116,11 @@ kx_duk_replace(duk_source duktape.c
 "\t\tfor (i = 0; i < re_ctx.nsaved_captures; i += 2) {\n")
 kx_duk_replace(duk_source duktape.c
 "\t\tcase DUK_REOP_WIPERANGE: {\n"
-"\t\tcase DUK_REOP_ITER_START: {
-\t\t\t/* Where this loop iteration began, for its ITER_PROGRESS; the
-\t\t\t * old value comes back on backtracking into an earlier iteration.
+"\t\tcase DUK_REOP_ITER_START:
+\t\tcase DUK_REOP_ITER_FIRST: {
+\t\t\t/* Where this loop iteration began, for its ITER_PROGRESS (none for
+\t\t\t * a required one); the old value comes back on backtracking into
+\t\t\t * an earlier iteration.
 \t\t\t */
 \t\t\tduk_uint32_t idx;
 \t\t\tconst duk_uint8_t *old;
@@ -107,7 +131,7 @@ kx_duk_replace(duk_source duktape.c
 \t\t\t\tgoto internal_error;
 \t\t\t}
 \t\t\told = re_ctx->saved[idx];
-\t\t\tre_ctx->saved[idx] = sp;
+\t\t\tre_ctx->saved[idx] = (op == DUK_REOP_ITER_START) ? sp : NULL;
 \t\t\tsub_sp = duk__match_regexp(re_ctx, pc, sp);
 \t\t\tif (sub_sp) {
 \t\t\t\tsp = sub_sp;

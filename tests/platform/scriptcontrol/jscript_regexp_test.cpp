@@ -236,6 +236,13 @@ TEST(JScriptRegExp, RepeatedGroupThatMatchesEmptyEnds) {
       {u"var m = /(a*)+b/.exec('b'); return m[0] + '|' + m[1];", u"b|"},
       {u"var m = /(a*)+b/.exec('aab'); return m[0] + '|' + m[1];", u"aab|aa"},
       {u"var m = /(a*){2,}b/.exec('ab'); return m[0] + '|' + m[1];", u"ab|"},
+      {u"var m = /(a|b|){3,}c/.exec('abc'); return m[0] + '|' + m[1];", u"abc|"},
+      {u"var m = /((a)|b)+/.exec('ab'); return m[0] + '|' + m[1] + '|' + m[2];", u"ab|b|"},
+      {u"return /(a|)+?b/.exec('aab')[0] + ',' + /^(?:a|())+$/.test('aa');", u"aab,true"},
+      // Twenty nested groups each repeated with + compile to one copy of
+      // each, not two to the twentieth.
+      {u"var p = new Array(21).join('(') + 'a?' + new Array(21).join(')+');\n"
+       u"var m = new RegExp('^' + p + 'b').exec('aab'); return m[0] + ',' + m.length;", u"aab,21"},
       // Lazy and nested repeats, and backtracking into an earlier iteration.
       {u"return /(a|)*?b/.exec('aab')[0];", u"aab"},
       {u"var m = /((a*)*)*c/.exec('aac'); return m[0] + '|' + m[1] + '|' + m[2];", u"aac|aa|aa"},
