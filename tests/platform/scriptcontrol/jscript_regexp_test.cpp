@@ -248,6 +248,8 @@ TEST(JScriptRegExp, RepeatedGroupThatMatchesEmptyEnds) {
       {u"var m = /((a*)*)*c/.exec('aac'); return m[0] + '|' + m[1] + '|' + m[2];", u"aac|aa|aa"},
       {u"return /(?:a|ab)*c/.exec('abc')[0] + ',' + /^(?:a|ab|)*c$/.test('aababc');", u"abc,true"},
       {u"return /(?:(?=a)|b)*a/.exec('bba')[0];", u"bba"},
+      {u"var m = /(?=(a*)*)a/.exec('aa'); return m[0] + '|' + m[1] + ',' + /(?!(?:x?)*y)a/.test('a');",
+       u"a|aa,true"},
       // A thousand iterations of a capturing group match; ten thousand are
       // past the matcher's recursion limit, which a script can catch. A
       // group of fixed length without captures repeats without recursion.
