@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Caught{u"throw new Error(5, 'five');", u"Error 5 five | five"},
         Caught{u"throw new Error('text');", u"Error 0 text | text"}, Caught{u"throw new Error();", u"Error 0  | "},
         Caught{u"throw Error(-2146828279, 'out');", u"Error -2146828279 out | out"},
-        Caught{u"throw new TypeError(438, 'no');", u"TypeError 438 no | no"}));
+        Caught{u"throw new TypeError(438, 'no');", u"TypeError 438 no | no"}),
+    // Named by position: the default name prints the row's pointers, which
+    // differ between the listing of the tests and their run.
+    [](const ::testing::TestParamInfo<Caught>& info) { return "Row" + std::to_string(info.index); });
 
 TEST(JScriptErrorObjects, ConstructorsAndPrototypesFitTogether) {
   EXPECT_EQ(RunBody(u"var s = '';\n"
