@@ -233,13 +233,21 @@ class Pass {
     return At(pos_ + 2) == u'@' && (state_.on || src_.substr(pos_ + 3, 5) == u"cc_on");
   }
 
-  // Opens conditional code at "//@" or "/*@"; a "cc_on" right after it
-  // is part of the opening.
+  // Opens conditional code at "//@" or "/*@". The '@' may begin a
+  // directive or a variable at once ("/*@if (...)", "//@set @x = 1",
+  // "/*@_jscript_version"), or close the region again ("/*@*/"): then it
+  // stays for At(); a "cc_on" right after it is part of the opening, and a
+  // lone '@' is the opener's own.
   void OpenConditionalCode(Region region) {
     state_.on = true;
     region_ = region;
-    Blank(3);
-    if (NameAt(pos_) == u"cc_on") Blank(5);
+    Blank(2);
+    const std::u16string_view name = NameAt(pos_ + 1);
+    if (name == u"cc_on") {
+      Blank(1 + name.size());
+    } else if ((name.empty() || IsDigit(name[0])) && !(At(pos_ + 1) == u'*' && At(pos_ + 2) == u'/')) {
+      Blank(1);
+    }
   }
 
   void LineComment() {
@@ -713,17 +721,17 @@ std::optional<CcValue> PredefinedCcValue(std::u16string_view name) {
   return std::nullopt;
 }
 
-std::u16string_view PreprocessErrorText(std::int32_t number) {
+std::string_view PreprocessErrorText(std::int32_t number) {
   switch (number) {
-    case kExpectedLeftParen: return u"Expected '('";
-    case kExpectedRightParen: return u"Expected ')'";
-    case kExpectedIdentifier: return u"Expected identifier";
-    case kExpectedAssign: return u"Expected '='";
-    case kExpectedPropertyName: return u"Expected identifier, string or number";
-    case kExpectedCcEnd: return u"Expected '@end'";
-    case kConditionalCompilationOff: return u"Conditional compilation is turned off";
-    case kExpectedAt: return u"Expected '@'";
-    default: return u"Syntax error";
+    case kExpectedLeftParen: return "Expected '('";
+    case kExpectedRightParen: return "Expected ')'";
+    case kExpectedIdentifier: return "Expected identifier";
+    case kExpectedAssign: return "Expected '='";
+    case kExpectedPropertyName: return "Expected identifier, string or number";
+    case kExpectedCcEnd: return "Expected '@end'";
+    case kConditionalCompilationOff: return "Conditional compilation is turned off";
+    case kExpectedAt: return "Expected '@'";
+    default: return "Syntax error";
   }
 }
 

@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{u"/*@cc_on @set @fromCode = 7 @*/", u"eval('@fromCode') + eval('@set @e = 1\\n@e')", u"8"},
         Golden{u"var s = /*@cc_on 'on' + @*/ 'off';", u"s", u"onoff"},
         Golden{u"/* just a comment @cc_on */ var plain = 1;", u"plain", u"1"},
+        // A directive or variable may follow the comment's '@' at once, as in
+        // the usual guard for older engines.
+        Golden{u"/*@cc_on @*/\n/*@if (@_jscript_version >= 4)\nvar g = 'new';\n@else @*/\nvar g = 'old';\n/*@end @*/",
+               u"g", u"new"},
+        Golden{u"/*@cc_on @*/ /*@set @q = 4 @*/", u"/*@q + @*/ 1", u"5"},
+        Golden{u"/*@cc_on @*/\n//@if (1)\nvar li = 'line';\n//@end", u"li", u"line"},
+        Golden{u"/*@cc_on @*/ /*@*/ var emptyRegion = 1;", u"emptyRegion", u"1"},
+        Golden{u"", u"eval('/*@cc_on @if (0) \\'c\\' @else @*/ \\'d\\' /*@end @*/')", u"d"},
         // A named function expression declares its name around it too:
         // hoisted, the last of a name wins, a function apart from the
         // expression's value.
