@@ -38,7 +38,7 @@ inline constexpr std::int32_t kElementNotFound = 32811;
 
 
 // The system's text for a run-time error number; "" for numbers without one.
-std::u16string_view ErrorText(std::int32_t number);
+std::string_view ErrorText(std::int32_t number);
 
 // The HRESULT that carries a run-time error number.
 HRESULT ErrorResult(std::int32_t number);

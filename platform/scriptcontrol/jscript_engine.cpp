@@ -224,7 +224,7 @@ class JScriptEngine final : public ScriptEngine {
       jscript::PreprocessResult source = jscript::Preprocess(code, state_.conditional);
       if (source.error) {
         const std::int32_t number = source.error->number;
-        throw SourceFailure(number, jscript::PreprocessErrorText(number), code, source.error->line);
+        throw SourceFailure(number, Utf8ToWide(jscript::PreprocessErrorText(number)), code, source.error->line);
       }
       const std::string bytes = WideToCesu8(source.text);
       ScriptClock::ScriptRun run(state_.clock);
@@ -378,7 +378,8 @@ bool PreprocessEvalSource(duk_context* ctx) {
   } catch (...) {
     number = 7;  // only an allocation can fail here
   }
-  const std::string text = WideToCesu8(number == 7 ? u"Out of memory" : jscript::PreprocessErrorText(number));
+  // The texts are ASCII, so their UTF-8 is the engine's CESU-8.
+  const std::string text(number == 7 ? std::string_view("Out of memory") : jscript::PreprocessErrorText(number));
   duk_push_error_object_raw(ctx, DUK_ERR_SYNTAX_ERROR, nullptr, 0, "%s", text.c_str());
   duk_push_int(ctx, JScriptHResult(number));
   duk_put_prop_literal(ctx, -2, "number");

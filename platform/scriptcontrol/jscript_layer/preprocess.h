@@ -64,6 +64,6 @@ PreprocessResult Preprocess(std::u16string_view source, ConditionalState& state)
 std::optional<CcValue> PredefinedCcValue(std::u16string_view name);
 
 // JScript's text of a pass error number ("Expected '@end'").
-std::u16string_view PreprocessErrorText(std::int32_t number);
+std::string_view PreprocessErrorText(std::int32_t number);  // UTF-8
 
 }  // namespace kx::jscript

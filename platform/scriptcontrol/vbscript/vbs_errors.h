@@ -107,7 +107,7 @@ struct VbsError {
 
 // VBScript's text for error `number` (its own compilation texts, the
 // platform's run-time texts); "Unknown runtime error" for others.
-std::u16string_view ErrorText(std::int32_t number);
+std::string_view ErrorText(std::int32_t number);
 
 // Raises run-time error `number` with its standard text.
 [[noreturn]] void Throw(std::int32_t number);
@@ -126,6 +126,8 @@ namespace msg {
 // ScriptError.Source of VBScript's errors.
 inline constexpr std::string_view kCompileSource = "VBScript compilation error";
 inline constexpr std::string_view kRuntimeSource = automation::msg::kRunTimeSource;
+// The text of an error number that no table knows.
+inline constexpr std::string_view kUnknownRuntimeError = "Unknown runtime error";
 }  // namespace msg
 
 }  // namespace kx::vbs

@@ -6,6 +6,7 @@
 
 #include "platform/scriptcontrol/vbscript/vbs_dates.h"
 #include "platform/scriptcontrol/vbscript/vbs_errors.h"
+#include "platform/text/codepage.h"
 #include "platform/text/widecase.h"
 
 namespace kx::vbs {
@@ -124,7 +125,7 @@ class Lexer {
   [[noreturn]] void Fail(std::int32_t number, std::int32_t line, std::int32_t column) {
     VbsError error;
     error.number = number;
-    error.description = std::u16string(ErrorText(number));
+    error.description = Utf8ToWide(ErrorText(number));
     error.line = line;
     error.column = column;
     error.positioned = true;

@@ -47,7 +47,7 @@ VbsError ErrorOfFailedCall(HRESULT hr, EXCEPINFO& info, std::u16string_view memb
   VbsError e;
   auto standard = [&](std::int32_t number) {
     e.number = number;
-    e.description = std::u16string(ErrorText(number));
+    e.description = Utf8ToWide(ErrorText(number));
     e.name = std::u16string(member);
   };
   switch (hr) {
@@ -66,12 +66,12 @@ VbsError ErrorOfFailedCall(HRESULT hr, EXCEPINFO& info, std::u16string_view memb
       e.number = ErrorNumberOf(code);
       if (info.bstrDescription) e.description = std::u16string(info.bstrDescription, SysStringLen(info.bstrDescription));
       if (info.bstrSource) e.source = std::u16string(info.bstrSource, SysStringLen(info.bstrSource));
-      if (e.description.empty() && e.number > 0 && e.number <= 0xFFFF) e.description = std::u16string(ErrorText(e.number));
+      if (e.description.empty() && e.number > 0 && e.number <= 0xFFFF) e.description = Utf8ToWide(ErrorText(e.number));
       break;
     }
     default:
       e.number = ErrorNumberOf(hr);
-      if (e.number > 0 && e.number <= 0xFFFF) e.description = std::u16string(ErrorText(e.number));
+      if (e.number > 0 && e.number <= 0xFFFF) e.description = Utf8ToWide(ErrorText(e.number));
   }
   ClearExcepInfo(info);
   return e;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/scriptcontrol/vbscript/vbs_lexer.h"
+#include "platform/text/codepage.h"
 
 namespace kx::vbs {
 
@@ -60,7 +61,7 @@ class Parser {
   [[noreturn]] void FailAt(std::int32_t number, const Token& at) {
     VbsError error;
     error.number = number;
-    error.description = std::u16string(ErrorText(number));
+    error.description = Utf8ToWide(ErrorText(number));
     error.line = at.line;
     error.column = at.column;
     error.positioned = true;

@@ -51,7 +51,7 @@ class ErrObject final : public NativeObject {
            error.number = ToLong(a[0]);
            if (error.number == 0) Throw(err::kInvalidCall);
            error.source = Missing(a, 1) ? Utf8ToWide(msg::kRuntimeSource) : ToText(a[1]);
-           error.description = Missing(a, 2) ? std::u16string(ErrorText(error.number)) : ToText(a[2]);
+           error.description = Missing(a, 2) ? Utf8ToWide(ErrorText(error.number)) : ToText(a[2]);
            throw error;
          }},
     };
