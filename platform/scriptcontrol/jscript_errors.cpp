@@ -21,7 +21,7 @@ struct ErrorRule {
   std::u16string_view match;
   Where where;
   std::int32_t number;
-  std::u16string_view text;
+  std::string_view text;  // UTF-8, as every message table
 };
 
 // Compilation errors; what no row matches is 1002 with Duktape's message.
@@ -29,75 +29,75 @@ struct ErrorRule {
 // words it so; N is Duktape's token number); "parse error" at the end of
 // the input with a block still open is a missing '}' (see CompileFailure).
 constexpr std::array<ErrorRule, 25> kCompileRules{{
-    {"SyntaxError", u"expected token 1", Where::kWhole, 1010, u"Expected identifier"},
-    {"SyntaxError", u"expected token 27", Where::kWhole, 1024, u"Expected 'while'"},
-    {"SyntaxError", u"expected token 49", Where::kWhole, 1008, u"Expected '{'"},
-    {"SyntaxError", u"expected token 50", Where::kWhole, 1009, u"Expected '}'"},
-    {"SyntaxError", u"expected token 52", Where::kWhole, 1007, u"Expected ']'"},
-    {"SyntaxError", u"expected token 53", Where::kWhole, 1005, u"Expected '('"},
-    {"SyntaxError", u"expected token 54", Where::kWhole, 1006, u"Expected ')'"},
-    {"SyntaxError", u"expected token 56", Where::kWhole, 1004, u"Expected ';'"},
+    {"SyntaxError", u"expected token 1", Where::kWhole, 1010, "Expected identifier"},
+    {"SyntaxError", u"expected token 27", Where::kWhole, 1024, "Expected 'while'"},
+    {"SyntaxError", u"expected token 49", Where::kWhole, 1008, "Expected '{'"},
+    {"SyntaxError", u"expected token 50", Where::kWhole, 1009, "Expected '}'"},
+    {"SyntaxError", u"expected token 52", Where::kWhole, 1007, "Expected ']'"},
+    {"SyntaxError", u"expected token 53", Where::kWhole, 1005, "Expected '('"},
+    {"SyntaxError", u"expected token 54", Where::kWhole, 1006, "Expected ')'"},
+    {"SyntaxError", u"expected token 56", Where::kWhole, 1004, "Expected ';'"},
     // A list of arguments cut short: JScript wants its ')'.
-    {"SyntaxError", u"expected token 57", Where::kWhole, 1006, u"Expected ')'"},
-    {"SyntaxError", u"expected token 85", Where::kWhole, 1003, u"Expected ':'"},
-    {"SyntaxError", u"invalid array literal", Where::kStart, 1007, u"Expected ']'"},
-    {"SyntaxError", u"invalid object literal", Where::kStart, 1028, u"Expected identifier, string or number"},
-    {"SyntaxError", u"unterminated statement", Where::kStart, 1004, u"Expected ';'"},
-    {"SyntaxError", u"expected identifier", Where::kStart, 1010, u"Expected identifier"},
-    {"SyntaxError", u"function name required", Where::kStart, 1010, u"Expected identifier"},
-    {"SyntaxError", u"invalid token", Where::kStart, 1014, u"Invalid character"},
+    {"SyntaxError", u"expected token 57", Where::kWhole, 1006, "Expected ')'"},
+    {"SyntaxError", u"expected token 85", Where::kWhole, 1003, "Expected ':'"},
+    {"SyntaxError", u"invalid array literal", Where::kStart, 1007, "Expected ']'"},
+    {"SyntaxError", u"invalid object literal", Where::kStart, 1028, "Expected identifier, string or number"},
+    {"SyntaxError", u"unterminated statement", Where::kStart, 1004, "Expected ';'"},
+    {"SyntaxError", u"expected identifier", Where::kStart, 1010, "Expected identifier"},
+    {"SyntaxError", u"function name required", Where::kStart, 1010, "Expected identifier"},
+    {"SyntaxError", u"invalid token", Where::kStart, 1014, "Invalid character"},
     // 1a: JScript reads the number and wants the statement to end.
-    {"SyntaxError", u"invalid number literal", Where::kStart, 1004, u"Expected ';'"},
-    {"SyntaxError", u"unterminated string", Where::kStart, 1015, u"Unterminated string constant"},
-    {"SyntaxError", u"unterminated comment", Where::kStart, 1016, u"Unterminated comment"},
-    {"SyntaxError", u"unterminated regexp", Where::kStart, 1012, u"Expected '/'"},
-    {"SyntaxError", u"invalid return", Where::kStart, 1018, u"'return' statement outside of function"},
-    {"SyntaxError", u"duplicate label", Where::kStart, 1025, u"Label redefined"},
-    {"SyntaxError", u"invalid break/continue label", Where::kStart, 1026, u"Label not found"},
-    {"SyntaxError", u"parse error", Where::kStart, 1002, u"Syntax error"},
-    {"SyntaxError", u"", Where::kStart, 1002, u""},
+    {"SyntaxError", u"invalid number literal", Where::kStart, 1004, "Expected ';'"},
+    {"SyntaxError", u"unterminated string", Where::kStart, 1015, "Unterminated string constant"},
+    {"SyntaxError", u"unterminated comment", Where::kStart, 1016, "Unterminated comment"},
+    {"SyntaxError", u"unterminated regexp", Where::kStart, 1012, "Expected '/'"},
+    {"SyntaxError", u"invalid return", Where::kStart, 1018, "'return' statement outside of function"},
+    {"SyntaxError", u"duplicate label", Where::kStart, 1025, "Label redefined"},
+    {"SyntaxError", u"invalid break/continue label", Where::kStart, 1026, "Label not found"},
+    {"SyntaxError", u"parse error", Where::kStart, 1002, "Syntax error"},
+    {"SyntaxError", u"", Where::kStart, 1002, ""},
 }};
 
 // Run-time errors by class; a class without a row is 5022 with its message.
 constexpr std::array<ErrorRule, 20> kRuntimeRules{{
-    {"ReferenceError", u"invalid lvalue", Where::kStart, 5008, u"Illegal assignment"},
-    {"ReferenceError", u"", Where::kStart, 5009, u""},  // undefined identifiers: see UndefinedName
+    {"ReferenceError", u"invalid lvalue", Where::kStart, 5008, "Illegal assignment"},
+    {"ReferenceError", u"", Where::kStart, 5009, ""},  // undefined identifiers: see UndefinedName
     // o.foo() where o has no foo; a foo that is there but no function is
     // "Function expected" (below).
     {"TypeError", u"undefined not callable (property ", Where::kStart, 438,
-     u"Object doesn't support this property or method"},
-    {"TypeError", u" not constructable", Where::kAnywhere, 445, u"Object doesn't support this action"},
-    {"TypeError", u" not callable", Where::kAnywhere, 5002, u"Function expected"},
-    {"TypeError", u"invalid instanceof rval", Where::kStart, 5002, u"Function expected"},
-    {"TypeError", u"cannot read property", Where::kStart, 5007, u"Object expected"},
-    {"TypeError", u"cannot write property", Where::kStart, 5007, u"Object expected"},
-    {"TypeError", u"object required", Where::kStart, 5007, u"Object expected"},
-    {"TypeError", u"not object coercible", Where::kStart, 5007, u"Object expected"},
+     "Object doesn't support this property or method"},
+    {"TypeError", u" not constructable", Where::kAnywhere, 445, "Object doesn't support this action"},
+    {"TypeError", u" not callable", Where::kAnywhere, 5002, "Function expected"},
+    {"TypeError", u"invalid instanceof rval", Where::kStart, 5002, "Function expected"},
+    {"TypeError", u"cannot read property", Where::kStart, 5007, "Object expected"},
+    {"TypeError", u"cannot write property", Where::kStart, 5007, "Object expected"},
+    {"TypeError", u"object required", Where::kStart, 5007, "Object expected"},
+    {"TypeError", u"not object coercible", Where::kStart, 5007, "Object expected"},
     // "x" in 3
-    {"TypeError", u"unexpected type", Where::kStart, 5007, u"Object expected"},
-    {"TypeError", u"number expected", Where::kStart, 5001, u"Number expected"},
-    {"TypeError", u"expected Date", Where::kStart, 5006, u"Date object expected"},
-    {"TypeError", u"", Where::kStart, 13, u""},
-    {"RangeError", u"callstack limit", Where::kStart, 28, u"Out of stack space"},
-    {"RangeError", u"C stack depth limit", Where::kStart, 28, u"Out of stack space"},
-    {"RangeError", u"invalid length", Where::kStart, 5029, u"Array length must be a finite positive integer"},
-    {"RangeError", u"", Where::kStart, 5, u""},
-    {"URIError", u"", Where::kStart, 5, u""},
-    {"SyntaxError", u"", Where::kStart, 1002, u""},  // eval, RegExp, JSON
+    {"TypeError", u"unexpected type", Where::kStart, 5007, "Object expected"},
+    {"TypeError", u"number expected", Where::kStart, 5001, "Number expected"},
+    {"TypeError", u"expected Date", Where::kStart, 5006, "Date object expected"},
+    {"TypeError", u"", Where::kStart, 13, ""},
+    {"RangeError", u"callstack limit", Where::kStart, 28, "Out of stack space"},
+    {"RangeError", u"C stack depth limit", Where::kStart, 28, "Out of stack space"},
+    {"RangeError", u"invalid length", Where::kStart, 5029, "Array length must be a finite positive integer"},
+    {"RangeError", u"", Where::kStart, 5, ""},
+    {"URIError", u"", Where::kStart, 5, ""},
+    {"SyntaxError", u"", Where::kStart, 1002, ""},  // eval, RegExp, JSON
 }};
 
 constexpr std::int32_t kNotCaught = 5022;
-constexpr std::u16string_view kNotCaughtText = u"Exception thrown and not caught";
+constexpr std::string_view kNotCaughtText = "Exception thrown and not caught";
 constexpr std::int32_t kOutOfMemory = 7;
-constexpr std::u16string_view kOutOfMemoryText = u"Out of memory";
+constexpr std::string_view kOutOfMemoryText = "Out of memory";
 constexpr std::int32_t kBreakOutsideLoop = 1019;
-constexpr std::u16string_view kBreakOutsideLoopText = u"Can't have 'break' outside of loop";
+constexpr std::string_view kBreakOutsideLoopText = "Can't have 'break' outside of loop";
 constexpr std::int32_t kContinueOutsideLoop = 1020;
-constexpr std::u16string_view kContinueOutsideLoopText = u"Can't have 'continue' outside of loop";
+constexpr std::string_view kContinueOutsideLoopText = "Can't have 'continue' outside of loop";
 constexpr std::int32_t kLabelNotFound = 1026;
-constexpr std::u16string_view kLabelNotFoundText = u"Label not found";
+constexpr std::string_view kLabelNotFoundText = "Label not found";
 constexpr std::int32_t kExpectedBrace = 1009;
-constexpr std::u16string_view kExpectedBraceText = u"Expected '}'";
+constexpr std::string_view kExpectedBraceText = "Expected '}'";
 
 bool Matches(const ErrorRule& rule, const DukError& error) {
   if (rule.name != error.name) return false;
@@ -212,7 +212,7 @@ std::int32_t LoopJumpNumber(std::u16string_view line, std::u16string_view code) 
   return 0;
 }
 
-std::u16string_view LoopJumpText(std::int32_t number) {
+std::string_view LoopJumpText(std::int32_t number) {
   if (number == kContinueOutsideLoop) return kContinueOutsideLoopText;
   if (number == kBreakOutsideLoop) return kBreakOutsideLoopText;
   return kLabelNotFoundText;
@@ -226,13 +226,13 @@ ScriptFailure CompileFailure(const DukError& error, std::u16string_view code) {
   std::u16string line = SourceLine(code, error.line);
   const ErrorRule* rule = FindRule(kCompileRules, stripped);
   std::int32_t number = rule ? rule->number : 1002;
-  std::u16string text = rule && !rule->text.empty() ? std::u16string(rule->text) : stripped.message;
+  std::u16string text = rule && !rule->text.empty() ? Utf8ToWide(rule->text) : stripped.message;
   if (const std::int32_t jump = stripped.message == u"invalid label" ? LoopJumpNumber(line, code) : 0; jump != 0) {
     number = jump;
-    text = std::u16string(LoopJumpText(jump));
+    text = Utf8ToWide(LoopJumpText(jump));
   } else if (stripped.message == u"parse error" && atEnd && HasOpenBlock(code)) {
     number = kExpectedBrace;
-    text = std::u16string(kExpectedBraceText);
+    text = Utf8ToWide(kExpectedBraceText);
   }
   return MakeFailure(JScriptHResult(number), number, Utf8ToWide(scriptcontrol::msg::kJScriptCompileSource),
                      std::move(text), std::move(line), error.line);
@@ -245,7 +245,7 @@ ScriptFailure RuntimeFailure(const DukError& error) {
   if (error.outOfMemory) {
     // The heap reached its cap: whatever Duktape then threw says no more.
     number = kOutOfMemory;
-    text = std::u16string(kOutOfMemoryText);
+    text = Utf8ToWide(kOutOfMemoryText);
   } else if (error.isError && error.number && *error.number != 0) {
     // The script, a host object's failure or the engine's wording of its
     // own error named the number.
@@ -253,14 +253,14 @@ ScriptFailure RuntimeFailure(const DukError& error) {
     number = *error.number & 0xFFFF;
   } else if (!error.isError) {
     // A thrown value that is no Error: JScript says no more than this.
-    text = std::u16string(kNotCaughtText);
+    text = Utf8ToWide(kNotCaughtText);
   } else if (const ErrorRule* rule = FindRule(kRuntimeRules, error)) {
     number = rule->number;
-    if (!rule->text.empty()) text = std::u16string(rule->text);
+    if (!rule->text.empty()) text = Utf8ToWide(rule->text);
     else if (error.name == "ReferenceError") text = UndefinedName(error.message);
     else if (error.name == "SyntaxError") text = WithoutLineNote(error.message);
   }
-  if (text.empty()) text = std::u16string(kNotCaughtText);
+  if (text.empty()) text = Utf8ToWide(kNotCaughtText);
   if (code == 0) code = JScriptHResult(number);
   return MakeFailure(code, number, Utf8ToWide(scriptcontrol::msg::kJScriptRuntimeSource), std::move(text), {}, error.line);
 }
@@ -269,19 +269,19 @@ ScriptFailure RuntimeFailure(const DukError& error) {
 struct InvokeRule {
   HRESULT hr;
   std::int32_t number;
-  std::u16string_view text;
+  std::string_view text;
 };
 constexpr std::array<InvokeRule, 7> kInvokeRules{{
-    {DISP_E_UNKNOWNNAME, 438, u"Object doesn't support this property or method"},
-    {DISP_E_MEMBERNOTFOUND, 438, u"Object doesn't support this property or method"},
-    {DISP_E_BADPARAMCOUNT, 450, u"Wrong number of arguments or invalid property assignment"},
-    {DISP_E_TYPEMISMATCH, 13, u"Type mismatch"},
-    {DISP_E_OVERFLOW, 6, u"Overflow"},
-    {DISP_E_PARAMNOTOPTIONAL, 449, u"Argument not optional"},
-    {DISP_E_NONAMEDARGS, 446, u"Object doesn't support named arguments"},
+    {DISP_E_UNKNOWNNAME, 438, "Object doesn't support this property or method"},
+    {DISP_E_MEMBERNOTFOUND, 438, "Object doesn't support this property or method"},
+    {DISP_E_BADPARAMCOUNT, 450, "Wrong number of arguments or invalid property assignment"},
+    {DISP_E_TYPEMISMATCH, 13, "Type mismatch"},
+    {DISP_E_OVERFLOW, 6, "Overflow"},
+    {DISP_E_PARAMNOTOPTIONAL, 449, "Argument not optional"},
+    {DISP_E_NONAMEDARGS, 446, "Object doesn't support named arguments"},
 }};
 
-constexpr std::u16string_view kAutomationError = u"Automation error";
+constexpr std::string_view kAutomationError = "Automation error";
 
 }  // namespace
 
@@ -300,7 +300,7 @@ namespace {
 constexpr std::int32_t kUndefinedName = 5009;
 constexpr std::int32_t kOutOfStack = 28;
 constexpr std::int32_t kRegExpSyntax = 5017;
-constexpr std::u16string_view kRegExpSyntaxText = u"Syntax error in regular expression";
+constexpr std::string_view kRegExpSyntaxText = "Syntax error in regular expression";
 
 // The line in Duktape's compiler note " (line 3)", or 0.
 std::int32_t NotedLine(std::u16string_view message) {
@@ -336,7 +336,7 @@ EngineErrorView ViewEngineError(std::string_view name, std::u16string_view messa
     // Still a SyntaxError: the RegExp layer (40_regexp.js) raises its
     // RegExpError from it.
     view.number = kRegExpSyntax;
-    view.description = std::u16string(kRegExpSyntaxText);
+    view.description = Utf8ToWide(kRegExpSyntaxText);
     return view;
   }
   const bool compiled = name == "SyntaxError" && NotedLine(message) > 0;
@@ -359,7 +359,7 @@ ScriptFailure TimeoutFailure(std::int32_t line) {
 
 InvokeFailure TranslateInvokeFailure(HRESULT hr, const EXCEPINFO& info) {
   for (const InvokeRule& rule : kInvokeRules)
-    if (rule.hr == hr) return {JScriptHResult(rule.number), std::u16string(rule.text)};
+    if (rule.hr == hr) return {JScriptHResult(rule.number), Utf8ToWide(rule.text)};
   if (hr == DISP_E_EXCEPTION) {
     // The object described its failure itself.
     HRESULT number = Failed(info.scode) ? info.scode
@@ -367,11 +367,11 @@ InvokeFailure TranslateInvokeFailure(HRESULT hr, const EXCEPINFO& info) {
                                         : E_FAIL;
     std::u16string text(BstrView(info.bstrDescription));
     if (text.empty()) text = Utf8ToWide(scriptcontrol::msg::HResultText(number));
-    if (text.empty()) text = kAutomationError;
+    if (text.empty()) text = Utf8ToWide(kAutomationError);
     return {number, std::move(text)};
   }
   std::u16string text = Utf8ToWide(scriptcontrol::msg::HResultText(hr));
-  return {hr, text.empty() ? std::u16string(kAutomationError) : std::move(text)};
+  return {hr, text.empty() ? Utf8ToWide(kAutomationError) : std::move(text)};
 }
 
 }  // namespace kx
