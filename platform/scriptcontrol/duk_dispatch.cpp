@@ -217,7 +217,7 @@ duk_ret_t PutCall(duk_context* ctx) {
   duk_push_this(ctx);
   const duk_idx_t fn = count;
   if (count < 1 || duk_get_c_function(ctx, fn) != CallMethod) {
-    PushScriptError(ctx, DUK_ERR_REFERENCE_ERROR, JScriptHResult(kIllegalAssignment), u"Illegal assignment");
+    PushScriptError(ctx, DUK_ERR_REFERENCE_ERROR, JScriptHResult(kIllegalAssignment), scriptcontrol::msg::kIllegalAssignment);
     (void)duk_throw(ctx);
   }
   const MemberRef ref = MemberOfMethod(ctx, fn, MethodOfMagic(ctx, duk_get_magic(ctx, fn)));
@@ -365,7 +365,7 @@ bool PushNewActiveXObject(duk_context* ctx) {
     // Unknown class or failing server: JScript reports both as error 429.
   }
   if (!object) {
-    PushInvokeError(ctx, {JScriptHResult(kCantCreateObject), u"Automation server can't create object"});
+    PushInvokeError(ctx, {JScriptHResult(kCantCreateObject), Utf8ToWide(scriptcontrol::msg::kCantCreateObject)});
     return false;
   }
   PushDispatch(ctx, object);  // takes its own reference
@@ -393,8 +393,7 @@ extern "C" void kx_duk_property_call(void* udata, void* base) {
 extern "C" duk_ret_t kx_duk_host_object_call(duk_context* ctx) {
   using namespace kx;
   if (duk_is_constructor_call(ctx)) {
-    PushScriptError(ctx, DUK_ERR_TYPE_ERROR, JScriptHResult(kNoSuchMember),
-                    u"Object doesn't support this property or method");
+    PushScriptError(ctx, DUK_ERR_TYPE_ERROR, JScriptHResult(kNoSuchMember), scriptcontrol::msg::kNoSuchMember);
     (void)duk_throw(ctx);
   }
   const duk_idx_t count = duk_get_top(ctx);
@@ -418,6 +417,10 @@ void PushScriptError(duk_context* ctx, duk_errcode_t type, HRESULT number, std::
   duk_put_prop_literal(ctx, -2, "number");
   PushWide(ctx, description);
   duk_put_prop_literal(ctx, -2, "description");
+}
+
+void PushScriptError(duk_context* ctx, duk_errcode_t type, HRESULT number, std::string_view description) {
+  PushScriptError(ctx, type, number, std::u16string_view(Utf8ToWide(description)));
 }
 
 void InstallDispatchSupport(duk_context* ctx) {

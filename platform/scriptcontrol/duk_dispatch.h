@@ -45,5 +45,7 @@ IDispatch* GetDispatch(duk_context* ctx, duk_idx_t idx);
 // raises it: `number` the HRESULT, `message` and `description` the text,
 // the line the script's.
 void PushScriptError(duk_context* ctx, duk_errcode_t type, HRESULT number, std::u16string_view description);
+// The same with a UTF-8 text of a message table.
+void PushScriptError(duk_context* ctx, duk_errcode_t type, HRESULT number, std::string_view description);
 
 }  // namespace kx

@@ -29,6 +29,15 @@ inline constexpr std::string_view kArgsNotArray =
 // A fatal error inside the script engine gave its heap up.
 // A fault in the engine's own JScript layer (a bug of ours, never of the script).
 inline constexpr std::string_view kLayerFailed = "The JScript engine could not be set up: %s";
+// Errors the engine's own helpers raise in scripts (JScript's texts).
+inline constexpr std::string_view kIllegalAssignment = "Illegal assignment";
+inline constexpr std::string_view kCantCreateObject = "Automation server can't create object";
+inline constexpr std::string_view kNoSuchMember = "Object doesn't support this property or method";
+inline constexpr std::string_view kClassNotFound = "File name or class name not found during Automation operation";
+inline constexpr std::string_view kNotACollection = "Object not a collection";
+inline constexpr std::string_view kEnumeratorExpected = "Enumerator object expected";
+inline constexpr std::string_view kVbArrayExpected = "VBArray expected";
+inline constexpr std::string_view kSubscriptOutOfRange = "Subscript out of range";
 inline constexpr std::string_view kEngineBroken = "The script engine failed and cannot run this script any more";
 
 // --- the script was stopped --------------------------------------------

@@ -1,15 +1,17 @@
 #include "platform/scriptcontrol/jscript_layer/enumerator.h"
 
-#include "platform/scriptcontrol/jscript_layer/vbarray.h"
-
-#include <cstdint>
-
 #include "platform/com/com_ptr.h"
 #include "platform/com/enum_variant.h"
 #include "platform/scriptcontrol/duk_dispatch.h"
 #include "platform/scriptcontrol/duk_heap_state.h"
 #include "platform/scriptcontrol/duk_values.h"
 #include "platform/scriptcontrol/jscript_errors.h"
+#include "platform/scriptcontrol/jscript_layer/vbarray.h"
+#include "platform/scriptcontrol/script_messages.h"
+#include "platform/text/codepage.h"
+
+#include <cstdint>
+
 
 namespace kx::jscript {
 
@@ -26,7 +28,7 @@ constexpr std::int32_t kNotACollection = 451;
 constexpr std::int32_t kEnumeratorExpected = 5015;
 
 // Raises JScript's error `number` (the engine's throw does not return).
-duk_ret_t Raise(duk_context* ctx, duk_errcode_t type, std::int32_t number, std::u16string_view text) {
+duk_ret_t Raise(duk_context* ctx, duk_errcode_t type, std::int32_t number, std::string_view text) {
   PushScriptError(ctx, type, JScriptHResult(number), text);
   return duk_throw(ctx);
 }
@@ -36,7 +38,7 @@ duk_idx_t PushThisEnumerator(duk_context* ctx) {
   duk_push_this(ctx);
   const duk_idx_t self = duk_get_top_index(ctx);
   if (!duk_is_object(ctx, self) || !duk_has_prop_literal(ctx, self, KX_ENUM_AT_END_KEY)) {
-    Raise(ctx, DUK_ERR_TYPE_ERROR, kEnumeratorExpected, u"Enumerator object expected");
+    Raise(ctx, DUK_ERR_TYPE_ERROR, kEnumeratorExpected, scriptcontrol::msg::kEnumeratorExpected);
   }
   return self;
 }
@@ -111,7 +113,7 @@ bool OpenHostWalk(duk_context* ctx, duk_idx_t self, IDispatch* collection) {
     const HRESULT hr = collection->Invoke(DISPID_NEWENUM, IID_NULL, 0x0400, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
                                           &params, &result, &info, &argErr);
     if (hr == DISP_E_MEMBERNOTFOUND || hr == DISP_E_UNKNOWNNAME) {
-      failure = {JScriptHResult(kNotACollection), u"Object not a collection"};
+      failure = {JScriptHResult(kNotACollection), Utf8ToWide(scriptcontrol::msg::kNotACollection)};
     } else if (Failed(hr)) {
       failure = TranslateInvokeFailure(hr, info);
     } else {
@@ -120,11 +122,11 @@ bool OpenHostWalk(duk_context* ctx, duk_idx_t self, IDispatch* collection) {
       if (value.Type() == varUnknown) unknown = value.AsUnknown();
       else if (value.Type() == varDispatch) unknown = value.AsDispatch();
       if (unknown) unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&walk));
-      if (!walk) failure = {JScriptHResult(kNotACollection), u"Object not a collection"};
+      if (!walk) failure = {JScriptHResult(kNotACollection), Utf8ToWide(scriptcontrol::msg::kNotACollection)};
     }
     ClearExcepInfo(info);
   } catch (...) {
-    failure = {JScriptHResult(kNotACollection), u"Object not a collection"};
+    failure = {JScriptHResult(kNotACollection), Utf8ToWide(scriptcontrol::msg::kNotACollection)};
   }
   if (!walk) {
     PushScriptError(ctx, DUK_ERR_TYPE_ERROR, failure.number, failure.description);
@@ -156,7 +158,7 @@ duk_ret_t EnumeratorInit(duk_context* ctx) {
   } else if (duk_is_array(ctx, 1)) {
     duk_dup(ctx, 1);
   } else {
-    return Raise(ctx, DUK_ERR_TYPE_ERROR, kNotACollection, u"Object not a collection");
+    return Raise(ctx, DUK_ERR_TYPE_ERROR, kNotACollection, scriptcontrol::msg::kNotACollection);
   }
   duk_put_prop_literal(ctx, 0, KX_ENUM_ITEMS_KEY);
   duk_push_int(ctx, 0);
@@ -217,7 +219,7 @@ duk_ret_t EnumeratorMoveFirst(duk_context* ctx) {
     } catch (...) {
       reset = false;
     }
-    if (!reset) return Raise(ctx, DUK_ERR_ERROR, kNotACollection, u"Object not a collection");
+    if (!reset) return Raise(ctx, DUK_ERR_ERROR, kNotACollection, scriptcontrol::msg::kNotACollection);
     if (!FetchHostValue(ctx, self)) duk_throw_raw(ctx);
     return 0;
   }

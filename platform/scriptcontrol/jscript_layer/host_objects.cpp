@@ -7,6 +7,7 @@
 #include "platform/scriptcontrol/duk_dispatch.h"
 #include "platform/scriptcontrol/duk_text.h"
 #include "platform/scriptcontrol/jscript_errors.h"
+#include "platform/scriptcontrol/script_messages.h"
 #include "platform/text/codepage.h"
 
 namespace kx::jscript {
@@ -22,8 +23,7 @@ duk_ret_t GetObject(duk_context* ctx) {
   const bool hasPath = !duk_is_undefined(ctx, 0);
   const bool emptyPath = hasPath && SafeWide(ctx, 0).empty();
   if (hasPath && !emptyPath) {
-    PushScriptError(ctx, DUK_ERR_ERROR, JScriptHResult(kFileOrClassNotFound),
-                    u"File name or class name not found during Automation operation");
+    PushScriptError(ctx, DUK_ERR_ERROR, JScriptHResult(kFileOrClassNotFound), scriptcontrol::msg::kClassNotFound);
     duk_throw_raw(ctx);
   }
   IDispatch* object = nullptr;
@@ -35,7 +35,7 @@ duk_ret_t GetObject(duk_context* ctx) {
     }
   }
   if (!object) {
-    PushScriptError(ctx, DUK_ERR_ERROR, JScriptHResult(kCantCreateObject), u"Automation server can't create object");
+    PushScriptError(ctx, DUK_ERR_ERROR, JScriptHResult(kCantCreateObject), scriptcontrol::msg::kCantCreateObject);
     duk_throw_raw(ctx);
   }
   PushDispatch(ctx, object);  // takes its own reference

@@ -7,6 +7,8 @@
 #include "platform/scriptcontrol/duk_dispatch.h"
 #include "platform/scriptcontrol/duk_values.h"
 #include "platform/scriptcontrol/jscript_errors.h"
+#include "platform/scriptcontrol/script_messages.h"
+#include "platform/text/codepage.h"
 
 namespace kx::jscript {
 
@@ -19,12 +21,12 @@ constexpr std::int32_t kVbArrayExpected = 5013;
 
 // Raise JScript's errors (the engine's throw does not return).
 duk_ret_t RaiseVbArrayExpected(duk_context* ctx) {
-  PushScriptError(ctx, DUK_ERR_TYPE_ERROR, JScriptHResult(kVbArrayExpected), u"VBArray expected");
+  PushScriptError(ctx, DUK_ERR_TYPE_ERROR, JScriptHResult(kVbArrayExpected), scriptcontrol::msg::kVbArrayExpected);
   return duk_throw(ctx);
 }
 
 duk_ret_t RaiseSubscriptOutOfRange(duk_context* ctx) {
-  PushScriptError(ctx, DUK_ERR_RANGE_ERROR, JScriptHResult(kSubscriptOutOfRange), u"Subscript out of range");
+  PushScriptError(ctx, DUK_ERR_RANGE_ERROR, JScriptHResult(kSubscriptOutOfRange), scriptcontrol::msg::kSubscriptOutOfRange);
   return duk_throw(ctx);
 }
 
