@@ -211,11 +211,19 @@ duk_ret_t CallMethod(duk_context* ctx) {
 // `this` the method value read for the call, the arguments a, b, v. The
 // object gets DISPATCH_PROPERTYPUT with a, b and the value v as the named
 // argument DISPID_PROPERTYPUT; the assignment's value is v. Anything but
-// a host object's method is JScript's "Illegal assignment".
+// a host object's method, or the object itself (`obj(a) = v` puts its
+// default member), is JScript's "Illegal assignment".
 duk_ret_t PutCall(duk_context* ctx) {
   const duk_idx_t count = duk_get_top(ctx);
   duk_push_this(ctx);
   const duk_idx_t fn = count;
+  if (IDispatch* object = count >= 1 ? GetDispatch(ctx, fn) : nullptr) {
+    // obj(a) = v: the object's default member.
+    const MemberRef ref{object, 0, nullptr, DISPID_VALUE};
+    if (!CallHost(ctx, ref, 0, count, DISPATCH_PROPERTYPUT)) (void)duk_throw(ctx);
+    duk_dup(ctx, count - 1);
+    return 1;
+  }
   if (count < 1 || duk_get_c_function(ctx, fn) != CallMethod) {
     PushScriptError(ctx, DUK_ERR_REFERENCE_ERROR, JScriptHResult(kIllegalAssignment), scriptcontrol::msg::kIllegalAssignment);
     (void)duk_throw(ctx);

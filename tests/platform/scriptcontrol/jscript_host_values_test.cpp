@@ -99,7 +99,8 @@ TEST(JScriptHostValues, DictionaryAsJScriptUsesIt) {
       {u"for (var i = 0; i < 3; i++) d.Item('k' + i) = i * i; return d.Count + ':' + d('k2');", u"5:4"},
       {u"var x = d.Item('a') = d.Item('b') = 3; return x + ':' + d('a') + ':' + d('b');", u"3:3:3"},
       {u"return eval(\"d.Item('e') = 4; d('e')\");", u"4"},
-      {Caught(u"d('a') = 1;"), u"5008:Illegal assignment"},
+      // The object called as the target: its default member.
+      {u"d('a') = 7; d('n') = 'new'; return d.Item('a') + ':' + d('n') + ':' + d.Count;", u"7:new:3"},
       {Caught(u"var o = {m: function () { return 1; }}; o.m(1) = 2;"), u"5008:Illegal assignment"},
       {Caught(u"function f() {} f(1) = 2;"), u"5008:Illegal assignment"},
       {u"return GetObject('', 'Scripting.Dictionary').Count;", u"0"},
