@@ -11,6 +11,7 @@
 
 #include "engine/front/fs_xml.h"
 #include "platform/exceptions.h"
+#include "tests/support/row_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace kx {
@@ -264,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Xml, XmlReadTest, ::testing::Values(
     ReadCase{"<!-- first --><a/>", "a{}"},
     ReadCase{"<a><b><c/>", "a{}(b{}(c{}))"},          // missing end tags at the end
     ReadCase{"", "{}"},
-    ReadCase{R"(<a t="x&#62;y" u="&quot;"/>)", R"(a{t="x&#62;y" u="&quot;"})"}));
+    ReadCase{R"(<a t="x&#62;y" u="&quot;"/>)", R"(a{t="x&#62;y" u="&quot;"})"}),
+    kx::test::RowName());
 
 TEST(Xml, GrammarFixtureReadsAndWritesBackOnOneLine) {
   TfsXMLDocument doc;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/scriptcontrol/script_control.h"
+#include "tests/support/row_names.h"
 
 namespace kx {
 namespace {
@@ -61,9 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caught{u"throw new Error('text');", u"Error 0 text | text"}, Caught{u"throw new Error();", u"Error 0  | "},
         Caught{u"throw Error(-2146828279, 'out');", u"Error -2146828279 out | out"},
         Caught{u"throw new TypeError(438, 'no');", u"TypeError 438 no | no"}),
-    // Named by position: the default name prints the row's pointers, which
-    // differ between the listing of the tests and their run.
-    [](const ::testing::TestParamInfo<Caught>& info) { return "Row" + std::to_string(info.index); });
+    kx::test::RowName());
 
 TEST(JScriptErrorObjects, ConstructorsAndPrototypesFitTogether) {
   EXPECT_EQ(RunBody(u"var s = '';\n"

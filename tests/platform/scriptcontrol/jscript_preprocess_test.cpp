@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/scriptcontrol/jscript_layer/preprocess.h"
+#include "tests/support/row_names.h"
 
 namespace kx::jscript {
 namespace {
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
              u"      \n           \n   \n \n            \nC\n     \n \n    \nE"},
         Case{u"@cc_on @if (@_jscript) a @else b @end", u"                       a             "},
         Case{u"@cc_on @if (0) @if x @else y @end @else z @end", u"                                        z     "},
-        Case{u"@cc_on s = \"@x\"; // @x\n", u"       s = \"@x\"; // @x\n"}));
+        Case{u"@cc_on s = \"@x\"; // @x\n", u"       s = \"@x\"; // @x\n"}),
+    kx::test::RowName());
 
 struct ErrorCase {
   const char16_t* input;
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreprocessError,
                                            ErrorCase{u"var a;\nconst b = 1;", 1002, 2},
                                            ErrorCase{u"x = {a: 1,};", 1028, 1},
                                            ErrorCase{u"f({a: {\nb: 1,\n}});", 1028, 3},
-                                           ErrorCase{u"return {a: 1,}", 1028, 1}));
+                                           ErrorCase{u"return {a: 1,}", 1028, 1}),
+                         kx::test::RowName());
 
 // Braces that may open a block are not taken for object literals.
 TEST(Preprocess, ACommaBeforeTheBraceOfABlockIsLeftToTheCompiler) {
