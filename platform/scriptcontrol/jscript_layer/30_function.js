@@ -49,9 +49,13 @@ layer.defineMethod(functionPrototype, 'toString', layer.markBuiltIn(function toS
 //   "function anonymous(p1, p2) {\nbody\n}"
 function Function(parameters) {
   var count = arguments.length;
-  var texts = new Array(count);
-  for (var i = 0; i < count; i++) texts[i] = String(arguments[i]);
-  var fn = NativeFunction.apply(null, texts);
+  var texts = new Array(count), compiled = new Array(count);
+  for (var i = 0; i < count; i++) {
+    texts[i] = String(arguments[i]);
+    // The texts are source as eval's is: through the pre-pass.
+    compiled[i] = native.preprocessSource(texts[i]);
+  }
+  var fn = NativeFunction.apply(null, compiled);
   var body = count > 0 ? texts.pop() : '';
   Object.defineProperty(fn, madeText, {value: 'function anonymous(' + texts.join(', ') + ') {\n' + body + '\n}'});
   return fn;

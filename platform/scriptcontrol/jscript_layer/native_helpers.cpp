@@ -10,6 +10,7 @@
 #include "platform/scriptcontrol/jscript_layer/host_objects.h"
 #include "platform/scriptcontrol/jscript_layer/number_text.h"
 #include "platform/scriptcontrol/jscript_layer/regexp_helpers.h"
+#include "platform/scriptcontrol/jscript_layer/source_text.h"
 #include "platform/scriptcontrol/jscript_layer/string_methods.h"
 #include "platform/scriptcontrol/jscript_layer/vbarray.h"
 
@@ -25,6 +26,7 @@ struct NativeHelper {
 
 constexpr NativeHelper kNativeHelpers[] = {
     {"collectGarbage", CollectGarbage, 0},
+    {"preprocessSource", PreprocessSource, 1},
     {"engineVersion", EngineVersion, 0},
     {"installErrorClasses", InstallErrorClasses, 0},
     {"dateParse", NativeDateParse, 1},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/scriptcontrol/script_control.h"
+#include "tests/support/row_names.h"
 
 namespace kx {
 namespace {
@@ -63,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{u"/*@cc_on @*/\n//@if (1)\nvar li = 'line';\n//@end", u"li", u"line"},
         Golden{u"/*@cc_on @*/ /*@*/ var emptyRegion = 1;", u"emptyRegion", u"1"},
         Golden{u"", u"eval('/*@cc_on @if (0) \\'c\\' @else @*/ \\'d\\' /*@end @*/')", u"d"},
+        // The Function constructor's texts are source as eval's is.
+        Golden{u"", u"new Function('/*@cc_on return @_jscript_version; @*/ return 0;')()", u"5.8"},
+        Golden{u"", u"new Function('/*@cc_on a @*/', 'return a + [1,].length')(5)", u"7"},
         // A named function expression declares its name around it too:
         // hoisted, the last of a name wins, a function apart from the
         // expression's value.
@@ -86,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                u"tryConst()", u"SyntaxError"},
         // A comma before the brace of an object literal is a syntax error.
         Golden{u"function tryComma() { try { eval('t = {prop: 1,}'); return 'none'; } catch (e) { return e.number; } }",
-               u"tryComma()", u"-2146827260"}));
+               u"tryComma()", u"-2146827260"}),
+    kx::test::RowName());
 
 TEST_F(JScriptSource, ACompileErrorAfterASkippedBranchNamesTheUsersLine) {
   try {
