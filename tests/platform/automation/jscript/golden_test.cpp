@@ -6,13 +6,12 @@
 // A script without an error expectation must run to its end.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/scriptcontrol/script_control.h"
 #include "platform/text/codepage.h"
+#include "tests/support/files.h"
+#include "tests/support/golden_files.h"
 #include "tools/vbscript/function_object.h"
 
 namespace kx {
@@ -20,28 +19,12 @@ namespace {
 
 std::filesystem::path GoldenDir() { return KX_JS_GOLDEN_DIR; }
 
-std::vector<std::string> GoldenFiles() {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(GoldenDir()))
-    if (entry.path().extension() == ".js") out.push_back(entry.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 class JScriptGolden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(JScriptGolden, RunsAsItsCommentsSay) {
-  std::ifstream in(GoldenDir() / GetParam(), std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  std::vector<std::string> expected;
-  std::string expectedError;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (auto at = line.find("// expect: "); at != std::string::npos) expected.push_back(line.substr(at + 11));
-    if (auto at = line.find("// expect error: "); at != std::string::npos) expectedError = line.substr(at + 17);
-  }
+  const std::string text = test::ReadFile(GoldenDir() / GetParam());
+  const auto [expected, expectedError] = test::ReadExpectations(text, "// ");
   ASSERT_FALSE(expected.empty()) << "the script expects nothing";
   std::vector<std::string> printed;
   auto host = tools::FunctionObject::Create();
@@ -66,12 +49,8 @@ TEST_P(JScriptGolden, RunsAsItsCommentsSay) {
   EXPECT_EQ(error, expectedError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, JScriptGolden, ::testing::ValuesIn(GoldenFiles()), [](const auto& info) {
-  std::string name = info.param.substr(0, info.param.size() - 3);
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Scripts, JScriptGolden, ::testing::ValuesIn(test::FilesWithExtension(GoldenDir(), ".js")),
+                         [](const auto& info) { return test::GoldenTestName(info.param); });
 
 }  // namespace
 }  // namespace kx

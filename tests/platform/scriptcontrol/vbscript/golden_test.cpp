@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/scriptcontrol/script_control.h"
 #include "platform/scriptcontrol/vbscript/vbs_value.h"
 #include "platform/text/codepage.h"
+#include "tests/support/files.h"
+#include "tests/support/golden_files.h"
 #include "tools/vbscript/function_object.h"
 
 namespace kx {
@@ -20,29 +20,12 @@ namespace {
 
 std::filesystem::path GoldenDir() { return KX_VBS_GOLDEN_DIR; }
 
-std::vector<std::string> GoldenFiles() {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(GoldenDir()))
-    if (entry.path().extension() == ".vbs") out.push_back(entry.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 class GoldenTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTest, RunsAsItsCommentsSay) {
-  std::ifstream in(GoldenDir() / GetParam(), std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  std::vector<std::string> expected;
-  std::string expectedError;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (auto at = line.find("' expect: "); at != std::string::npos) expected.push_back(line.substr(at + 10));
-    if (auto at = line.find("' expect error: "); at != std::string::npos) expectedError = line.substr(at + 16);
-  }
+  const std::string text = test::ReadFile(GoldenDir() / GetParam());
+  const auto [expected, expectedError] = test::ReadExpectations(text, "' ");
   std::vector<std::string> printed;
   auto host = tools::FunctionObject::Create();
   host->Add(u"Echo", [&](std::span<Variant> args, std::uint16_t) {
@@ -71,13 +54,8 @@ TEST_P(GoldenTest, RunsAsItsCommentsSay) {
   EXPECT_EQ(error, expectedError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, GoldenTest, ::testing::ValuesIn(GoldenFiles()),
-                         [](const auto& info) {
-                           std::string name = info.param.substr(0, info.param.size() - 4);
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenTest, ::testing::ValuesIn(test::FilesWithExtension(GoldenDir(), ".vbs")),
+                         [](const auto& info) { return test::GoldenTestName(info.param); });
 
 }  // namespace
 }  // namespace kx
