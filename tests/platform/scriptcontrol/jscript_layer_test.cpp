@@ -32,6 +32,15 @@ TEST(JScriptLayer, LayerGlobalsAreNeitherProceduresNorEnumerated) {
   EXPECT_EQ(control.Run(u"names", Variant()).ToOleStr(), u"Mine;names;");
 }
 
+TEST(JScriptLayer, ItsMethodsOutliveGlobalsTheScriptReassigns) {
+  EXPECT_EQ(RunJScript(u"String = null; Math = null; Number = null; Object = null; Array = null;\n"
+                       u"return ['aXb'.replace(/X/, 'y'), (1.5).toFixed(1), (123.456).toPrecision(4),\n"
+                       u"  'a1b2'.match(/\\d/g).length, 'a-b'.split(/-/).length, 'abcd'.substr(-1, 2),\n"
+                       u"  isNaN(Date.parse('Jan 1 2000'))].join(' ');")
+                .ToOleStr(),
+            u"ayb 1.5 123.5 2 2 ab false");
+}
+
 TEST(JScriptLayer, ScriptsMayReplaceALayerGlobal) {
   EXPECT_EQ(RunJScript(u"ScriptEngine = function () { return 'mine'; }; return ScriptEngine();").ToOleStr(), u"mine");
 }
