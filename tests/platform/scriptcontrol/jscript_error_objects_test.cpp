@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         Caught{u"throw new Error(5, 'five');", u"Error 5 five | five"},
         Caught{u"throw new Error('text');", u"Error 0 text | text"}, Caught{u"throw new Error();", u"Error 0  | "},
         Caught{u"throw Error(-2146828279, 'out');", u"Error -2146828279 out | out"},
+        Caught{u"encodeURIComponent('\\ud800');",
+               u"URIError -2146823264 The URI to be encoded contains an invalid character | The URI to be encoded "
+               u"contains an invalid character"},
+        Caught{u"decodeURI('%');",
+               u"URIError -2146823263 The URI to be decoded is not a valid encoding | The URI to be decoded is not a "
+               u"valid encoding"},
         Caught{u"throw new TypeError(438, 'no');", u"TypeError 438 no | no"}),
     kx::test::RowName());
 
