@@ -94,12 +94,26 @@ inline void TfsAssignmentStmt::Combine() {
       StoreInt(r);
       return;
     }
-    if (!b) b = &(scratch = TfsExpressionNode::ToVariant(y));
-    Store(fastop::Apply<K>(*targetStored_, *b));
+    CombineEvaluated<K>(x, b, y, scratch);
     return;
   }
   CombineGeneral<K>();
 }
+
+template <TfsOperatorCode K>
+void TfsAssignmentStmt::CombineEvaluated(TfsInt x, const Variant* b, TfsInt y, Variant& scratch) {
+  TfsInt r;
+  if (!b && fastop::IntOp<K>(x, y, r)) {
+    StoreInt(r);
+    return;
+  }
+  if (!b) b = &(scratch = TfsExpressionNode::ToVariant(y));
+  Store(fastop::Apply<K>(*targetStored_, *b));
+}
+
+template void TfsAssignmentStmt::CombineEvaluated<opPlus>(TfsInt, const Variant*, TfsInt, Variant&);
+template void TfsAssignmentStmt::CombineEvaluated<opMinus>(TfsInt, const Variant*, TfsInt, Variant&);
+template void TfsAssignmentStmt::CombineEvaluated<opMul>(TfsInt, const Variant*, TfsInt, Variant&);
 
 template <TfsOperatorCode K>
 void TfsAssignmentStmt::CombineGeneral() {
@@ -187,9 +201,13 @@ std::unique_ptr<TfsAssignmentStmt> MakeAssignment(std::string_view op, TfsScript
   std::unique_ptr<TfsAssignmentStmt> special;
   if (code == ' ' && s->elementTarget_ && s->sourceStored_) {
     special = std::make_unique<TfsStoreElementStmt>(program, sourcePos, unitName);
-  } else if (s->intTarget_ && s->targetStored_ && s->sourceStored_) {
+  } else if (s->intTarget_ && s->targetStored_ && s->sourceStored_ && (code == '+' || code == '-')) {
     if (code == '+') special = std::make_unique<TfsIntAddStmt>(program, sourcePos, unitName);
     if (code == '-') special = std::make_unique<TfsIntSubStmt>(program, sourcePos, unitName);
+  } else if (s->intTarget_ && s->targetStored_) {
+    if (code == '+') special = std::make_unique<TfsIntAddToStmt>(program, sourcePos, unitName);
+    if (code == '-') special = std::make_unique<TfsIntSubFromStmt>(program, sourcePos, unitName);
+    if (code == '*') special = std::make_unique<TfsIntMulByStmt>(program, sourcePos, unitName);
   }
   if (!special) return s;
   special->designator = std::move(s->designator);

@@ -137,6 +137,10 @@ class TfsAssignmentStmt : public TfsStatement {
   [[gnu::always_inline]] inline void Combine();
   template <TfsOperatorCode K>
   [[gnu::noinline]] void CombineGeneral();
+  // Combine once the target gave `x` and the source was evaluated on the
+  // integer lane (`b` null with `y` set, else its value).
+  template <TfsOperatorCode K>
+  [[gnu::noinline]] void CombineEvaluated(TfsInt x, const Variant* b, TfsInt y, Variant& scratch);
 
   TfsCustomVariable* target_ = nullptr;
   TfsCustomVariable* source_ = nullptr;
@@ -226,6 +230,37 @@ class TfsIntStepStmt final : public General {
 };
 using TfsIntAddStmt = TfsIntStepStmt<opPlus, TfsAssignPlusStmt>;
 using TfsIntSubStmt = TfsIntStepStmt<opMinus, TfsAssignMinusStmt>;
+
+// v := v + e, v - e and v * e on an integer variable when e cannot change
+// v (no calls, only stored leaves and operators): e is evaluated on the
+// integer lane and combined in registers.
+template <TfsOperatorCode K, class General>
+class TfsIntCombineStmt final : public General {
+ public:
+  using General::General;
+  void Perform() override {
+    const Variant& a = *this->targetStored_;
+    if (a.Type() != varInteger || this->program_->RunLineWanted()) [[unlikely]] {
+      General::Perform();
+      return;
+    }
+    const TfsInt x{a.AsInteger(), false};
+    TfsInt y, r;
+    Variant scratch;
+    const Variant* b = this->sourceNode_->EvalInt(y, scratch);
+    // As StoreInt: a result that fits 32 bits is stored as an Integer, also
+    // from a 64-bit operand.
+    if (!b && fastop::IntOp<K>(x, y, r) && varfast::FitsInt32(r.value) && !this->intTarget_->IsReadOnly())
+        [[likely]] {
+      this->intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(r.value));
+      return;
+    }
+    this->template CombineEvaluated<K>(x, b, y, scratch);
+  }
+};
+using TfsIntAddToStmt = TfsIntCombineStmt<opPlus, TfsAssignPlusStmt>;
+using TfsIntSubFromStmt = TfsIntCombineStmt<opMinus, TfsAssignMinusStmt>;
+using TfsIntMulByStmt = TfsIntCombineStmt<opMul, TfsAssignMulStmt>;
 
 // The assignment statement for FoldSelfAssignment's answer `op` (" ", "+",
 // "-", "*" or "/"), given its designator and expression and prepared, of

@@ -124,6 +124,33 @@ TEST_F(StatementShapeTest, IntegerStepsAgreeWithTheGeneralAssignment) {
   EXPECT_NE(Outcome([&] { Statement(0).Perform(); }).find("EVariantOverflowError"), std::string::npos);
 }
 
+TEST_F(StatementShapeTest, IntegerCombinationsAgreeWithTheGeneralAssignment) {
+  Compile("v := v + w * 3; v := v - (w mod 7); v := v * w; v := v + (v * v) mod 7");
+  ASSERT_EQ(typeid(Statement(0)), typeid(TfsIntAddToStmt));
+  ASSERT_EQ(typeid(Statement(1)), typeid(TfsIntSubFromStmt));
+  ASSERT_EQ(typeid(Statement(2)), typeid(TfsIntMulByStmt));
+  ASSERT_EQ(typeid(Statement(3)), typeid(TfsIntAddToStmt));
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("statement " + std::to_string(i));
+    auto& s = static_cast<TfsAssignmentStmt&>(Statement(i));
+    ExpectSameAsGeneral(IntegerVariableValues(), AnyValues(), [&] { s.Perform(); },
+                        [&] {
+                          if (i == 1) {
+                            static_cast<TfsAssignMinusStmt&>(s).TfsAssignMinusStmt::Perform();
+                          } else if (i == 2) {
+                            static_cast<TfsAssignMulStmt&>(s).TfsAssignMulStmt::Perform();
+                          } else {
+                            static_cast<TfsAssignPlusStmt&>(s).TfsAssignPlusStmt::Perform();
+                          }
+                        });
+  }
+  // A 64-bit operand whose sum fits 32 bits goes back into the variable.
+  Start(Variant(5), Variant::FromInt64(-4));
+  Statement(2).Perform();
+  EXPECT_EQ(script.FindItem("v")->Value().Type(), varInteger);
+  EXPECT_EQ(script.FindItem("v")->Value(), Variant(-20));
+}
+
 TEST_F(StatementShapeTest, AReadOnlyIntegerVariableStaysAsItIs) {
   Compile("v := v + 1; Inc(v)");
   script.FindItem("v")->SetReadOnly(true);
