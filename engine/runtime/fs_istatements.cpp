@@ -19,13 +19,7 @@ TfsStatement::TfsStatement(TfsScript* program, std::string_view sourcePos,
 
 TfsStatement::~TfsStatement() = default;
 
-void TfsStatement::PerformList() {
-  TfsScript& p = *program_;
-  for (std::size_t i = 0, n = Count(); i < n; ++i) {
-    Statement(i)->Perform();
-    if (p.AnyControlFlag()) return;
-  }
-}
+void TfsStatement::PerformList() { PerformEntries(); }
 
 void TfsStatement::Perform() { PerformBody(); }
 
@@ -297,7 +291,10 @@ void TfsConditionForm::Prepare(TfsExpression& condition) {
     if (left && right) {
       a_ = left;
       b_ = right;
-      op_ = op->Op();
+      orders_ = 0;
+      for (int order = -1; order <= 1; ++order) {
+        if (fastop::OrderedBy(op->Op(), order)) orders_ |= static_cast<std::uint8_t>(1u << (order + 1));
+      }
       form_ = Form::Compare;
     }
     return;
@@ -359,7 +356,7 @@ void TfsRepeatStmt::Perform() {
   TfsScript& p = *program_;
   while (true) {
     p.CheckStop();
-    PerformBody();
+    PerformEntries();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
@@ -377,7 +374,7 @@ void TfsWhileStmt::Perform() {
   TfsScript& p = *program_;
   while (conditionForm_.Eval(condition->Root())) {
     p.CheckStop();
-    PerformBody();
+    PerformEntries();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);

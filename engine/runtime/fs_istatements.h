@@ -43,6 +43,15 @@ class TfsStatement : public TfsItemList {
  protected:
   // Performs the entries, stopping after one that set a control flag.
   void PerformList();
+  // PerformList inline, for the loops whose bodies are mostly blocks
+  // (while and repeat): their passes make no call for the walk.
+  [[gnu::always_inline]] void PerformEntries() {
+    TfsScript& p = *program_;
+    for (std::size_t i = 0, n = Count(); i < n; ++i) {
+      Statement(i)->Perform();
+      if (p.AnyControlFlag()) return;
+    }
+  }
   // PerformList for a loop's or branch's body, which is mostly a single
   // statement: that one is performed without the list's walk (the caller
   // tests the flags it may have set).
@@ -325,7 +334,7 @@ class TfsConditionForm {
       case Form::Compare:
         if (a_->Type() == varInteger && b_->Type() == varInteger) {
           const std::int32_t x = a_->AsInteger(), y = b_->AsInteger();
-          return fastop::OrderedBy(op_, (x > y) - (x < y));
+          return ((orders_ >> ((x > y) - (x < y) + 1)) & 1u) != 0;
         }
         break;
       case Form::Element:
@@ -346,7 +355,9 @@ class TfsConditionForm {
   const Variant* a_ = nullptr;
   const Variant* b_ = nullptr;
   Form form_ = Form::General;
-  TfsOperatorCode op_ = opNone;
+  // Compare: bit k holds when the comparison is true for the order k - 1
+  // (less, equal, greater), taken from the operator.
+  std::uint8_t orders_ = 0;
 };
 
 // Entries: the then branch.
