@@ -195,6 +195,8 @@ std::unique_ptr<TfsAssignmentStmt> MakeAssignment(std::string_view op, TfsScript
   std::unique_ptr<TfsAssignmentStmt> special;
   if (code == ' ' && s->elementTarget_ && s->sourceStored_) {
     special = std::make_unique<TfsStoreElementStmt>(program, sourcePos, unitName);
+  } else if (code == ' ' && s->intTarget_) {
+    special = std::make_unique<TfsIntAssignStmt>(program, sourcePos, unitName);
   } else if (s->intTarget_ && s->targetStored_ && s->sourceStored_ && (code == '+' || code == '-')) {
     if (code == '+') special = std::make_unique<TfsIntAddStmt>(program, sourcePos, unitName);
     if (code == '-') special = std::make_unique<TfsIntSubStmt>(program, sourcePos, unitName);

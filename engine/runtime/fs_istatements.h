@@ -138,6 +138,15 @@ class TfsAssignmentStmt : public TfsStatement {
     }
     WriteInt(value);
   }
+  // What the general way stores once the source was evaluated on the
+  // integer lane (`v` null with `value` set, else its value).
+  [[gnu::noinline]] void StoreEvaluated(const Variant* v, TfsInt value) {
+    if (v) {
+      Store(*v);
+    } else {
+      StoreInt(value);
+    }
+  }
   // StoreInt's way through the target's WriteValue.
   [[gnu::noinline]] void WriteInt(TfsInt value) { target_->WriteValue(TfsExpressionNode::ToVariant(value)); }
   // x := x op e: the target's value combined with the source's by the
@@ -211,6 +220,27 @@ class TfsStoreElementStmt final : public TfsAssignmentStmt {
       return;
     }
     TfsAssignmentStmt::Perform();
+  }
+};
+
+// v := e on an integer variable: e on the integer lane, and an Integer
+// result (or an Integer stored leaf) stored in place.
+class TfsIntAssignStmt final : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Perform() override {
+    if (program_->RunLineWanted() || intTarget_->IsReadOnly()) [[unlikely]] {
+      TfsAssignmentStmt::Perform();
+      return;
+    }
+    TfsInt value;
+    Variant scratch;
+    const Variant* v = sourceNode_->EvalInt(value, scratch);
+    if (!v && varfast::FitsInt32(value.value)) [[likely]] {
+      intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(value.value));
+      return;
+    }
+    StoreEvaluated(v, value);
   }
 };
 

@@ -151,10 +151,26 @@ TEST_F(StatementShapeTest, IntegerCombinationsAgreeWithTheGeneralAssignment) {
   EXPECT_EQ(script.FindItem("v")->Value(), Variant(-20));
 }
 
+TEST_F(StatementShapeTest, IntegerStoresAgreeWithTheGeneralAssignment) {
+  Compile("v := w; v := w * 2 + 1; v := a[2]; v := 7");
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("statement " + std::to_string(i));
+    auto& s = static_cast<TfsAssignmentStmt&>(Statement(i));
+    ASSERT_EQ(typeid(s), typeid(TfsIntAssignStmt));
+    ExpectSameAsGeneral(IntegerVariableValues(), AnyValues(), [&] {
+      script.FindItem("a")->Value().SetElement({2}, script.FindItem("w")->Value());
+      s.Perform();
+    }, [&] {
+      script.FindItem("a")->Value().SetElement({2}, script.FindItem("w")->Value());
+      s.TfsAssignmentStmt::Perform();
+    });
+  }
+}
+
 TEST_F(StatementShapeTest, AReadOnlyIntegerVariableStaysAsItIs) {
-  Compile("v := v + 1; Inc(v)");
+  Compile("v := v + 1; Inc(v); v := 9; v := v * v");
   script.FindItem("v")->SetReadOnly(true);
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     Start(Variant(4), Variant());
     Statement(i).Perform();
     EXPECT_EQ(script.FindItem("v")->Value(), Variant(4)) << i;
