@@ -92,59 +92,49 @@ class StatementShapeTest : public ::testing::Test {
     }
   }
 
+  // The general way of the class that the assignment `s` is a shape of.
+  static void PerformGeneral(TfsAssignmentStmt& s) {
+    if (auto* plus = dynamic_cast<TfsAssignPlusStmt*>(&s)) return plus->TfsAssignPlusStmt::Perform();
+    if (auto* minus = dynamic_cast<TfsAssignMinusStmt*>(&s)) return minus->TfsAssignMinusStmt::Perform();
+    if (auto* mul = dynamic_cast<TfsAssignMulStmt*>(&s)) return mul->TfsAssignMulStmt::Perform();
+    s.TfsAssignmentStmt::Perform();
+  }
+
+  // Compiles `body`, expects statement i to be of the class shapes[i], and
+  // each to end as its general way does from every pair of values.
+  void ExpectShapesAgree(const std::string& body, const std::vector<const std::type_info*>& shapes,
+                         const std::vector<Variant>& vs) {
+    Compile(body);
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      SCOPED_TRACE("statement " + std::to_string(i));
+      auto& s = static_cast<TfsAssignmentStmt&>(Statement(i));
+      ASSERT_EQ(typeid(s), *shapes[i]);
+      ExpectSameAsGeneral(vs, AnyValues(), [&] { s.Perform(); }, [&] { PerformGeneral(s); });
+    }
+  }
+
   TfsScript script;
 };
 
 TEST_F(StatementShapeTest, IntegerStepsAgreeWithTheGeneralAssignment) {
-  Compile("v := v + w; v := v - w; v := v + 5; v := v - 1; v := w + v");
-  ASSERT_EQ(typeid(Statement(0)), typeid(TfsIntAddStmt));
-  ASSERT_EQ(typeid(Statement(1)), typeid(TfsIntSubStmt));
-  ASSERT_EQ(typeid(Statement(2)), typeid(TfsIntAddStmt));
-  ASSERT_EQ(typeid(Statement(3)), typeid(TfsIntSubStmt));
-  ASSERT_EQ(typeid(Statement(4)), typeid(TfsIntAddStmt));  // folded: w + v is v + w
-  for (std::size_t i = 0; i < 5; ++i) {
-    SCOPED_TRACE("statement " + std::to_string(i));
-    auto& s = static_cast<TfsAssignmentStmt&>(Statement(i));
-    const bool plus = typeid(s) == typeid(TfsIntAddStmt);
-    ExpectSameAsGeneral(IntegerVariableValues(), AnyValues(), [&] { s.Perform(); },
-                        [&] {
-                          if (plus) {
-                            static_cast<TfsAssignPlusStmt&>(s).TfsAssignPlusStmt::Perform();
-                          } else {
-                            static_cast<TfsAssignMinusStmt&>(s).TfsAssignMinusStmt::Perform();
-                          }
-                        });
-  }
+  // The last one is folded: w + v is v + w.
+  ExpectShapesAgree("v := v + w; v := v - w; v := v + 5; v := v - 1; v := w + v",
+                    {&typeid(TfsIntAddStmt), &typeid(TfsIntSubStmt), &typeid(TfsIntAddStmt),
+                     &typeid(TfsIntSubStmt), &typeid(TfsIntAddStmt)},
+                    IntegerVariableValues());
   // The integer lane itself: 32-bit results in place, the edges raise.
   Start(Variant(INT32_MAX - 1), Variant(1));
   EXPECT_EQ(Outcome([&] { Statement(0).Perform(); }).substr(0, 18), "Integer 2147483647");
   Start(Variant(INT32_MAX), Variant(1));
-  EXPECT_EQ(Outcome([&] { Statement(0).Perform(); }),
-            Outcome([&] { static_cast<TfsAssignPlusStmt&>(Statement(0)).TfsAssignPlusStmt::Perform(); }));
   EXPECT_NE(Outcome([&] { Statement(0).Perform(); }).find("EVariantOverflowError"), std::string::npos);
 }
 
 TEST_F(StatementShapeTest, IntegerCombinationsAgreeWithTheGeneralAssignment) {
-  Compile("v := v + w * 3; v := v - (w mod 7); v := v * w; v := v + (v * v) mod 7");
-  ASSERT_EQ(typeid(Statement(0)), typeid(TfsIntAddToStmt));
-  ASSERT_EQ(typeid(Statement(1)), typeid(TfsIntSubFromStmt));
-  ASSERT_EQ(typeid(Statement(2)), typeid(TfsIntMulByStmt));
-  ASSERT_EQ(typeid(Statement(3)), typeid(TfsIntAddToStmt));
-  for (std::size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE("statement " + std::to_string(i));
-    auto& s = static_cast<TfsAssignmentStmt&>(Statement(i));
-    ExpectSameAsGeneral(IntegerVariableValues(), AnyValues(), [&] { s.Perform(); },
-                        [&] {
-                          if (i == 1) {
-                            static_cast<TfsAssignMinusStmt&>(s).TfsAssignMinusStmt::Perform();
-                          } else if (i == 2) {
-                            static_cast<TfsAssignMulStmt&>(s).TfsAssignMulStmt::Perform();
-                          } else {
-                            static_cast<TfsAssignPlusStmt&>(s).TfsAssignPlusStmt::Perform();
-                          }
-                        });
-  }
-  // A 64-bit operand whose sum fits 32 bits goes back into the variable.
+  ExpectShapesAgree("v := v + w * 3; v := v - (w mod 7); v := v * w; v := v + (v * v) mod 7",
+                    {&typeid(TfsIntAddToStmt), &typeid(TfsIntSubFromStmt), &typeid(TfsIntMulByStmt),
+                     &typeid(TfsIntAddToStmt)},
+                    IntegerVariableValues());
+  // A 64-bit operand whose product fits 32 bits goes back into the variable.
   Start(Variant(5), Variant::FromInt64(-4));
   Statement(2).Perform();
   EXPECT_EQ(script.FindItem("v")->Value().Type(), varInteger);
@@ -152,19 +142,9 @@ TEST_F(StatementShapeTest, IntegerCombinationsAgreeWithTheGeneralAssignment) {
 }
 
 TEST_F(StatementShapeTest, IntegerStoresAgreeWithTheGeneralAssignment) {
-  Compile("v := w; v := w * 2 + 1; v := a[2]; v := 7");
-  for (std::size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE("statement " + std::to_string(i));
-    auto& s = static_cast<TfsAssignmentStmt&>(Statement(i));
-    ASSERT_EQ(typeid(s), typeid(TfsIntAssignStmt));
-    ExpectSameAsGeneral(IntegerVariableValues(), AnyValues(), [&] {
-      script.FindItem("a")->Value().SetElement({2}, script.FindItem("w")->Value());
-      s.Perform();
-    }, [&] {
-      script.FindItem("a")->Value().SetElement({2}, script.FindItem("w")->Value());
-      s.TfsAssignmentStmt::Perform();
-    });
-  }
+  const std::type_info* store = &typeid(TfsIntAssignStmt);
+  ExpectShapesAgree("v := w; v := w * 2 + 1; v := a[2] + w; v := 7", {store, store, store, store},
+                    IntegerVariableValues());
 }
 
 TEST_F(StatementShapeTest, AReadOnlyIntegerVariableStaysAsItIs) {
@@ -178,17 +158,11 @@ TEST_F(StatementShapeTest, AReadOnlyIntegerVariableStaysAsItIs) {
 }
 
 TEST_F(StatementShapeTest, ElementStoresAgreeWithTheGeneralAssignment) {
-  Compile("a[v] := w; a[2] := w; a[v] := False; a[1] := 'text'");
-  for (std::size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE("statement " + std::to_string(i));
-    auto& s = static_cast<TfsAssignmentStmt&>(Statement(i));
-    ASSERT_EQ(typeid(s), typeid(TfsStoreElementStmt));
-    // Indices inside and outside the bounds and of other kinds.
-    const std::vector<Variant> indices = {Variant(0), Variant(3), Variant(4), Variant(-1), Variant::Null(),
-                                          Variant("2"), Variant(1.0), Variant::FromInt64(2)};
-    ExpectSameAsGeneral(indices, AnyValues(), [&] { s.Perform(); },
-                        [&] { s.TfsAssignmentStmt::Perform(); });
-  }
+  // v is the index: inside and outside the bounds, and of other kinds.
+  const std::type_info* store = &typeid(TfsStoreElementStmt);
+  ExpectShapesAgree("a[v] := w; a[2] := w; a[v] := False; a[1] := 'text'", {store, store, store, store},
+                    {Variant(0), Variant(3), Variant(4), Variant(-1), Variant::Null(), Variant("2"),
+                     Variant(1.0), Variant::FromInt64(2)});
 }
 
 TEST_F(StatementShapeTest, AnElementStoreLeavesACopyOfTheArrayAlone) {
