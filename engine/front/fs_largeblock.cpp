@@ -72,4 +72,20 @@ void FreeLarge(void* memory, std::size_t bytes) noexcept {
 #endif
 }
 
+void DiscardLarge(void* memory, std::size_t bytes, std::size_t from, std::size_t to) noexcept {
+#ifdef KX_LARGE_FROM_HEAP
+  (void)memory;
+  (void)bytes;
+  (void)from;
+  (void)to;
+#else
+  if (memory == nullptr || bytes < kLargeBlockSize || to > bytes) return;
+  constexpr std::size_t kPage = 4096;
+  const std::size_t first = (from + kPage - 1) & ~(kPage - 1);
+  const std::size_t last = to & ~(kPage - 1);
+  if (first >= last) return;
+  (void)madvise(static_cast<char*>(memory) + first, last - first, MADV_DONTNEED);
+#endif
+}
+
 }  // namespace kx

@@ -17,6 +17,12 @@ inline constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
 // kLargeBlockSize; raises std::bad_alloc. Freed with the same size.
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* memory, std::size_t bytes) noexcept;
+// Gives the whole pages of [memory + from, memory + to) back to the system
+// while the rest of the memory (`bytes` from AllocateLarge) stays: for a
+// structure read front to back once, whose front is never read again. The
+// contents there are lost; the memory may still be written and freed.
+// Does nothing for memory that did not come from the system directly.
+void DiscardLarge(void* memory, std::size_t bytes, std::size_t from, std::size_t to) noexcept;
 
 inline char* AllocateLargeBlock() { return static_cast<char*>(AllocateLarge(kLargeBlockSize)); }
 inline void FreeLargeBlock(char* block) noexcept { FreeLarge(block, kLargeBlockSize); }
