@@ -52,8 +52,10 @@ void TfsAssignmentStmt::PrepareAssignment() {
     elementIndex_ = element->DirectIndex();
     if (elementIndex_) elementTarget_ = element;
   }
-  sourceNode_ = expression->Root();
+  sourceNode_ = expression->TakeRoot();
   sourceStored_ = sourceNode_->StoredValue();
+  expression.reset();
+  if (target_ != designator.get()) designator.reset();
 }
 
 void TfsAssignmentStmt::Perform() {

@@ -75,6 +75,11 @@ class TfsAssignmentStmt : public TfsStatement {
   void Perform() override;
   // After the designator and expression are set: picks the item to write
   // and the item to read, skipping the wrappers when they add nothing.
+  // The wrappers then go: the statement keeps the expression's tree alone
+  // (expression is null from here on), and the designator only when the
+  // target is not a plain variable or parameter (else designator is null).
+  // A program holds an assignment for nearly every line, and the two
+  // wrappers would be more than half of it.
   void PrepareAssignment();
 
   std::unique_ptr<TfsDesignator> designator;
@@ -134,7 +139,7 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsCustomVariable* source_ = nullptr;
   const Variant* targetStored_ = nullptr;  // not owned
   const Variant* sourceStored_ = nullptr;  // not owned
-  TfsExpressionNode* sourceNode_ = nullptr;  // not owned: the expression's root
+  std::unique_ptr<TfsExpressionNode> sourceNode_;  // the expression's tree, taken from it
   TfsCustomVariable* intTarget_ = nullptr;  // not owned: target_ when a plain integer variable
   // The target when writing a string to it stores that string as it is,
   // so that `x := x + text` may extend the stored string in place.
