@@ -49,7 +49,7 @@ TfsOutputList::~TfsOutputList() { ReleaseBefore(std::numeric_limits<std::size_t>
 void TfsOutputList::AddChunk() {
   const std::size_t bytes = ChunkSize(chunks_.size()) * sizeof(TfsOutputEntry);
   chunks_.reserve(chunks_.size() + 1);  // so that the push cannot fail and lose the chunk
-  chunks_.push_back(static_cast<TfsOutputEntry*>(AllocateLarge(bytes)));
+  chunks_.push_back(static_cast<TfsOutputEntry*>(AllocateLarge(bytes, TfsLargeFill::kSlowly)));
 }
 
 void TfsOutputList::ReleaseBefore(std::size_t index) {
