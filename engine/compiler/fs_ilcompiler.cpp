@@ -226,6 +226,7 @@ TfsElement TfsCompiler::CompileStatement(const TfsXMLItem& e, TfsScript& scope, 
 }
 
 void TfsCompiler::Finish(std::unique_ptr<TfsStatement> statement, TfsStatement& list) {
+  statement->Compact();
   const TfsStatement& added = *statement;
   list.Add(std::move(statement));
   script_.RecordExecutableLine(unitName_, added.SourcePos());

@@ -52,10 +52,16 @@ void TfsAssignmentStmt::PrepareAssignment() {
     elementIndex_ = element->DirectIndex();
     if (elementIndex_) elementTarget_ = element;
   }
-  sourceNode_ = expression->TakeRoot();
+  sourceNode_ = expression->Root();
   sourceStored_ = sourceNode_->StoredValue();
-  expression.reset();
-  if (target_ != designator.get()) designator.reset();
+}
+
+void TfsAssignmentStmt::Compact() {
+  if (expression) {
+    tree_ = expression->TakeRoot();
+    expression.reset();
+  }
+  if (designator && target_ != designator.get()) designator.reset();
 }
 
 void TfsAssignmentStmt::Perform() {

@@ -32,6 +32,10 @@ class TfsStatement : public TfsItemList {
 
   // A plain statement performs its entries.
   virtual void Perform();
+  // Called by the compiler once the statement is complete and prepared:
+  // lets go of what only building it needed. A program holds a statement
+  // for nearly every line, so what each keeps for nothing adds up.
+  virtual void Compact() {}
 
   TfsScript& Program() const { return *program_; }
   std::string_view SourcePos() const { return sourcePos_.View(); }
@@ -75,12 +79,12 @@ class TfsAssignmentStmt : public TfsStatement {
   void Perform() override;
   // After the designator and expression are set: picks the item to write
   // and the item to read, skipping the wrappers when they add nothing.
-  // The wrappers then go: the statement keeps the expression's tree alone
+  void PrepareAssignment();
+  // The wrappers go: the statement keeps the expression's tree alone
   // (expression is null from here on), and the designator only when the
   // target is not a plain variable or parameter (else designator is null).
-  // A program holds an assignment for nearly every line, and the two
-  // wrappers would be more than half of it.
-  void PrepareAssignment();
+  // Together they would be more than half of an assignment.
+  void Compact() override;
 
   std::unique_ptr<TfsDesignator> designator;
   std::unique_ptr<TfsExpression> expression;
@@ -139,7 +143,8 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsCustomVariable* source_ = nullptr;
   const Variant* targetStored_ = nullptr;  // not owned
   const Variant* sourceStored_ = nullptr;  // not owned
-  std::unique_ptr<TfsExpressionNode> sourceNode_;  // the expression's tree, taken from it
+  TfsExpressionNode* sourceNode_ = nullptr;  // not owned: the expression's root
+  std::unique_ptr<TfsExpressionNode> tree_;  // the expression's tree once Compact took it
   TfsCustomVariable* intTarget_ = nullptr;  // not owned: target_ when a plain integer variable
   // The target when writing a string to it stores that string as it is,
   // so that `x := x + text` may extend the stored string in place.
