@@ -17,14 +17,14 @@ namespace kx {
 
 class TfsItemList : public TfsObject {
  public:
-  TfsItemList() = default;
+  TfsItemList() : one_(nullptr) {}
   ~TfsItemList() override;
 
   // Frees every entry, first to last, and empties the list.
   virtual void Clear();
 
   std::size_t Count() const { return count_; }
-  TfsItemList* Entry(std::size_t index) const { return data_[index].get(); }
+  TfsItemList* Entry(std::size_t index) const { return count_ > 1 ? many_[index].get() : one_; }
   // Appends an owned entry (null for an empty entry); returns its index.
   std::size_t Append(std::unique_ptr<TfsItemList> entry);
   // Unlinks `entry` without freeing it and hands it back; null when the
@@ -34,16 +34,19 @@ class TfsItemList : public TfsObject {
  private:
   using Slot = std::unique_ptr<TfsItemList>;
 
-  void Grow();
-  bool OnHeap() const { return data_ != &inline_; }
-  // What the slots can hold, worked out from the count instead of kept:
-  // the four bytes it would take are where the items' small fields go.
-  // A heap array has a power of two of at least 4 slots, and at least
+  // What a heap array can hold, worked out from the count instead of
+  // kept: the four bytes it would take are where the items' small fields
+  // go. A heap array has a power of two of at least 4 slots, and at least
   // this many (entries removed may leave it bigger).
-  std::uint32_t Capacity() const;
+  static std::uint32_t Capacity(std::uint32_t count);
 
-  Slot inline_;
-  Slot* data_ = &inline_;  // inline_, or an array of Capacity() slots from new[]
+  // Up to one entry: one_, owned (or null for an empty entry). From two
+  // on: many_, an array from new[] that holds them all. One word either
+  // way, told apart by the count.
+  union {
+    TfsItemList* one_;
+    Slot* many_;
+  };
   std::uint32_t count_ = 0;
 };
 
