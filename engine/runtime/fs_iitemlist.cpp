@@ -1,25 +1,40 @@
 #include "engine/runtime/fs_iitemlist.h"
 
 #include <bit>
+#include <new>
 #include <utility>
 
 namespace kx {
 
-TfsItemList::~TfsItemList() { TfsItemList::Clear(); }
+TfsItemList::~TfsItemList() {
+  TfsItemList::Clear();
+  one_.~Slot();
+}
+
+void TfsItemList::ToMany(Slot* array) {
+  array[0] = std::move(one_);
+  one_.~Slot();
+  many_ = array;
+}
+
+void TfsItemList::ToOne() {
+  Slot* array = many_;
+  new (&one_) Slot(std::move(array[0]));
+  delete[] array;
+}
 
 void TfsItemList::Clear() {
   // Free in order, first to last, as owners of later entries may still
-  // look at earlier ones while they go. The count stays until the end, so
-  // that those owners still read the list as it was.
+  // look at earlier ones while they go (a slot is empty while its entry
+  // goes). The count stays until the end, so that they still read the
+  // list as it was.
   if (count_ > 1) {
     for (std::uint32_t i = 0; i < count_; ++i) many_[i].reset();
     delete[] many_;
-  } else if (count_ == 1) {
-    TfsItemList* doomed = one_;
-    one_ = nullptr;  // as a reset slot reads while its entry goes
-    delete doomed;
+    new (&one_) Slot();
+  } else {
+    one_.reset();
   }
-  one_ = nullptr;
   count_ = 0;
 }
 
@@ -27,12 +42,11 @@ std::uint32_t TfsItemList::Capacity(std::uint32_t count) { return count <= 4 ? 4
 
 std::size_t TfsItemList::Append(std::unique_ptr<TfsItemList> entry) {
   if (count_ == 0) {
-    one_ = entry.release();
+    one_ = std::move(entry);
   } else if (count_ == 1) {
     Slot* array = new Slot[Capacity(2)];
-    array[0].reset(one_);
-    array[1] = std::move(entry);
-    many_ = array;
+    ToMany(array);
+    many_[1] = std::move(entry);
   } else {
     if (count_ == Capacity(count_)) {
       Slot* grown = new Slot[Capacity(count_) * 2];
@@ -47,22 +61,15 @@ std::size_t TfsItemList::Append(std::unique_ptr<TfsItemList> entry) {
 
 std::unique_ptr<TfsItemList> TfsItemList::Remove(const TfsItemList* entry) {
   if (count_ == 1) {
-    if (one_ != entry) return nullptr;
-    Slot taken(one_);
-    one_ = nullptr;
+    if (one_.get() != entry) return nullptr;
     count_ = 0;
-    return taken;
+    return std::move(one_);
   }
   for (std::uint32_t i = 0; i < count_; ++i) {
     if (many_[i].get() != entry) continue;
     Slot taken = std::move(many_[i]);
     for (std::uint32_t k = i + 1; k < count_; ++k) many_[k - 1] = std::move(many_[k]);
-    if (--count_ == 1) {
-      // Back in place: one entry never lives on the heap.
-      TfsItemList* last = many_[0].release();
-      delete[] many_;
-      one_ = last;
-    }
+    if (--count_ == 1) ToOne();  // one entry never lives on the heap
     return taken;
   }
   return nullptr;

@@ -20,8 +20,10 @@ TfsStatement::~TfsStatement() = default;
 
 void TfsStatement::PerformList() {
   TfsScript& p = *program_;
+  // A statement's list does not change while it runs.
+  const Slot* slots = Slots();
   for (std::size_t i = 0, n = Count(); i < n; ++i) {
-    Statement(i)->Perform();
+    static_cast<TfsStatement*>(slots[i].get())->Perform();
     if (p.AnyControlFlag()) return;
   }
 }
