@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,9 +113,15 @@ class TfsGrammar {
   TfsGrammarElement& Build(const TfsXMLItem& item, bool is_rule);
   void ResolveReferences(const TfsXMLItem& root);
   void ComputeNullable();
-  void ComputeFirst(const TfsParser& tokenizer);
-  void ComputeFailDepths();
-  TfsLookaheadSet TerminalFirst(const TfsGrammarElement& e, const TfsParser& tokenizer) const;
+  void CollectDescents();
+  std::span<const TfsGrammarElement* const> Descent(const TfsGrammarElement& e) const {
+    return std::span(descents_).subspan(descent_start_[e.index], descent_start_[e.index + 1] - descent_start_[e.index]);
+  }
+  // The elements in an order in which each comes behind every element of
+  // its descent, except along a cycle (then `cyclic`); works out the fail
+  // depths on the way.
+  std::vector<TfsGrammarElement*> OrderByDescent(bool& cyclic);
+  void ComputeFirst(const TfsParser& tokenizer, const std::vector<TfsGrammarElement*>& order, bool cyclic);
 
   // The tokenizer settings that the last Predict worked from.
   struct PredictedFor {
@@ -130,6 +137,10 @@ class TfsGrammar {
   std::vector<TfsGrammarElement*> rules_;   // the root's children, in order
   std::vector<TfsGrammarElement*> references_;
   std::vector<std::string> reference_names_;
+  // The descent of every element (see Predict), one after the other:
+  // element i's is descents_[descent_start_[i] .. descent_start_[i + 1]).
+  std::vector<const TfsGrammarElement*> descents_;
+  std::vector<std::size_t> descent_start_;
   const TfsGrammarElement* program_ = nullptr;
 };
 
