@@ -55,6 +55,60 @@ TfsGrammarKind KindOf(std::string_view lower_name) {
   return TfsGrammarKind::kReference;
 }
 
+// The attributes a grammar element may carry, as written (undecoded).
+// Found as TfsXMLItem::RawProp finds each of them, by its first place at
+// the start of the attribute text or behind a blank, but in one pass.
+struct ElementAttributes {
+  std::string_view text, node, add, addtext, term, skip, err;
+
+  explicit ElementAttributes(std::string_view raw) {
+    struct Slot {
+      std::string_view name;
+      std::string_view* value;
+      bool found = false;
+    };
+    Slot slots[] = {{"text", &text}, {"node", &node}, {"add", &add}, {"addtext", &addtext},
+                    {"term", &term}, {"skip", &skip}, {"err", &err}};
+    std::size_t from = 0;
+    for (;;) {
+      // None of the names holds "=", so the name at `from` runs to the first "=".
+      const std::size_t equals = raw.find('=', from);
+      if (equals == std::string_view::npos) return;
+      if (equals + 1 < raw.size() && raw[equals + 1] == '"') {
+        const std::string_view name = raw.substr(from, equals - from);
+        for (Slot& slot : slots) {
+          if (slot.found || !SameText(slot.name, name)) continue;
+          slot.found = true;
+          const std::size_t value = equals + 2;
+          const std::size_t quote = raw.find('"', value);
+          *slot.value = raw.substr(value, (quote == std::string_view::npos ? raw.size() : quote) - value);
+          break;
+        }
+      }
+      const std::size_t blank = raw.find(' ', from);
+      if (blank == std::string_view::npos) return;
+      from = blank + 1;
+    }
+  }
+};
+
+std::string Decoded(std::string_view raw) { return raw.empty() ? std::string() : UnescapeXmlText(raw); }
+
+std::string DecodedFolded(std::string_view raw) { return raw.empty() ? std::string() : FoldCase(UnescapeXmlText(raw)); }
+
+// Elements in the subtree of item, item included.
+std::size_t CountElements(const TfsXMLItem& item) {
+  std::size_t count = 0;
+  std::vector<const TfsXMLItem*> pending{&item};
+  while (!pending.empty()) {
+    const TfsXMLItem* next = pending.back();
+    pending.pop_back();
+    ++count;
+    for (int i = 0; i < next->Count(); ++i) pending.push_back(next->Items(i));
+  }
+  return count;
+}
+
 }  // namespace
 
 TfsGrammar::TfsGrammar(const TfsXMLItem& root) {
@@ -64,8 +118,12 @@ TfsGrammar::TfsGrammar(const TfsXMLItem& root) {
     const int errors = settings->Find("errors");
     if (errors >= 0) errors_ = settings->Items(errors);
   }
+  std::size_t count = 0;
+  for (int i = 0; i < root.Count(); ++i) count += CountElements(*root.Items(i));
+  elements_.reserve(count);  // the elements never move once built
   for (int i = 0; i < root.Count(); ++i) rules_.push_back(&Build(*root.Items(i), true));
-  ResolveReferences(root);
+  ResolveReferences();
+  error_texts_.clear();
   const int program = root.Find("program");
   if (program >= 0) program_ = rules_[static_cast<std::size_t>(program)];
 }
@@ -75,18 +133,13 @@ TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   e.index = elements_.size() - 1;
   e.name = FoldCase(item.Name);
   e.kind = is_rule ? TfsGrammarKind::kRule : KindOf(e.name);
-  // Most elements of a grammar (sequences, switches, references) carry no
-  // attribute at all.
-  const bool has_attributes = !item.Text.empty();
-  const auto prop = [&item, has_attributes](std::string_view name) {
-    return has_attributes ? item.Prop(name) : std::string();
-  };
-  e.text = FoldCase(prop("text"));
-  e.node = FoldCase(prop("node"));
-  e.add = prop("add");
-  e.addtext = prop("addtext");
-  e.term = prop("term") == "1";
-  const std::string skip = prop("skip");
+  const ElementAttributes attributes(item.Text);
+  e.text = DecodedFolded(attributes.text);
+  e.node = DecodedFolded(attributes.node);
+  e.add = Decoded(attributes.add);
+  e.addtext = Decoded(attributes.addtext);
+  e.term = Decoded(attributes.term) == "1";
+  const std::string skip = Decoded(attributes.skip);
   e.skip_blanks = skip != "0";
   e.loop_forgives = skip == "1";
   // switch, optional and the loops make no element of their own
@@ -96,30 +149,34 @@ TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   e.is_expr = e.node == "expr";
   e.plain_node = IsPlainName(e.node);
   e.plain_add = IsPlainName(e.add);
-  const std::string err = prop("err");
-  if (!err.empty() && errors_ != nullptr) {
-    const int found = errors_->Find(err);
-    if (found >= 0) e.error = errors_->Items(found)->Prop("text");
-  }
-  if (e.kind == TfsGrammarKind::kReference) {
-    references_.push_back(&e);
-    reference_names_.push_back(item.Name.str());
-  }
+  e.error = ErrorText(Decoded(attributes.err));
+  if (e.kind == TfsGrammarKind::kReference) references_.push_back(&e);
   e.children.reserve(static_cast<std::size_t>(item.Count()));
   for (int i = 0; i < item.Count(); ++i) e.children.push_back(&Build(*item.Items(i), false));
   return e;
 }
 
+// The message of the errors entry named err (the first of that name,
+// ignoring case); empty when there is none. Elements share a few names,
+// so each is looked up once.
+const std::string& TfsGrammar::ErrorText(const std::string& err) {
+  static const std::string kNone;
+  if (err.empty() || errors_ == nullptr) return kNone;
+  for (const auto& [name, text] : error_texts_)
+    if (name == err) return text;
+  const int found = errors_->Find(err);
+  return error_texts_.emplace_back(err, found >= 0 ? errors_->Items(found)->Prop("text") : std::string()).second;
+}
+
 // A reference names the first rule of that name, ignoring case.
-void TfsGrammar::ResolveReferences(const TfsXMLItem& root) {
-  std::unordered_map<std::string, std::size_t> first_rule;
-  for (int i = 0; i < root.Count(); ++i) first_rule.emplace(FoldCase(root.Items(i)->Name), static_cast<std::size_t>(i));
-  for (std::size_t i = 0; i < references_.size(); ++i) {
-    const auto found = first_rule.find(FoldCase(reference_names_[i]));
-    if (found != first_rule.end()) references_[i]->rule = rules_[found->second];
+void TfsGrammar::ResolveReferences() {
+  std::unordered_map<std::string_view, const TfsGrammarElement*> first_rule;
+  for (const TfsGrammarElement* rule : rules_) first_rule.emplace(rule->name, rule);
+  for (TfsGrammarElement* reference : references_) {
+    const auto found = first_rule.find(reference->name);
+    if (found != first_rule.end()) reference->rule = found->second;
   }
   references_.clear();
-  reference_names_.clear();
 }
 
 }  // namespace kx

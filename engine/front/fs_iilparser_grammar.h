@@ -5,9 +5,9 @@
 
 #include <bitset>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -111,7 +111,8 @@ class TfsGrammar {
 
  private:
   TfsGrammarElement& Build(const TfsXMLItem& item, bool is_rule);
-  void ResolveReferences(const TfsXMLItem& root);
+  void ResolveReferences();
+  const std::string& ErrorText(const std::string& err);
   void ComputeNullable();
   void CollectDescents();
   std::span<const TfsGrammarElement* const> Descent(const TfsGrammarElement& e) const {
@@ -133,10 +134,10 @@ class TfsGrammar {
   };
   PredictedFor predicted_for_;
   const TfsXMLItem* errors_ = nullptr;  // the parser's errors element, if any
-  std::deque<TfsGrammarElement> elements_;  // deque: addresses stay put
-  std::vector<TfsGrammarElement*> rules_;   // the root's children, in order
-  std::vector<TfsGrammarElement*> references_;
-  std::vector<std::string> reference_names_;
+  std::vector<TfsGrammarElement> elements_;  // reserved whole: addresses stay put
+  std::vector<TfsGrammarElement*> rules_;    // the root's children, in order
+  std::vector<TfsGrammarElement*> references_;  // while building
+  std::vector<std::pair<std::string, std::string>> error_texts_;  // while building: err name, message
   // The descent of every element (see Predict), one after the other:
   // element i's is descents_[descent_start_[i] .. descent_start_[i + 1]).
   std::vector<const TfsGrammarElement*> descents_;
