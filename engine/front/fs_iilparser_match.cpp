@@ -99,6 +99,8 @@ TfsLookahead TfsILParser::Run::ReadLookahead(int position) {
       !(lookahead >= '0' && lookahead <= '9') && tokenizer_.ReservedWords().size() <= kMaxReservedClasses) {
     tokenizer_.SetPosition(first);
     const int reserved = tokenizer_.ReservedWordIndex(tokenizer_.TakeWord());
+    word_start_ = first;
+    word_end_ = tokenizer_.Position();
     tokenizer_.SetPosition(position);
     if (reserved >= 0) lookahead = kReservedClass + reserved;
   }
@@ -107,7 +109,7 @@ TfsLookahead TfsILParser::Run::ReadLookahead(int position) {
   return lookahead;
 }
 
-bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line) {
+inline bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line) {
   bool matched = true;
   switch (e.kind) {
     case Kind::kSwitch:
@@ -157,7 +159,7 @@ bool TfsILParser::Run::MatchTerminal(const TfsGrammarElement& e, int start, std:
   return true;
 }
 
-bool TfsILParser::Run::MatchChildren(const TfsGrammarElement& e) {
+inline bool TfsILParser::Run::MatchChildren(const TfsGrammarElement& e) {
   for (const TfsGrammarElement* child : e.children)
     if (!Match(*child)) return false;
   return true;
@@ -176,14 +178,12 @@ std::string_view TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
       if (e.skip_blanks) tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
       return tokenizer_.TakePunct();
     case Kind::kKeyword:
-      tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
-      return tokenizer_.TakeKeyword();
+      return TakeWordAt(FirstTokenStart(tokenizer_.Position()));
     case Kind::kIdent: {
       if (tokenizer_.ReservedWords().size() > kMaxReservedClasses) return tokenizer_.TakeIdentifier();
       const TfsLookahead lookahead = LookaheadAt(tokenizer_.Position());
       if (lookahead >= kReservedClass) return {};
-      tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
-      return tokenizer_.TakeWord();
+      return TakeWordAt(FirstTokenStart(tokenizer_.Position()));
     }
     case Kind::kNumber:
     case Kind::kString: {
@@ -203,6 +203,14 @@ std::string_view TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
     default:
       return {};
   }
+}
+
+// The word that begins at first, a token start; the one whose lookahead
+// was read last is not read again.
+std::string_view TfsILParser::Run::TakeWordAt(int first) {
+  tokenizer_.SetPosition(first);
+  if (first == word_start_) return tokenizer_.TakeKnownToken(word_end_);
+  return tokenizer_.TakeWord();
 }
 
 bool TfsILParser::Run::TokenFits(const TfsGrammarElement& e, std::string_view token) const {

@@ -135,6 +135,9 @@ int TfsParser::ReservedWordIndex(std::string_view word) const {
   if (reserved_keys_.empty()) return -1;
   // Every word the parser asks about goes through here, so the folded key is
   // built without allocating whenever it can be.
+  // Most words are ruled out by their size alone, an ASCII word before
+  // its key is made.
+  if ((word.size() < min_key_size_ || word.size() > max_key_size_) && IsAscii(word)) return -1;
   char buffer[kMaxAsciiKey];
   std::string folded;
   std::string_view key;
@@ -350,6 +353,13 @@ std::string_view TfsParser::TakeIdentifier() {
 }
 
 std::string_view TfsParser::TakeKeyword() { return TakeWord(); }
+
+std::string_view TfsParser::TakeKnownToken(int end) {
+  token_start_ = position_;
+  position_ = std::clamp(end, position_, size_ + 1);
+  return std::string_view(text_).substr(static_cast<std::size_t>(token_start_ - 1),
+                                        static_cast<std::size_t>(position_ - token_start_));
+}
 
 std::string_view TfsParser::TakePunct() {
   if (position_ > size_ || !IsPunct(ByteAt(position_))) return {};
