@@ -86,9 +86,11 @@ struct TfsGrammarElement {
   // while no error is recorded (foreseeable) or once one is (foreseeable_later).
   bool foreseeable = false;
   bool foreseeable_later = false;
-  // A reference with nothing of its own (no node, add, err or children):
-  // matching it is matching its rule, one level of nesting deeper.
-  bool transparent = false;
+  // What matching this element comes down to, when it has nothing of its
+  // own (no node, add or err): a reference without children matches its
+  // rule, a rule or sequence of one child that child. Matched in the same
+  // frame, one level of nesting deeper.
+  const TfsGrammarElement* passes_to = nullptr;
 };
 
 class TfsGrammar {

@@ -175,8 +175,11 @@ void TfsGrammar::Predict(const TfsParser& tokenizer) {
   for (TfsGrammarElement& e : elements_) {
     e.foreseeable_later = e.predictable && (!e.nullable || e.quiet_empty) && e.fail_depth < kUnbounded;
     e.foreseeable = e.foreseeable_later && !e.may_record;
-    e.transparent = e.kind == Kind::kReference && e.rule != nullptr && e.children.empty() && !e.wraps &&
-                    !e.loads_units && e.add.empty() && e.error.empty();
+    const bool plain = !e.wraps && !e.loads_units && e.add.empty() && e.error.empty();
+    e.passes_to = nullptr;
+    if (plain && e.kind == Kind::kReference && e.children.empty()) e.passes_to = e.rule;
+    if (plain && (e.kind == Kind::kRule || e.kind == Kind::kSequence) && e.children.size() == 1)
+      e.passes_to = e.children.front();
   }
 }
 

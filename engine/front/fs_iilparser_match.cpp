@@ -64,16 +64,16 @@ bool TfsILParser::Run::MatchProgram(const TfsGrammarElement& program) {
 // Every element: on failure the position and the output go back to where
 // the element began.
 bool TfsILParser::Run::MatchElement(const TfsGrammarElement& element) {
-  // A transparent reference is matched as its rule, in the same frame; it
-  // still counts its level of nesting.
+  // An element that passes to another is matched as that one, in the same
+  // frame; it still counts its level of nesting.
   NestingLevels levels(depth_);
   const TfsGrammarElement* chosen = &element;
   for (;;) {
     levels.Enter();
     if (depth_ > kMaxNesting) RecordTooDeep();
     if (too_deep_) return false;
-    if (!chosen->transparent) break;
-    chosen = chosen->rule;
+    if (chosen->passes_to == nullptr) break;
+    chosen = chosen->passes_to;
   }
   const TfsGrammarElement& e = *chosen;
   const int start = tokenizer_.Position();
