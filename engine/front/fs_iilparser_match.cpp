@@ -216,7 +216,9 @@ std::string_view TfsILParser::Run::TakeWordAt(int first) {
 bool TfsILParser::Run::TokenFits(const TfsGrammarElement& e, std::string_view token) const {
   if (token.empty()) return false;
   if (e.text.empty()) return true;
-  return tokenizer_.casesensitive ? token == e.text : SameTokenText(token, e.text);
+  // A character token is one punctuation byte, which has no other case.
+  if (e.kind == Kind::kChar || tokenizer_.casesensitive) return token == e.text;
+  return SameTokenText(token, e.text);
 }
 
 // switch: the first child that matches; optionalswitch: or nothing.

@@ -202,7 +202,8 @@ class TfsILParser::Run {
   Foresight Foresee(const TfsGrammarElement& e) {
     if (!(message_.empty() ? e.foreseeable : e.foreseeable_later) || too_deep_) return Foresight::kAttempt;
     if (depth_ + 1 + e.fail_depth > kMaxNesting) return Foresight::kAttempt;
-    if (e.first.test(static_cast<std::size_t>(LookaheadAt(tokenizer_.Position())))) return Foresight::kAttempt;
+    // A lookahead is below kReservedClass + kMaxReservedClasses, the size of the set.
+    if (e.first[static_cast<std::size_t>(LookaheadAt(tokenizer_.Position()))]) return Foresight::kAttempt;
     return e.nullable ? Foresight::kMatchesEmpty : Foresight::kFails;
   }
   TfsLookahead LookaheadAt(int position) {
