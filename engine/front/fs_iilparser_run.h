@@ -95,24 +95,32 @@ class TfsOutputList {
   ~TfsOutputList();
   TfsOutputList(const TfsOutputList&) = delete;
   TfsOutputList& operator=(const TfsOutputList&) = delete;
+  // Takes the chunks over: the entries stay where they are.
+  TfsOutputList(TfsOutputList&& other) noexcept : chunks_(std::move(other.chunks_)), size_(other.size_) {
+    other.chunks_.clear();
+    other.size_ = 0;
+  }
 
   std::size_t size() const { return size_; }
   TfsOutputEntry& operator[](std::size_t i) const {
+    if (i - tail_first_ < tail_size_) return tail_[i - tail_first_];
     const Place at = PlaceOf(i);
     return chunks_[at.chunk][at.offset];
   }
   // A new entry at the end, as TfsOutputEntry{} makes it.
   TfsOutputEntry& emplace_back() {
-    const Place at = PlaceOf(size_);
-    if (at.chunk == chunks_.size()) AddChunk();
-    ++size_;
-    return *new (&chunks_[at.chunk][at.offset]) TfsOutputEntry();
+    if (size_ - tail_first_ >= tail_size_) FindTail();
+    return *new (&tail_[size_++ - tail_first_]) TfsOutputEntry();
   }
   // Keeps the first `size` entries (never more than there are).
   void resize(std::size_t size) { size_ = size < size_ ? size : size_; }
-  // Gives back the chunks that hold only entries before `index`: the
-  // caller reads none of them again and adds no more entries.
+  // Gives back the memory of the entries before `index`, whole chunks and
+  // the pages of the chunk it lies in: the caller reads none of them again
+  // and adds no more entries.
   void ReleaseBefore(std::size_t index);
+  // Gives back the whole pages that hold only entries in [from, to), which
+  // the caller reads no more (the entries themselves stay counted).
+  void Discard(std::size_t from, std::size_t to);
 
  private:
   static constexpr std::size_t kFirstShift = 11;  // kFirstChunk = 2048 entries
@@ -135,9 +143,22 @@ class TfsOutputList {
     return j <= kLastShift - kFirstShift ? kFirstChunk << (j - 1) : std::size_t{1} << kLastShift;
   }
   void AddChunk();
+  // Makes the chunk that entry size_ falls in the tail, adding it when new.
+  void FindTail() {
+    const Place at = PlaceOf(size_);
+    if (at.chunk == chunks_.size()) AddChunk();
+    tail_ = chunks_[at.chunk];
+    tail_first_ = size_ - at.offset;
+    tail_size_ = ChunkSize(at.chunk);
+  }
 
   std::vector<TfsOutputEntry*> chunks_;  // owned; null once given back
   std::size_t size_ = 0;
+  // The chunk entries are added to, most of the time: entries
+  // [tail_first_, tail_first_ + tail_size_) are tail_[0 ..).
+  TfsOutputEntry* tail_ = nullptr;
+  std::size_t tail_first_ = 0;
+  std::size_t tail_size_ = 0;
 };
 
 class TfsILParser::Run {
@@ -149,7 +170,10 @@ class TfsILParser::Run {
   bool MatchProgram(const TfsGrammarElement& program);
 
   // The tree that the output stands for: <program> holding the output.
-  std::unique_ptr<TfsXMLDocument> BuildTree();
+  // With a deferral, the parts it lets wait are left out and handed, with
+  // the output they need, to `deferred` (null when nothing was left out).
+  std::unique_ptr<TfsXMLDocument> BuildTree(const TfsTreeDeferral* deferral,
+                                            std::unique_ptr<DeferredTree>& deferred);
 
   // The first recorded error, its line:column and, for an error in a used
   // unit, the unit's name. All empty when none was recorded.
@@ -171,14 +195,16 @@ class TfsILParser::Run {
     return MatchElement(e);
   }
   bool MatchElement(const TfsGrammarElement& e);
-  bool MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line);
+  // Parts of MatchElement, in its frame: each level of nesting costs one.
+  [[gnu::always_inline]] bool MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line);
   // Out of line (noinline) so that the frames of the recursion stay small.
   [[gnu::noinline]] bool MatchTerminal(const TfsGrammarElement& e, int start, std::size_t start_line);
-  bool MatchChildren(const TfsGrammarElement& e);
+  [[gnu::always_inline]] bool MatchChildren(const TfsGrammarElement& e);
   bool MatchSwitch(const TfsGrammarElement& e, int start);
   bool MatchOptional(const TfsGrammarElement& e, int start);
   bool MatchLoop(const TfsGrammarElement& e, int start);
   std::string_view TakeToken(const TfsGrammarElement& e);
+  std::string_view TakeWordAt(int first);
   bool TokenFits(const TfsGrammarElement& e, std::string_view token) const;
   // What an attempt at e would come to when nothing of its first set
   // stands here (see TfsGrammarElement::first): failing, or matching empty
@@ -188,7 +214,8 @@ class TfsILParser::Run {
   Foresight Foresee(const TfsGrammarElement& e) {
     if (!(message_.empty() ? e.foreseeable : e.foreseeable_later) || too_deep_) return Foresight::kAttempt;
     if (depth_ + 1 + e.fail_depth > kMaxNesting) return Foresight::kAttempt;
-    if (e.first.test(static_cast<std::size_t>(LookaheadAt(tokenizer_.Position())))) return Foresight::kAttempt;
+    // A lookahead is below kReservedClass + kMaxReservedClasses, the size of the set.
+    if (e.first[static_cast<std::size_t>(LookaheadAt(tokenizer_.Position()))]) return Foresight::kAttempt;
     return e.nullable ? Foresight::kMatchesEmpty : Foresight::kFails;
   }
   TfsLookahead LookaheadAt(int position) {
@@ -211,7 +238,8 @@ class TfsILParser::Run {
   // Writing the output (fs_iilparser_tree.cpp).
   std::string TagText(const Entry& entry);  // the entry as a line of XML
   std::string_view AttributeText(const Entry& entry);  // good until the next call
-  std::unique_ptr<TfsXMLDocument> BuildTreeDirectly();
+  std::unique_ptr<TfsXMLDocument> BuildTreeDirectly(const TfsTreeDeferral* deferral,
+                                                    std::unique_ptr<DeferredTree>& deferred);
   std::unique_ptr<TfsXMLDocument> BuildTreeFromText();
 
   // Units (fs_iilparser_units.cpp).
@@ -236,6 +264,49 @@ class TfsILParser::Run {
   // token begins and its lookahead; -1 while unknown.
   std::vector<int, TfsLargeAllocator<int>> token_start_;
   std::vector<std::int16_t, TfsLargeAllocator<std::int16_t>> lookahead_;
+  // The word whose lookahead was read last: where it begins and ends.
+  int word_start_ = -1;
+  int word_end_ = -1;
+};
+
+// The parts of a syntax tree that BuildTree left for later: for each, the
+// element they belong to and the run's output entries that stand for its
+// missing children, with the texts the entries point to. Entries are given
+// back as the parts before them are built. The elements are not owned: a
+// deferred element stays in its tree until it is complete.
+class TfsILParser::DeferredTree {
+ public:
+  DeferredTree(TfsParser& tokenizer, TfsOutputList entries, std::deque<std::string> texts);
+
+  // Entries [from, close) are the children element still lacks; close is
+  // the index of its closing entry.
+  void Defer(TfsXMLItem& element, std::size_t from, std::size_t close);
+  // Builds what element lacks, when it is deferred.
+  void Complete(const TfsXMLItem& element);
+  void CompleteAll();
+  bool Done() const { return first_ == parts_.size(); }
+  // The first entry that a part still waiting needs (all: none is).
+  std::size_t FirstNeeded() const;
+  void ReleaseUnneeded() { entries_.ReleaseBefore(FirstNeeded()); }
+  // Gives back the entries between the parts (and behind the last), which
+  // only the first pass read.
+  void DiscardBetweenParts();
+
+ private:
+  struct Part {
+    TfsXMLItem* element;  // not owned
+    std::size_t from;
+    std::size_t close;
+    bool built;
+  };
+  void Build(Part& part);
+
+  TfsParser& tokenizer_;
+  TfsOutputList entries_;
+  std::deque<std::string> texts_;  // entries point into them
+  std::vector<Part> parts_;        // in document order
+  std::size_t first_ = 0;          // parts_ before it are built
+  std::string scratch_;            // attribute texts
 };
 
 }  // namespace kx

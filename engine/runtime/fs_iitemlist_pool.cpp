@@ -38,10 +38,15 @@ constexpr std::size_t kClasses = kMaxPooledSize / kGranule;
 // of thousands of lines then costs a few page faults, not one per 4 KiB,
 // while a thread that makes a few objects takes a small slab only.
 constexpr std::size_t kFirstSlab = 64 * 1024;
+constexpr std::size_t kSlabStep = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
+  // In the depot, a list handed over whole stays a chain of its own: its
+  // first block links the next chain (every block has room for two words).
+  FreeBlock* nextChain;
 };
+static_assert(sizeof(FreeBlock) <= kGranule);
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 std::size_t SizeOfClass(std::size_t c) { return (c + 1) * kGranule; }
@@ -51,8 +56,9 @@ std::size_t SizeOfClass(std::size_t c) { return (c + 1) * kGranule; }
 // flusher ran.
 struct ThreadCache {
   FreeBlock* lists[kClasses];
-  char* next;  // the unused part of the current slab
-  char* end;
+  char* next;  // the unused part of the current slab: [next, end) ready,
+  char* end;   // [end, slabEnd) still to be faulted in (see Extend)
+  char* slabEnd;
   std::size_t nextSlab;  // the size of the thread's next slab; 0: kFirstSlab
   bool started;  // the flusher is registered
   bool flushed;  // the thread is ending: go to the depot
@@ -73,7 +79,12 @@ class Depot {
   void* Allocate(std::size_t c) {
     std::lock_guard<std::mutex> guard(lock_);
     if (FreeBlock* b = lists_[c]) {
-      lists_[c] = b->next;
+      if (b->next != nullptr) {
+        b->next->nextChain = b->nextChain;
+        lists_[c] = b->next;
+      } else {
+        lists_[c] = b->nextChain;
+      }
       return b;
     }
     return ::operator new(SizeOfClass(c), std::align_val_t{kGranule});
@@ -82,7 +93,8 @@ class Depot {
   void Free(void* block, std::size_t c) {
     std::lock_guard<std::mutex> guard(lock_);
     auto* b = static_cast<FreeBlock*>(block);
-    b->next = lists_[c];
+    b->next = nullptr;
+    b->nextChain = lists_[c];
     lists_[c] = b;
   }
 
@@ -90,43 +102,59 @@ class Depot {
   // has one, else a slab (a spare one first) for the thread to cut.
   void Refill(ThreadCache& cache, std::size_t c) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (lists_[c]) {
-      cache.lists[c] = lists_[c];
-      lists_[c] = nullptr;
+    if (FreeBlock* chain = lists_[c]) {
+      cache.lists[c] = chain;
+      lists_[c] = chain->nextChain;
       return;
     }
     if (spares_) {
       Spare* spare = spares_;
       spares_ = spare->next;
       cache.next = spare->begin;
-      cache.end = spare->end;
+      cache.end = cache.slabEnd = spare->end;
       return;
     }
     const std::size_t size = cache.nextSlab ? cache.nextSlab : kFirstSlab;
     cache.nextSlab = size < kLargeBlockSize ? size * 2 : kLargeBlockSize;
-    auto* slab = size == kLargeBlockSize ? AllocateLargeBlock()
-                                         : static_cast<char*>(::operator new(size, std::align_val_t{kGranule}));
+    const bool large = size == kLargeBlockSize;
+    auto* slab = large ? AllocateLargeBlock(TfsLargeFill::kSlowly)
+                       : static_cast<char*>(::operator new(size, std::align_val_t{kGranule}));
+    cache.next = slab + kGranule;
+    cache.slabEnd = slab + size;
+    cache.end = large ? slab : cache.slabEnd;
+    if (large) Extend(cache);
     // The first granule links the slabs.
     *reinterpret_cast<char**>(slab) = slabs_;
     slabs_ = slab;
-    cache.next = slab + kGranule;
-    cache.end = slab + size;
   }
 
-  // Takes over what an ending thread holds.
+  // A large slab is faulted in a step at a time as it is used: its pages
+  // count only once objects need them, and each step costs one call
+  // instead of a fault per page.
+  static void Extend(ThreadCache& cache) {
+    const std::size_t left = static_cast<std::size_t>(cache.slabEnd - cache.end);
+    const std::size_t step = left < kSlabStep ? left : kSlabStep;
+    PrepareLarge(cache.end, 0, step);
+    cache.end += step;
+  }
+
+  // Takes over what an ending thread holds: each of its lists as one
+  // chain, without walking it (a thread that freed a big program's objects
+  // holds hundreds of thousands of blocks).
   void Flush(ThreadCache& cache) {
     std::lock_guard<std::mutex> guard(lock_);
+    cache.end = cache.slabEnd;
     for (std::size_t c = 0; c < kClasses; ++c) {
-      while (FreeBlock* b = cache.lists[c]) {
-        cache.lists[c] = b->next;
-        b->next = lists_[c];
-        lists_[c] = b;
+      if (FreeBlock* chain = cache.lists[c]) {
+        chain->nextChain = lists_[c];
+        lists_[c] = chain;
+        cache.lists[c] = nullptr;
       }
     }
     if (static_cast<std::size_t>(cache.end - cache.next) >= 2 * kGranule) {
       spares_ = new (cache.next) Spare{cache.next, cache.end, spares_};
     }
-    cache.next = cache.end = nullptr;
+    cache.next = cache.end = cache.slabEnd = nullptr;
   }
 
  private:
@@ -137,7 +165,7 @@ class Depot {
   };
 
   std::mutex lock_;
-  FreeBlock* lists_[kClasses] = {};
+  FreeBlock* lists_[kClasses] = {};  // chains of free blocks, per size class
   Spare* spares_ = nullptr;
   char* slabs_ = nullptr;
 };
@@ -174,6 +202,10 @@ void Start() {
       void* block = cache.next;
       cache.next += size;
       return block;
+    }
+    if (cache.end < cache.slabEnd) {
+      Depot::Extend(cache);
+      continue;
     }
     // What is left of the slab (too small for this size) goes to the lists
     // of the sizes it fits; then the depot gives blocks, a spare piece of

@@ -51,6 +51,14 @@ void TfsAssignmentStmt::PrepareAssignment() {
   sourceStored_ = sourceNode_->StoredValue();
 }
 
+void TfsAssignmentStmt::Compact() {
+  if (expression) {
+    tree_ = expression->TakeRoot();
+    expression.reset();
+  }
+  if (designator && target_ != designator.get()) designator.reset();
+}
+
 void TfsAssignmentStmt::Perform() {
   Report();
   // A constant or a plain variable: stored as it is, which is what the

@@ -33,6 +33,10 @@ class TfsStatement : public TfsItemList {
 
   // A plain statement performs its entries.
   virtual void Perform();
+  // Called by the compiler once the statement is complete and prepared:
+  // lets go of what only building it needed. A program holds a statement
+  // for nearly every line, so what each keeps for nothing adds up.
+  virtual void Compact() {}
 
   TfsScript& Program() const { return *program_; }
   std::string_view SourcePos() const { return sourcePos_.View(); }
@@ -47,8 +51,10 @@ class TfsStatement : public TfsItemList {
   // (while and repeat): their passes make no call for the walk.
   [[gnu::always_inline]] void PerformEntries() {
     TfsScript& p = *program_;
+    // A statement's list does not change while it runs.
+    const Slot* slots = Slots();
     for (std::size_t i = 0, n = Count(); i < n; ++i) {
-      Statement(i)->Perform();
+      static_cast<TfsStatement*>(slots[i].get())->Perform();
       if (p.AnyControlFlag()) return;
     }
   }
@@ -88,6 +94,11 @@ class TfsAssignmentStmt : public TfsStatement {
   // After the designator and expression are set: picks the item to write
   // and the item to read, skipping the wrappers when they add nothing.
   void PrepareAssignment();
+  // The wrappers go: the statement keeps the expression's tree alone
+  // (expression is null from here on), and the designator only when the
+  // target is not a plain variable or parameter (else designator is null).
+  // Together they would be more than half of an assignment.
+  void Compact() override;
 
   std::unique_ptr<TfsDesignator> designator;
   std::unique_ptr<TfsExpression> expression;
@@ -165,6 +176,7 @@ class TfsAssignmentStmt : public TfsStatement {
   const Variant* targetStored_ = nullptr;  // not owned
   const Variant* sourceStored_ = nullptr;  // not owned
   TfsExpressionNode* sourceNode_ = nullptr;  // not owned: the expression's root
+  std::unique_ptr<TfsExpressionNode> tree_;  // the expression's tree once Compact took it
   TfsCustomVariable* intTarget_ = nullptr;  // not owned: target_ when a plain integer variable
   // The target when writing a string to it stores that string as it is,
   // so that `x := x + text` may extend the stored string in place.
