@@ -165,6 +165,8 @@ class TBinaryNode final : public TfsOperatorNode {
   bool ReadCondition() override;
 
  private:
+  // ReadInt's evaluation of both operands.
+  [[gnu::noinline]] const Variant* ReadOperands(TfsInt& out, Variant& scratch);
   [[gnu::noinline]] const Variant* NotIntLeft(const Variant& a, TfsInt& out, Variant& scratch);
   [[gnu::noinline]] const Variant* NotIntRight(TfsInt x, const Variant& b, TfsInt& out,
                                                Variant& scratch);
@@ -184,6 +186,22 @@ const Variant* TBinaryNode<K>::ReadInt(TfsInt& out, Variant& scratch) {
   if constexpr (!kIntLane) {
     return TfsOperatorNode::ReadInt(out, scratch);
   } else {
+    // Two stored Integers (i * i, n - 1): the lane's result without a frame.
+    // Reading stored leaves changes nothing, so anything else (other kinds,
+    // a divisor the lane declines) may start again the general way.
+    const Variant* a = left_->StoredValue();
+    const Variant* b = right_->StoredValue();
+    if (a && b && a->Type() == varInteger && b->Type() == varInteger &&
+        fastop::IntOp<K>({a->AsInteger(), false}, {b->AsInteger(), false}, out)) {
+      return nullptr;
+    }
+    return ReadOperands(out, scratch);
+  }
+}
+
+template <TfsOperatorCode K>
+const Variant* TBinaryNode<K>::ReadOperands(TfsInt& out, Variant& scratch) {
+  if constexpr (kIntLane) {
     // Two integers pass in registers; the caller's scratch holds an operand
     // only when it is no integer, and then the general way takes over.
     TfsInt x, y;
@@ -191,6 +209,8 @@ const Variant* TBinaryNode<K>::ReadInt(TfsInt& out, Variant& scratch) {
     if (const Variant* b = right_->EvalInt(y, scratch)) return NotIntRight(x, *b, out, scratch);
     if (fastop::IntOp<K>(x, y, out)) return nullptr;
     return Overflowed(x, y, out, scratch);
+  } else {
+    return TfsOperatorNode::ReadInt(out, scratch);
   }
 }
 

@@ -47,6 +47,8 @@ TEST(IntegerLaneTest, NestedOperatorsAgreeWithTheVariantOperators) {
   // integers at all; in both shapes an operator node is one of the operands.
   const Variant values[] = {Variant(7),
                             Variant(-3),
+                            Variant(0),   // a divisor the lane declines
+                            Variant(-1),  // INT32_MIN div -1 leaves 32 bits
                             Variant(INT32_MAX),
                             Variant(INT32_MIN),
                             Variant::FromInt64(1LL << 40),
