@@ -259,12 +259,16 @@ inline Variant TfsDesignator::CallRoutine(TfsDesignatorItem& part) {
 }
 
 Variant TfsDesignator::EvaluatePath(bool assign, const Variant& value) {
-  if (!assign && Count() == 1) {
+  return assign ? WalkPath(true, value) : ReadPath();
+}
+
+Variant TfsDesignator::ReadPath() {
+  if (Count() == 1) {
     TfsDesignatorItem& part = *Part(0);
     if (!part.classified_) part.Classify();
     if (part.simpleCall_) return CallRoutine(part);
   }
-  return WalkPath(assign, value);
+  return WalkPath(false, Variant::Null());
 }
 
 Variant TfsDesignator::WalkPath(bool assign, const Variant& value) {
@@ -433,7 +437,7 @@ Variant TfsDesignator::ReadByKind() {
     case TfsDesignatorKind::ArrayElement:
       BindArrayIndices();
       return ref1_->ReadValue();
-    default: return EvaluatePath(false, Variant::Null());
+    default: return ReadPath();
   }
 }
 

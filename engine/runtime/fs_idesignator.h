@@ -74,7 +74,7 @@ class TfsDesignator : public TfsCustomVariable {
   // know the designator is of this class.
   Variant Read() {
     if (lateSyntax_) ResolveLateBinding();
-    if (kind_ == TfsDesignatorKind::General) return EvaluatePath(false, Variant::Null());
+    if (kind_ == TfsDesignatorKind::General) return ReadPath();
     return ReadByKind();
   }
 
@@ -84,6 +84,9 @@ class TfsDesignator : public TfsCustomVariable {
   // Replaces the kept syntax copy by a designator built from it, once.
   void ResolveLateBinding();
   Variant EvaluatePath(bool assign, const Variant& value);
+  // EvaluatePath(false, Null): a one-part call of a script routine goes
+  // straight to the routine.
+  Variant ReadPath();
 
   // The specialised designator for the kind ResolveKind chose, taking
   // over the contents of `general` (which is returned when kind 0).

@@ -21,8 +21,6 @@ TfsStatement::~TfsStatement() = default;
 
 void TfsStatement::PerformList() { PerformEntries(); }
 
-void TfsStatement::Perform() { PerformBody(); }
-
 void TfsStatement::ReportRunLine() { program_->NotifyRunLine(unitName_.View(), sourcePos_.View()); }
 
 // ---- assignments ------------------------------------------------------------------

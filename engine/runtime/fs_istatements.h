@@ -31,8 +31,9 @@ class TfsStatement : public TfsItemList {
   TfsStatement(TfsScript* program, std::string_view sourcePos, std::string_view unitName);
   ~TfsStatement() override;
 
-  // A plain statement performs its entries.
-  virtual void Perform();
+  // A plain statement performs its entries. Inline, so that a routine's
+  // call performs its main block without a call of its own.
+  virtual void Perform() { PerformBody(); }
   // Called by the compiler once the statement is complete and prepared:
   // lets go of what only building it needed. A program holds a statement
   // for nearly every line, so what each keeps for nothing adds up.
