@@ -55,6 +55,60 @@ TfsGrammarKind KindOf(std::string_view lower_name) {
   return TfsGrammarKind::kReference;
 }
 
+// The attributes a grammar element may carry, as written (undecoded).
+// Found as TfsXMLItem::RawProp finds each of them, by its first place at
+// the start of the attribute text or behind a blank, but in one pass.
+struct ElementAttributes {
+  std::string_view text, node, add, addtext, term, skip, err;
+
+  explicit ElementAttributes(std::string_view raw) {
+    struct Slot {
+      std::string_view name;
+      std::string_view* value;
+      bool found = false;
+    };
+    Slot slots[] = {{"text", &text}, {"node", &node}, {"add", &add}, {"addtext", &addtext},
+                    {"term", &term}, {"skip", &skip}, {"err", &err}};
+    std::size_t from = 0;
+    for (;;) {
+      // None of the names holds "=", so the name at `from` runs to the first "=".
+      const std::size_t equals = raw.find('=', from);
+      if (equals == std::string_view::npos) return;
+      if (equals + 1 < raw.size() && raw[equals + 1] == '"') {
+        const std::string_view name = raw.substr(from, equals - from);
+        for (Slot& slot : slots) {
+          if (slot.found || !SameText(slot.name, name)) continue;
+          slot.found = true;
+          const std::size_t value = equals + 2;
+          const std::size_t quote = raw.find('"', value);
+          *slot.value = raw.substr(value, (quote == std::string_view::npos ? raw.size() : quote) - value);
+          break;
+        }
+      }
+      const std::size_t blank = raw.find(' ', from);
+      if (blank == std::string_view::npos) return;
+      from = blank + 1;
+    }
+  }
+};
+
+std::string Decoded(std::string_view raw) { return raw.empty() ? std::string() : UnescapeXmlText(raw); }
+
+std::string DecodedFolded(std::string_view raw) { return raw.empty() ? std::string() : FoldCase(UnescapeXmlText(raw)); }
+
+// Elements in the subtree of item, item included.
+std::size_t CountElements(const TfsXMLItem& item) {
+  std::size_t count = 0;
+  std::vector<const TfsXMLItem*> pending{&item};
+  while (!pending.empty()) {
+    const TfsXMLItem* next = pending.back();
+    pending.pop_back();
+    ++count;
+    for (int i = 0; i < next->Count(); ++i) pending.push_back(next->Items(i));
+  }
+  return count;
+}
+
 }  // namespace
 
 TfsGrammar::TfsGrammar(const TfsXMLItem& root) {
@@ -64,8 +118,12 @@ TfsGrammar::TfsGrammar(const TfsXMLItem& root) {
     const int errors = settings->Find("errors");
     if (errors >= 0) errors_ = settings->Items(errors);
   }
+  std::size_t count = 0;
+  for (int i = 0; i < root.Count(); ++i) count += CountElements(*root.Items(i));
+  elements_.reserve(count);  // the elements never move once built
   for (int i = 0; i < root.Count(); ++i) rules_.push_back(&Build(*root.Items(i), true));
-  ResolveReferences(root);
+  ResolveReferences();
+  error_texts_.clear();
   const int program = root.Find("program");
   if (program >= 0) program_ = rules_[static_cast<std::size_t>(program)];
 }
@@ -75,13 +133,15 @@ TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   e.index = elements_.size() - 1;
   e.name = FoldCase(item.Name);
   e.kind = is_rule ? TfsGrammarKind::kRule : KindOf(e.name);
-  e.text = FoldCase(item.Prop("text"));
-  e.node = FoldCase(item.Prop("node"));
-  e.add = item.Prop("add");
-  e.addtext = item.Prop("addtext");
-  e.term = item.Prop("term") == "1";
-  e.skip_blanks = item.Prop("skip") != "0";
-  e.loop_forgives = item.Prop("skip") == "1";
+  const ElementAttributes attributes(item.Text);
+  e.text = DecodedFolded(attributes.text);
+  e.node = DecodedFolded(attributes.node);
+  e.add = Decoded(attributes.add);
+  e.addtext = Decoded(attributes.addtext);
+  e.term = Decoded(attributes.term) == "1";
+  const std::string skip = Decoded(attributes.skip);
+  e.skip_blanks = skip != "0";
+  e.loop_forgives = skip == "1";
   // switch, optional and the loops make no element of their own
   const bool control = e.kind > TfsGrammarKind::kSequence && e.kind <= TfsGrammarKind::kOptionalLoop;
   e.loads_units = !control && e.node == "uses";
@@ -89,321 +149,34 @@ TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   e.is_expr = e.node == "expr";
   e.plain_node = IsPlainName(e.node);
   e.plain_add = IsPlainName(e.add);
-  const std::string err = item.Prop("err");
-  if (!err.empty() && errors_ != nullptr) {
-    const int found = errors_->Find(err);
-    if (found >= 0) e.error = errors_->Items(found)->Prop("text");
-  }
-  if (e.kind == TfsGrammarKind::kReference) {
-    references_.push_back(&e);
-    reference_names_.push_back(item.Name.str());
-  }
+  e.error = ErrorText(Decoded(attributes.err));
+  if (e.kind == TfsGrammarKind::kReference) references_.push_back(&e);
+  e.children.reserve(static_cast<std::size_t>(item.Count()));
   for (int i = 0; i < item.Count(); ++i) e.children.push_back(&Build(*item.Items(i), false));
   return e;
 }
 
+// The message of the errors entry named err (the first of that name,
+// ignoring case); empty when there is none. Elements share a few names,
+// so each is looked up once.
+const std::string& TfsGrammar::ErrorText(const std::string& err) {
+  static const std::string kNone;
+  if (err.empty() || errors_ == nullptr) return kNone;
+  for (const auto& [name, text] : error_texts_)
+    if (name == err) return text;
+  const int found = errors_->Find(err);
+  return error_texts_.emplace_back(err, found >= 0 ? errors_->Items(found)->Prop("text") : std::string()).second;
+}
+
 // A reference names the first rule of that name, ignoring case.
-void TfsGrammar::ResolveReferences(const TfsXMLItem& root) {
-  std::unordered_map<std::string, std::size_t> first_rule;
-  for (int i = 0; i < root.Count(); ++i) first_rule.emplace(FoldCase(root.Items(i)->Name), static_cast<std::size_t>(i));
-  for (std::size_t i = 0; i < references_.size(); ++i) {
-    const auto found = first_rule.find(FoldCase(reference_names_[i]));
-    if (found != first_rule.end()) references_[i]->rule = rules_[found->second];
+void TfsGrammar::ResolveReferences() {
+  std::unordered_map<std::string_view, const TfsGrammarElement*> first_rule;
+  for (const TfsGrammarElement* rule : rules_) first_rule.emplace(rule->name, rule);
+  for (TfsGrammarElement* reference : references_) {
+    const auto found = first_rule.find(reference->name);
+    if (found != first_rule.end()) reference->rule = found->second;
   }
   references_.clear();
-  reference_names_.clear();
-}
-
-}  // namespace kx
-
-// --- prediction ---
-//
-// Only what a failing attempt does is predicted: with a lookahead outside an
-// element's first set, every terminal that the attempt tries fails at once
-// and every construct that may match empty matches empty, so the attempt
-// consumes nothing and fails (unless the element itself may match empty).
-// The elements such an attempt tries are its "descent": a sequence's
-// children up to the first that cannot match empty, all of a switch's
-// children, a reference's rule.
-
-namespace kx {
-namespace {
-
-using Kind = TfsGrammarKind;
-
-bool IsDigitByte(unsigned c) { return c >= '0' && c <= '9'; }
-
-bool IsPunctByte(unsigned c) {
-  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
-}
-
-// The children in order, up to the first that cannot match empty.
-template <class F>
-void ForLeadingChildren(const TfsGrammarElement& e, F&& visit) {
-  for (const TfsGrammarElement* child : e.children) {
-    visit(*child);
-    if (!child->nullable) return;
-  }
-}
-
-// A reference matches its rule and then, like a sequence, its own children.
-template <class F>
-void ForDescent(const TfsGrammarElement& e, F&& visit) {
-  switch (e.kind) {
-    case Kind::kReference:
-      if (e.rule == nullptr) return;
-      visit(*e.rule);
-      if (e.rule->nullable) ForLeadingChildren(e, visit);
-      return;
-    case Kind::kSwitch:
-    case Kind::kOptionalSwitch:
-      for (const TfsGrammarElement* child : e.children) visit(*child);
-      return;
-    case Kind::kRule:
-    case Kind::kSequence:
-    case Kind::kOptional:
-    case Kind::kLoop:
-    case Kind::kOptionalLoop:
-      ForLeadingChildren(e, visit);
-      return;
-    default:  // terminals: their children are tried only after a match
-      return;
-  }
-}
-
-bool ChildrenNullable(const TfsGrammarElement& e) {
-  for (const TfsGrammarElement* child : e.children)
-    if (!child->nullable) return false;
-  return true;
-}
-
-}  // namespace
-
-void TfsGrammar::Predict(const TfsParser& tokenizer) {
-  PredictedFor& last = predicted_for_;
-  if (last.done && last.identchars == tokenizer.identchars && last.hexsequence == tokenizer.hexsequence &&
-      last.stringquotes == tokenizer.stringquotes && last.reserved == tokenizer.ReservedWords())
-    return;
-  last.done = true;
-  last.identchars = tokenizer.identchars;
-  last.hexsequence = tokenizer.hexsequence;
-  last.stringquotes = tokenizer.stringquotes;
-  last.reserved = tokenizer.ReservedWords();
-  for (TfsGrammarElement& e : elements_) {
-    e.nullable = false;
-    e.first.reset();
-    e.predictable = true;
-    e.may_record = false;
-    e.quiet_empty = false;
-    e.fail_depth = 0;
-  }
-  ComputeNullable();
-  ComputeFirst(tokenizer);
-  ComputeFailDepths();
-  for (TfsGrammarElement& e : elements_) {
-    e.foreseeable_later = e.predictable && (!e.nullable || e.quiet_empty) && e.fail_depth < kUnbounded;
-    e.foreseeable = e.foreseeable_later && !e.may_record;
-    e.transparent = e.kind == Kind::kReference && e.rule != nullptr && e.children.empty() && !e.wraps &&
-                    !e.loads_units && e.add.empty() && e.error.empty();
-  }
-}
-
-// Whether an element may match without consuming: terminals never do; a
-// switch without children, an optional part and an optional loop always do.
-void TfsGrammar::ComputeNullable() {
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (TfsGrammarElement& e : elements_) {
-      if (e.nullable) continue;
-      bool nullable = false;
-      switch (e.kind) {
-        case Kind::kReference:
-          nullable = e.rule != nullptr && e.rule->nullable && ChildrenNullable(e);
-          break;
-        case Kind::kSwitch:
-          nullable = e.children.empty();
-          for (const TfsGrammarElement* child : e.children) nullable = nullable || child->nullable;
-          break;
-        case Kind::kOptionalSwitch:
-        case Kind::kOptional:
-        case Kind::kOptionalLoop:
-          nullable = true;
-          break;
-        case Kind::kRule:
-        case Kind::kSequence:
-        case Kind::kLoop:
-          nullable = ChildrenNullable(e);
-          break;
-        default:
-          break;
-      }
-      if (nullable) {
-        e.nullable = true;
-        changed = true;
-      }
-    }
-  }
-}
-
-// The lookaheads at which a terminal can match. Reserved words have classes
-// of their own, so a byte that can begin a word stands for the unreserved
-// words only; whatever else can begin with such a byte takes the reserved
-// classes too.
-TfsLookaheadSet TfsGrammar::TerminalFirst(const TfsGrammarElement& e, const TfsParser& tokenizer) const {
-  TfsLookaheadSet set;
-  const std::vector<std::string>& reserved = tokenizer.ReservedWords();
-  const std::size_t classes = std::min<std::size_t>(reserved.size(), kMaxReservedClasses);
-  auto word_start = [&tokenizer](unsigned c) { return tokenizer.identchars.test(c) && !IsDigitByte(c); };
-  auto all_reserved = [&] {
-    for (std::size_t i = 0; i < classes; ++i) set.set(kReservedClass + i);
-  };
-  auto add_byte = [&](unsigned c) {
-    set.set(c);
-    if (word_start(c)) all_reserved();
-  };
-  auto all_words = [&] {
-    for (unsigned c = 0; c < 256; ++c)
-      if (word_start(c)) set.set(c);
-    all_reserved();
-  };
-  switch (e.kind) {
-    case Kind::kChar:
-      if (e.text.empty() || !IsAscii(e.text)) {
-        for (unsigned c = 0; c < 256; ++c)
-          if (IsPunctByte(c)) add_byte(c);
-      } else if (e.text.size() == 1 && IsPunctByte(static_cast<unsigned char>(e.text[0]))) {
-        add_byte(static_cast<unsigned char>(e.text[0]));
-      }
-      break;
-    case Kind::kIdent:
-      for (unsigned c = 0; c < 256; ++c)
-        if (word_start(c)) set.set(c);
-      break;
-    case Kind::kKeyword:
-      if (e.text.empty() || !IsAscii(e.text)) {
-        all_words();
-        break;
-      }
-      set.set(static_cast<unsigned char>(AsciiLowerChar(e.text[0])));
-      set.set(static_cast<unsigned char>(AsciiUpperChar(e.text[0])));
-      for (unsigned c = 0x80; c < 256; ++c) set.set(c);
-      for (std::size_t i = 0; i < classes; ++i)
-        if (!IsAscii(reserved[i]) || SameText(reserved[i], e.text)) set.set(kReservedClass + i);
-      break;
-    case Kind::kNumber:
-      for (unsigned c = '0'; c <= '9'; ++c) add_byte(c);
-      if (!tokenizer.hexsequence.empty()) add_byte(static_cast<unsigned char>(tokenizer.hexsequence[0]));
-      break;
-    case Kind::kString:
-      if (!tokenizer.stringquotes.empty()) add_byte(static_cast<unsigned char>(tokenizer.stringquotes[0]));
-      add_byte('#');
-      break;
-    case Kind::kEol:
-      add_byte(13);
-      add_byte(10);
-      break;
-    default:
-      break;
-  }
-  return set;
-}
-
-// First sets, and whether a failing attempt may record an error or do
-// anything that prediction could not repeat: raw characters and bracketed
-// text (read without skipping blanks), uses clauses (they load units) and
-// references to missing rules (they raise).
-void TfsGrammar::ComputeFirst(const TfsParser& tokenizer) {
-  for (TfsGrammarElement& e : elements_) {
-    if (e.kind == Kind::kFrString || (e.kind == Kind::kChar && !e.skip_blanks) || e.loads_units ||
-        (e.kind == Kind::kReference && e.rule == nullptr))
-      e.predictable = false;
-    if (e.IsTerminal() || e.kind == Kind::kEol) e.first = TerminalFirst(e, tokenizer);
-    // Terminals, references and switches record their own err when they
-    // fail; the other constructs fail only through their children.
-    const bool records_own = e.IsTerminal() || e.kind == Kind::kEol || e.kind == Kind::kReference ||
-                             e.kind == Kind::kSwitch;
-    e.may_record = records_own && !e.error.empty();
-    // Control elements write nothing of their own; the others write their
-    // node, their add or their units even when they match empty.
-    const bool control = e.kind >= Kind::kSwitch && e.kind <= Kind::kOptionalLoop;
-    e.quiet_empty = control || !(e.wraps || e.loads_units || !e.add.empty());
-  }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (TfsGrammarElement& e : elements_) {
-      TfsLookaheadSet first = e.first;
-      bool predictable = e.predictable;
-      bool may_record = e.may_record;
-      bool quiet_empty = e.quiet_empty;
-      ForDescent(e, [&](const TfsGrammarElement& child) {
-        first |= child.first;
-        predictable = predictable && child.predictable;
-        may_record = may_record || child.may_record;
-        // A child that cannot match empty fails there and leaves nothing.
-        quiet_empty = quiet_empty && (!child.nullable || child.quiet_empty);
-      });
-      // A loop whose body matches empty goes on when its separator follows.
-      if ((e.kind == Kind::kLoop || e.kind == Kind::kOptionalLoop) && !e.text.empty() && ChildrenNullable(e)) {
-        TfsGrammarElement separator;
-        separator.kind = Kind::kChar;
-        separator.text = e.text;
-        first |= TerminalFirst(separator, tokenizer);
-      }
-      if (first != e.first || predictable != e.predictable || may_record != e.may_record ||
-          quiet_empty != e.quiet_empty) {
-        e.first = first;
-        e.predictable = predictable;
-        e.may_record = may_record;
-        e.quiet_empty = quiet_empty;
-        changed = true;
-      }
-    }
-  }
-}
-
-// The deepest nesting that a failing attempt reaches below each element;
-// kUnbounded on a cycle (a rule that can reach itself without consuming).
-// A depth-first walk with its own stack, so that no chain of rules in a
-// grammar can exhaust the native one.
-void TfsGrammar::ComputeFailDepths() {
-  enum : char { kNotSeen, kOpen, kDone };
-  std::vector<char> state(elements_.size(), kNotSeen);
-  struct Frame {
-    TfsGrammarElement* element;
-    std::vector<const TfsGrammarElement*> descent;
-    std::size_t next = 0;
-    int depth = 0;
-  };
-  const auto deeper = [](int below) { return below >= kUnbounded ? kUnbounded : below + 1; };
-  const auto open = [&state](std::vector<Frame>& stack, TfsGrammarElement& e) {
-    state[e.index] = kOpen;
-    Frame& frame = stack.emplace_back();
-    frame.element = &e;
-    ForDescent(e, [&frame](const TfsGrammarElement& child) { frame.descent.push_back(&child); });
-  };
-  std::vector<Frame> stack;
-  for (TfsGrammarElement& root : elements_) {
-    if (state[root.index] != kNotSeen) continue;
-    open(stack, root);
-    while (!stack.empty()) {
-      Frame& top = stack.back();
-      if (top.next < top.descent.size()) {
-        auto& child = const_cast<TfsGrammarElement&>(*top.descent[top.next++]);
-        if (state[child.index] == kDone)
-          top.depth = std::max(top.depth, deeper(child.fail_depth));
-        else if (state[child.index] == kOpen)
-          top.depth = kUnbounded;
-        else
-          open(stack, child);  // top is not used again before it is back on top
-        continue;
-      }
-      top.element->fail_depth = top.depth;
-      state[top.element->index] = kDone;
-      const int below = top.depth;
-      stack.pop_back();
-      if (!stack.empty()) stack.back().depth = std::max(stack.back().depth, deeper(below));
-    }
-  }
 }
 
 }  // namespace kx

@@ -5,8 +5,9 @@
 
 #include <bitset>
 #include <cstdint>
-#include <deque>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -85,9 +86,11 @@ struct TfsGrammarElement {
   // while no error is recorded (foreseeable) or once one is (foreseeable_later).
   bool foreseeable = false;
   bool foreseeable_later = false;
-  // A reference with nothing of its own (no node, add, err or children):
-  // matching it is matching its rule, one level of nesting deeper.
-  bool transparent = false;
+  // What matching this element comes down to, when it has nothing of its
+  // own (no node, add or err): a reference without children matches its
+  // rule, a rule or sequence of one child that child. Matched in the same
+  // frame, one level of nesting deeper.
+  const TfsGrammarElement* passes_to = nullptr;
 };
 
 class TfsGrammar {
@@ -110,11 +113,18 @@ class TfsGrammar {
 
  private:
   TfsGrammarElement& Build(const TfsXMLItem& item, bool is_rule);
-  void ResolveReferences(const TfsXMLItem& root);
+  void ResolveReferences();
+  const std::string& ErrorText(const std::string& err);
   void ComputeNullable();
-  void ComputeFirst(const TfsParser& tokenizer);
-  void ComputeFailDepths();
-  TfsLookaheadSet TerminalFirst(const TfsGrammarElement& e, const TfsParser& tokenizer) const;
+  void CollectDescents();
+  std::span<const TfsGrammarElement* const> Descent(const TfsGrammarElement& e) const {
+    return std::span(descents_).subspan(descent_start_[e.index], descent_start_[e.index + 1] - descent_start_[e.index]);
+  }
+  // The elements in an order in which each comes behind every element of
+  // its descent, except along a cycle (then `cyclic`); works out the fail
+  // depths on the way.
+  std::vector<TfsGrammarElement*> OrderByDescent(bool& cyclic);
+  void ComputeFirst(const TfsParser& tokenizer, const std::vector<TfsGrammarElement*>& order, bool cyclic);
 
   // The tokenizer settings that the last Predict worked from.
   struct PredictedFor {
@@ -126,10 +136,14 @@ class TfsGrammar {
   };
   PredictedFor predicted_for_;
   const TfsXMLItem* errors_ = nullptr;  // the parser's errors element, if any
-  std::deque<TfsGrammarElement> elements_;  // deque: addresses stay put
-  std::vector<TfsGrammarElement*> rules_;   // the root's children, in order
-  std::vector<TfsGrammarElement*> references_;
-  std::vector<std::string> reference_names_;
+  std::vector<TfsGrammarElement> elements_;  // reserved whole: addresses stay put
+  std::vector<TfsGrammarElement*> rules_;    // the root's children, in order
+  std::vector<TfsGrammarElement*> references_;  // while building
+  std::vector<std::pair<std::string, std::string>> error_texts_;  // while building: err name, message
+  // The descent of every element (see Predict), one after the other:
+  // element i's is descents_[descent_start_[i] .. descent_start_[i + 1]).
+  std::vector<const TfsGrammarElement*> descents_;
+  std::vector<std::size_t> descent_start_;
   const TfsGrammarElement* program_ = nullptr;
 };
 

@@ -64,16 +64,16 @@ bool TfsILParser::Run::MatchProgram(const TfsGrammarElement& program) {
 // Every element: on failure the position and the output go back to where
 // the element began.
 bool TfsILParser::Run::MatchElement(const TfsGrammarElement& element) {
-  // A transparent reference is matched as its rule, in the same frame; it
-  // still counts its level of nesting.
+  // An element that passes to another is matched as that one, in the same
+  // frame; it still counts its level of nesting.
   NestingLevels levels(depth_);
   const TfsGrammarElement* chosen = &element;
   for (;;) {
     levels.Enter();
     if (depth_ > kMaxNesting) RecordTooDeep();
     if (too_deep_) return false;
-    if (!chosen->transparent) break;
-    chosen = chosen->rule;
+    if (chosen->passes_to == nullptr) break;
+    chosen = chosen->passes_to;
   }
   const TfsGrammarElement& e = *chosen;
   const int start = tokenizer_.Position();
@@ -99,6 +99,8 @@ TfsLookahead TfsILParser::Run::ReadLookahead(int position) {
       !(lookahead >= '0' && lookahead <= '9') && tokenizer_.ReservedWords().size() <= kMaxReservedClasses) {
     tokenizer_.SetPosition(first);
     const int reserved = tokenizer_.ReservedWordIndex(tokenizer_.TakeWord());
+    word_start_ = first;
+    word_end_ = tokenizer_.Position();
     tokenizer_.SetPosition(position);
     if (reserved >= 0) lookahead = kReservedClass + reserved;
   }
@@ -107,7 +109,7 @@ TfsLookahead TfsILParser::Run::ReadLookahead(int position) {
   return lookahead;
 }
 
-bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line) {
+inline bool TfsILParser::Run::MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line) {
   bool matched = true;
   switch (e.kind) {
     case Kind::kSwitch:
@@ -157,7 +159,7 @@ bool TfsILParser::Run::MatchTerminal(const TfsGrammarElement& e, int start, std:
   return true;
 }
 
-bool TfsILParser::Run::MatchChildren(const TfsGrammarElement& e) {
+inline bool TfsILParser::Run::MatchChildren(const TfsGrammarElement& e) {
   for (const TfsGrammarElement* child : e.children)
     if (!Match(*child)) return false;
   return true;
@@ -176,14 +178,12 @@ std::string_view TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
       if (e.skip_blanks) tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
       return tokenizer_.TakePunct();
     case Kind::kKeyword:
-      tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
-      return tokenizer_.TakeKeyword();
+      return TakeWordAt(FirstTokenStart(tokenizer_.Position()));
     case Kind::kIdent: {
       if (tokenizer_.ReservedWords().size() > kMaxReservedClasses) return tokenizer_.TakeIdentifier();
       const TfsLookahead lookahead = LookaheadAt(tokenizer_.Position());
       if (lookahead >= kReservedClass) return {};
-      tokenizer_.SetPosition(FirstTokenStart(tokenizer_.Position()));
-      return tokenizer_.TakeWord();
+      return TakeWordAt(FirstTokenStart(tokenizer_.Position()));
     }
     case Kind::kNumber:
     case Kind::kString: {
@@ -205,10 +205,20 @@ std::string_view TfsILParser::Run::TakeToken(const TfsGrammarElement& e) {
   }
 }
 
+// The word that begins at first, a token start; the one whose lookahead
+// was read last is not read again.
+std::string_view TfsILParser::Run::TakeWordAt(int first) {
+  tokenizer_.SetPosition(first);
+  if (first == word_start_) return tokenizer_.TakeKnownToken(word_end_);
+  return tokenizer_.TakeWord();
+}
+
 bool TfsILParser::Run::TokenFits(const TfsGrammarElement& e, std::string_view token) const {
   if (token.empty()) return false;
   if (e.text.empty()) return true;
-  return tokenizer_.casesensitive ? token == e.text : SameTokenText(token, e.text);
+  // A character token is one punctuation byte, which has no other case.
+  if (e.kind == Kind::kChar || tokenizer_.casesensitive) return token == e.text;
+  return SameTokenText(token, e.text);
 }
 
 // switch: the first child that matches; optionalswitch: or nothing.

@@ -103,15 +103,14 @@ class TfsOutputList {
 
   std::size_t size() const { return size_; }
   TfsOutputEntry& operator[](std::size_t i) const {
+    if (i - tail_first_ < tail_size_) return tail_[i - tail_first_];
     const Place at = PlaceOf(i);
     return chunks_[at.chunk][at.offset];
   }
   // A new entry at the end, as TfsOutputEntry{} makes it.
   TfsOutputEntry& emplace_back() {
-    const Place at = PlaceOf(size_);
-    if (at.chunk == chunks_.size()) AddChunk();
-    ++size_;
-    return *new (&chunks_[at.chunk][at.offset]) TfsOutputEntry();
+    if (size_ - tail_first_ >= tail_size_) FindTail();
+    return *new (&tail_[size_++ - tail_first_]) TfsOutputEntry();
   }
   // Keeps the first `size` entries (never more than there are).
   void resize(std::size_t size) { size_ = size < size_ ? size : size_; }
@@ -144,9 +143,22 @@ class TfsOutputList {
     return j <= kLastShift - kFirstShift ? kFirstChunk << (j - 1) : std::size_t{1} << kLastShift;
   }
   void AddChunk();
+  // Makes the chunk that entry size_ falls in the tail, adding it when new.
+  void FindTail() {
+    const Place at = PlaceOf(size_);
+    if (at.chunk == chunks_.size()) AddChunk();
+    tail_ = chunks_[at.chunk];
+    tail_first_ = size_ - at.offset;
+    tail_size_ = ChunkSize(at.chunk);
+  }
 
   std::vector<TfsOutputEntry*> chunks_;  // owned; null once given back
   std::size_t size_ = 0;
+  // The chunk entries are added to, most of the time: entries
+  // [tail_first_, tail_first_ + tail_size_) are tail_[0 ..).
+  TfsOutputEntry* tail_ = nullptr;
+  std::size_t tail_first_ = 0;
+  std::size_t tail_size_ = 0;
 };
 
 class TfsILParser::Run {
@@ -183,14 +195,16 @@ class TfsILParser::Run {
     return MatchElement(e);
   }
   bool MatchElement(const TfsGrammarElement& e);
-  bool MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line);
+  // Parts of MatchElement, in its frame: each level of nesting costs one.
+  [[gnu::always_inline]] bool MatchBody(const TfsGrammarElement& e, int start, std::size_t start_line);
   // Out of line (noinline) so that the frames of the recursion stay small.
   [[gnu::noinline]] bool MatchTerminal(const TfsGrammarElement& e, int start, std::size_t start_line);
-  bool MatchChildren(const TfsGrammarElement& e);
+  [[gnu::always_inline]] bool MatchChildren(const TfsGrammarElement& e);
   bool MatchSwitch(const TfsGrammarElement& e, int start);
   bool MatchOptional(const TfsGrammarElement& e, int start);
   bool MatchLoop(const TfsGrammarElement& e, int start);
   std::string_view TakeToken(const TfsGrammarElement& e);
+  std::string_view TakeWordAt(int first);
   bool TokenFits(const TfsGrammarElement& e, std::string_view token) const;
   // What an attempt at e would come to when nothing of its first set
   // stands here (see TfsGrammarElement::first): failing, or matching empty
@@ -200,7 +214,8 @@ class TfsILParser::Run {
   Foresight Foresee(const TfsGrammarElement& e) {
     if (!(message_.empty() ? e.foreseeable : e.foreseeable_later) || too_deep_) return Foresight::kAttempt;
     if (depth_ + 1 + e.fail_depth > kMaxNesting) return Foresight::kAttempt;
-    if (e.first.test(static_cast<std::size_t>(LookaheadAt(tokenizer_.Position())))) return Foresight::kAttempt;
+    // A lookahead is below kReservedClass + kMaxReservedClasses, the size of the set.
+    if (e.first[static_cast<std::size_t>(LookaheadAt(tokenizer_.Position()))]) return Foresight::kAttempt;
     return e.nullable ? Foresight::kMatchesEmpty : Foresight::kFails;
   }
   TfsLookahead LookaheadAt(int position) {
@@ -249,6 +264,9 @@ class TfsILParser::Run {
   // token begins and its lookahead; -1 while unknown.
   std::vector<int, TfsLargeAllocator<int>> token_start_;
   std::vector<std::int16_t, TfsLargeAllocator<std::int16_t>> lookahead_;
+  // The word whose lookahead was read last: where it begins and ends.
+  int word_start_ = -1;
+  int word_end_ = -1;
 };
 
 // The parts of a syntax tree that BuildTree left for later: for each, the

@@ -30,18 +30,31 @@ bool IsPunct(unsigned char c) {
 
 }  // namespace
 
-TfsParser::TfsParser() {
-  LoadText({});
-  ResetSettings();
+namespace {
+
+// The default identifier characters, made once: a parser is made for every
+// declaration string a script registers.
+const TfsCharSet& DefaultIdentChars() {
+  static const TfsCharSet chars = [] {
+    TfsCharSet set;
+    for (const char c : std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_"))
+      set.set(static_cast<unsigned char>(c));
+    return set;
+  }();
+  return chars;
 }
+
+}  // namespace
+
+TfsParser::TfsParser() : text_(1, '\0'), line_starts_(1, 0) { ResetSettings(); }
 
 void TfsParser::ResetSettings() {
   ClearReservedWords();
   commentline1 = "//";
-  DefineCommentBlock(1, "{,}");
-  DefineCommentBlock(2, "(*,*)");
+  commentblock1 = {"{,}", "{", "}"};
+  commentblock2 = {"(*,*)", "(*", "*)"};
   hexsequence = "$";
-  DefineIdentChars("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
+  identchars = DefaultIdentChars();
   skipchar.clear();
   skipeol = true;
   stringquotes = "'";
@@ -122,6 +135,9 @@ int TfsParser::ReservedWordIndex(std::string_view word) const {
   if (reserved_keys_.empty()) return -1;
   // Every word the parser asks about goes through here, so the folded key is
   // built without allocating whenever it can be.
+  // Most words are ruled out by their size alone, an ASCII word before
+  // its key is made.
+  if ((word.size() < min_key_size_ || word.size() > max_key_size_) && IsAscii(word)) return -1;
   char buffer[kMaxAsciiKey];
   std::string folded;
   std::string_view key;
@@ -164,8 +180,10 @@ void TfsParser::LoadText(std::string_view text) {
   last_line_ = 1;
   line_digits_of_ = 0;
   line_digits_size_ = 0;
-  for (int i = 0; i < size_; ++i)
-    if (text_[static_cast<std::size_t>(i)] == kLF) line_starts_.push_back(i + 1);
+  const char* const begin = text_.data();
+  const char* const end = begin + size_;
+  for (const char* lf = begin; (lf = static_cast<const char*>(std::memchr(lf, kLF, static_cast<std::size_t>(end - lf)))) != nullptr; ++lf)
+    line_starts_.push_back(static_cast<int>(lf - begin) + 1);
 }
 
 bool TfsParser::StartsWithAt(int position, std::string_view marker) const {
@@ -338,6 +356,13 @@ std::string_view TfsParser::TakeIdentifier() {
 }
 
 std::string_view TfsParser::TakeKeyword() { return TakeWord(); }
+
+std::string_view TfsParser::TakeKnownToken(int end) {
+  token_start_ = position_;
+  position_ = std::clamp(end, position_, size_ + 1);
+  return std::string_view(text_).substr(static_cast<std::size_t>(token_start_ - 1),
+                                        static_cast<std::size_t>(position_ - token_start_));
+}
 
 std::string_view TfsParser::TakePunct() {
   if (position_ > size_ || !IsPunct(ByteAt(position_))) return {};

@@ -81,6 +81,10 @@ class TfsParser {
   std::string_view TakeIdentifier();  // a word that is not reserved
   std::string_view TakeKeyword();     // any word, reserved ones too
   std::string_view TakePunct();       // one printable non-alphanumeric character
+  // The text from the position up to end, as a token read there before
+  // (the caller knows where it ends): token start and position as the
+  // reader that read it left them.
+  std::string_view TakeKnownToken(int end);
   // The number as written; a custom hexsequence is replaced by "$".
   std::string TakeNumber();
   // The literal's content between single quotes, quotes inside not doubled.

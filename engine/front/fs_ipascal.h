@@ -8,9 +8,10 @@ namespace kx {
 
 inline constexpr std::string_view kPascalScriptLanguage = "PascalScript";
 
-// The grammar document's text, exactly as in grammar/pascalscript.xml. The
-// language registry (fs_languages) holds it under "PascalScript" from its
-// first use on; nothing needs to register it.
+// The grammar document's text: grammar/pascalscript.xml without its
+// comments and the layout between its tags (the same document, read in
+// half the time). The language registry (fs_languages) holds it under
+// "PascalScript" from its first use on; nothing needs to register it.
 std::string_view PascalScriptGrammar();
 
 }  // namespace kx

@@ -107,12 +107,7 @@ void TfsPropertyHelper::WriteValue(const Variant& value) {
 
 TfsMethodHelper::TfsMethodHelper(std::string_view declaration, TfsScript* script)
     : TfsCustomHelper("", fvtVariant, ""), declaration_(declaration) {
-  std::unique_ptr<TfsCustomVariable> parsed = ParseDeclaration(declaration, *script);
-  SetName(parsed->Name());
-  SetType(parsed->Type());
-  SetTypeName(parsed->TypeName());
-  SetMacro(parsed->IsMacro());
-  while (parsed->Count() > 0) Append(parsed->Remove(parsed->Entry(0)));
+  ParseDeclarationInto(declaration, *script, *this);
   SetReadOnly(true);
   SetProg(script);
   if (Count() > 0) {

@@ -42,7 +42,11 @@ constexpr std::size_t kSlabStep = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
+  // In the depot, a list handed over whole stays a chain of its own: its
+  // first block links the next chain (every block has room for two words).
+  FreeBlock* nextChain;
 };
+static_assert(sizeof(FreeBlock) <= kGranule);
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 std::size_t SizeOfClass(std::size_t c) { return (c + 1) * kGranule; }
@@ -75,7 +79,12 @@ class Depot {
   void* Allocate(std::size_t c) {
     std::lock_guard<std::mutex> guard(lock_);
     if (FreeBlock* b = lists_[c]) {
-      lists_[c] = b->next;
+      if (b->next != nullptr) {
+        b->next->nextChain = b->nextChain;
+        lists_[c] = b->next;
+      } else {
+        lists_[c] = b->nextChain;
+      }
       return b;
     }
     return ::operator new(SizeOfClass(c), std::align_val_t{kGranule});
@@ -84,7 +93,8 @@ class Depot {
   void Free(void* block, std::size_t c) {
     std::lock_guard<std::mutex> guard(lock_);
     auto* b = static_cast<FreeBlock*>(block);
-    b->next = lists_[c];
+    b->next = nullptr;
+    b->nextChain = lists_[c];
     lists_[c] = b;
   }
 
@@ -92,9 +102,9 @@ class Depot {
   // has one, else a slab (a spare one first) for the thread to cut.
   void Refill(ThreadCache& cache, std::size_t c) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (lists_[c]) {
-      cache.lists[c] = lists_[c];
-      lists_[c] = nullptr;
+    if (FreeBlock* chain = lists_[c]) {
+      cache.lists[c] = chain;
+      lists_[c] = chain->nextChain;
       return;
     }
     if (spares_) {
@@ -128,15 +138,17 @@ class Depot {
     cache.end += step;
   }
 
-  // Takes over what an ending thread holds.
+  // Takes over what an ending thread holds: each of its lists as one
+  // chain, without walking it (a thread that freed a big program's objects
+  // holds hundreds of thousands of blocks).
   void Flush(ThreadCache& cache) {
     std::lock_guard<std::mutex> guard(lock_);
     cache.end = cache.slabEnd;
     for (std::size_t c = 0; c < kClasses; ++c) {
-      while (FreeBlock* b = cache.lists[c]) {
-        cache.lists[c] = b->next;
-        b->next = lists_[c];
-        lists_[c] = b;
+      if (FreeBlock* chain = cache.lists[c]) {
+        chain->nextChain = lists_[c];
+        lists_[c] = chain;
+        cache.lists[c] = nullptr;
       }
     }
     if (static_cast<std::size_t>(cache.end - cache.next) >= 2 * kGranule) {
@@ -153,7 +165,7 @@ class Depot {
   };
 
   std::mutex lock_;
-  FreeBlock* lists_[kClasses] = {};
+  FreeBlock* lists_[kClasses] = {};  // chains of free blocks, per size class
   Spare* spares_ = nullptr;
   char* slabs_ = nullptr;
 };

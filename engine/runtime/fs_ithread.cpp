@@ -1,6 +1,8 @@
 #include "engine/runtime/fs_ithread.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <exception>
@@ -32,6 +34,15 @@ void* Run(void* arg) {
 // Whether the calling thread's stack is already as large as a script
 // thread's (it is one, or was made like one).
 bool OnScriptSizedStack() {
+  // The main thread's stack grows up to the stack limit; the system reports
+  // its size only after reading the whole memory map of the process, so a
+  // limit below a script thread's stack answers first.
+  if (getpid() == gettid()) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur < kScriptStackBytes)
+      return false;
+  }
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
   void* base = nullptr;

@@ -20,13 +20,16 @@ namespace {
   throw Exception(std::string(runtime::msg::kBadDeclaration) + std::string(declaration));
 }
 
-// The identifier that follows the last ":" of the declaration.
-std::string ResultTypeName(std::string_view declaration) {
-  std::size_t colon = declaration.rfind(':');
+// The identifier that follows the last ":" of the declaration the parser
+// holds; the parser's position stays where it was.
+std::string ResultTypeName(TfsParser& parser) {
+  const std::size_t colon = parser.Text().rfind(':');
   if (colon == std::string_view::npos) return "";
-  TfsParser parser;
-  parser.LoadText(declaration.substr(colon + 1));
-  return std::string(parser.TakeWord());
+  const int at = parser.Position();
+  parser.SetPosition(static_cast<int>(colon) + 2);
+  std::string name(parser.TakeWord());
+  parser.SetPosition(at);
+  return name;
 }
 
 // A punctuation character after blanks; empty when none.
@@ -107,8 +110,7 @@ bool ParseInt64(std::string_view text, std::int64_t& out) {
 
 // declaration: ["macro"] ("function" | "procedure" | "constructor") name
 //              ["(" group {";" group} ")"] [":" type] [";"]
-std::unique_ptr<TfsCustomVariable> ParseDeclaration(std::string_view declaration,
-                                                    const TfsScript& script) {
+void ParseDeclarationInto(std::string_view declaration, const TfsScript& script, TfsCustomVariable& routine) {
   TfsParser parser;
   parser.LoadText(declaration);
   std::string kind(parser.TakeWord());
@@ -121,17 +123,24 @@ std::unique_ptr<TfsCustomVariable> ParseDeclaration(std::string_view declaration
   std::string_view name = parser.TakeWord();
   if (name.empty()) BadDeclaration(declaration);
 
-  std::string resultTypeName = isFunc ? ResultTypeName(declaration) : "";
-  TfsVarType resultType = TypeOfName(resultTypeName, script);
-  auto routine = std::make_unique<TfsCustomVariable>(name, resultType, resultTypeName);
-  routine->SetMacro(macro);
+  std::string resultTypeName = isFunc ? ResultTypeName(parser) : "";
+  routine.SetName(name);
+  routine.SetType(TypeOfName(resultTypeName, script));
+  routine.SetTypeName(resultTypeName);
+  routine.SetMacro(macro);
 
   if (PeekSymbol(parser, "(") && !PeekSymbol(parser, ")")) {
     do {
-      ParseGroup(parser, script, *routine, declaration);
+      ParseGroup(parser, script, routine, declaration);
     } while (PeekSymbol(parser, ";"));
     if (!PeekSymbol(parser, ")")) BadDeclaration(declaration);
   }
+}
+
+std::unique_ptr<TfsCustomVariable> ParseDeclaration(std::string_view declaration,
+                                                    const TfsScript& script) {
+  auto routine = std::make_unique<TfsCustomVariable>("", fvtVariant, "");
+  ParseDeclarationInto(declaration, script, *routine);
   return routine;
 }
 

@@ -25,6 +25,9 @@ namespace kx {
 // identifiers are resolved in `script`.
 std::unique_ptr<TfsCustomVariable> ParseDeclaration(std::string_view declaration,
                                                     const TfsScript& script);
+// The same, written into `routine` (which has no entries yet): its name,
+// type, type name and macro flag are set and the parameters appended.
+void ParseDeclarationInto(std::string_view declaration, const TfsScript& script, TfsCustomVariable& routine);
 
 // The literal as a token gives it: '' quoted text (quotes stripped), an
 // integer (64-bit above 2147483647), or a float; empty text is Null.

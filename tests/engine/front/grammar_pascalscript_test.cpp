@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,20 @@ TEST_F(PascalScriptGrammarTest, IsTheRegisteredTextAndNamesItsLanguage) {
   EXPECT_EQ(FindLanguageGrammar("PascalScript"), std::string(PascalScriptGrammar()));
   EXPECT_EQ(Root().Name, "language");
   EXPECT_EQ(Root().Prop("text"), "PascalScript");
+}
+
+// The library carries the file without comments and layout: the same
+// document, element for element and attribute for attribute.
+TEST_F(PascalScriptGrammarTest, TheCarriedTextIsTheDocumentOfTheFile) {
+  const std::string file =
+      test::ReadFile(std::filesystem::path(__FILE__).parent_path() / "../../../engine/front/grammar/pascalscript.xml");
+  ASSERT_FALSE(file.empty());
+  TfsXMLDocument fromFile;
+  TMemoryStream stream{file};
+  fromFile.LoadFromStream(stream);
+  EXPECT_EQ(test::TreeText(document_), test::TreeText(fromFile));
+  EXPECT_EQ(PascalScriptGrammar().find("<!--"), std::string_view::npos);
+  EXPECT_LT(PascalScriptGrammar().size(), file.size());
 }
 
 TEST_F(PascalScriptGrammarTest, ReservesExactlyTheFortyWords) {

@@ -157,6 +157,27 @@ TEST(ParserEngine, TerminalsAndTheirAttributes) {
   Check(lang, {"Begin = 'a'", false, "", "", ""});
 }
 
+// Attribute names compare ignoring case, the first attribute of a name
+// counts, and a name is one only at the start of the attribute text or
+// behind a blank.
+TEST(ParserEngine, GrammarAttributesAreFoundAsTheReaderFindsThem) {
+  const std::string lang = Lang("AttributeLang",
+                                "<program><sequence Node=\"Wrap\" xnode=\"no\">"
+                                "<ident ADD=\"id\" Add=\"second\" xerr=\"err1\"/>"
+                                "<char TEXT=\";\" ERR=\"err2\" text=\",\"/>"
+                                "<keyword text=\"END\" addtext=\"&#60;e&#62;\" add=\"k\" err=\"err3\"/>"
+                                "</sequence></program>");
+  const Case cases[] = {
+      {"x; end", true, "", "",
+       // (a node on an element that is not a rule wraps what came before
+       // its children: nothing here)
+       "<wrap pos=\"1:1\"/><id text=\"x\" pos=\"1:2\"/><k text=\"&#60;e&#62;\" pos=\"1:7\"/>"},
+      {"x, end", false, "two", "1:2", ""},
+      {"x; y", false, "three", "1:4", ""},
+  };
+  for (const Case& c : cases) Check(lang, c);
+}
+
 TEST(ParserEngine, CaseSensitiveGrammarsWantLowerCaseKeywords) {
   const std::string lang = Lang("CaseLang", "<program><keyword text=\"BEGIN\" add=\"b\"/></program>",
                                 "<casesensitive text=\"1\"/>");

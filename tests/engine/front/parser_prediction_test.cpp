@@ -163,6 +163,19 @@ TEST(ParserPrediction, ShapesThatMustBeTriedInFull) {
        ";", "0|one 1:1|"},
       {"<program><switch><r1/><ident add=\"i\"/></switch></program><r1><r1/></r1>", "x",
        "0|Nesting too deep 1:1|"},
+      // Prediction settles each element behind what it tries first: rules
+      // named before they are defined, in a chain the wrong way round, and
+      // a cycle that goes through a rule defined last.
+      {"<program><loop><c1/></loop></program><c3><switch><c4/><char text=\";\"/></switch></c3>"
+       "<c2><optional><char text=\"(\"/></optional><c3/></c2><c1><c2/></c1>"
+       "<c4><keyword text=\"end\" add=\"e\"/></c4>",
+       "end ; ( end", "1||<e text=\"end\" pos=\"1:4\"/><e text=\"end\" pos=\"1:12\"/>"},
+      {"<program><switch><d1/><number add=\"n\"/></switch></program>"
+       "<d1><optional><char text=\"-\"/></optional><d2/></d1><d2><switch><ident add=\"i\"/><d1/></switch></d2>",
+       "-x", "1||<i text=\"x\" pos=\"1:3\"/>"},
+      {"<program><switch><d1/><number add=\"n\"/></switch></program>"
+       "<d1><optional><char text=\"-\"/></optional><d2/></d1><d2><switch><ident add=\"i\"/><d1/></switch></d2>",
+       "5", "0|Nesting too deep 1:1|"},
   };
   TfsParserHost host;
   for (const Case& c : cases) {

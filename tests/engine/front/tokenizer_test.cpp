@@ -167,6 +167,28 @@ TEST(Tokenizer, WordsStartWithANonDigitIdentifierCharacter) {
   EXPECT_EQ(custom.TakeWord(), "a-b");
 }
 
+// A token whose end is known already (the parser read it to see whether
+// it is reserved) is taken as the reader that read it left it.
+TEST(Tokenizer, KnownTokensAreTakenAsTheirReaderLeftThem) {
+  TfsParser reader;
+  reader.LoadText("x  abc+d");
+  reader.SetPosition(2);
+  const std::string_view word = reader.TakeWord();
+  TfsParser known;
+  known.LoadText("x  abc+d");
+  known.SetPosition(reader.TokenStart());
+  EXPECT_EQ(known.TakeKnownToken(reader.Position()), word);
+  EXPECT_EQ(known.TokenStart(), reader.TokenStart());
+  EXPECT_EQ(known.Position(), reader.Position());
+  // Ends outside the text or before the position stay inside it.
+  known.SetPosition(8);
+  EXPECT_EQ(known.TakeKnownToken(100), "d");
+  EXPECT_EQ(known.Position(), 9);
+  known.SetPosition(4);
+  EXPECT_EQ(known.TakeKnownToken(2), "");
+  EXPECT_EQ(known.Position(), 4);
+}
+
 TEST(Tokenizer, ReservedWordsInBothComparisonModes) {
   struct Case {
     bool casesensitive;
@@ -179,6 +201,8 @@ TEST(Tokenizer, ReservedWordsInBothComparisonModes) {
       {false, "BEGIN", "", "BEGIN"},
       {false, "beginx", "beginx", "beginx"},
       {false, "en", "en", "en"},
+      {false, "x", "x", "x"},                      // shorter than every reserved word
+      {false, "beginning", "beginning", "beginning"},  // longer than every one
       {true, "Begin", "Begin", "Begin"},
       {true, "begin", "", "begin"},
   };

@@ -112,6 +112,41 @@ TEST(ObjectPoolTest, PiecesLeftByEndingThreadsServeEverySize) {
   EXPECT_EQ(Corrupted() + Sized<460>::corrupted, 0);
 }
 
+// A thread's frees and allocations after its cache went to the depot (in
+// thread-local destructors that run behind the pool's own) go through the
+// depot's lists, which keep each ending thread's list as a chain of its
+// own: blocks from several chains and single ones must all be handed out
+// once, also to later threads that take chains whole.
+struct LateWork {
+  std::vector<std::unique_ptr<TfsItemList>> toFree;
+  std::vector<std::unique_ptr<TfsItemList>>* keep = nullptr;
+  unsigned char fill = 0;
+  ~LateWork() {
+    toFree.clear();  // single blocks into the depot
+    if (keep) {
+      std::vector<std::unique_ptr<TfsItemList>> late = MakeMany(200, fill);  // taken from its chains
+      for (auto& object : late) keep->push_back(std::move(object));
+    }
+  }
+};
+
+TEST(ObjectPoolTest, FreesAfterAThreadsCacheWentServeEveryLaterThread) {
+  std::vector<std::unique_ptr<TfsItemList>> kept;
+  for (int t = 0; t < 8; ++t) {
+    std::thread([&kept, t] {
+      thread_local LateWork late;  // made before the pool is first used here
+      late.fill = static_cast<unsigned char>(0x40 + t);
+      late.keep = &kept;
+      late.toFree = MakeMany(300, late.fill);
+      MakeMany(500, late.fill);  // freed here: the thread's lists grow
+    }).join();
+    // Each ending thread left chains; this thread takes some of them.
+    for (auto& object : MakeMany(100, static_cast<unsigned char>(0x80 + t))) kept.push_back(std::move(object));
+  }
+  kept.clear();
+  EXPECT_EQ(Corrupted(), 0);
+}
+
 TEST(ObjectCastTest, AnswersAsDynamicCastDoes) {
   TfsScript script;
   std::vector<std::unique_ptr<TfsCustomVariable>> items;

@@ -1,7 +1,9 @@
 // Declaration strings, literals, positions and argument records.
 #include <gtest/gtest.h>
 
+#include "engine/runtime/fs_ihelpers.h"
 #include "engine/runtime/fs_iinterpreter.h"
+#include "engine/runtime/fs_imessages.h"
 #include "engine/runtime/fs_itools.h"
 #include "platform/exceptions.h"
 #include "tests/engine/runtime/runtime_fixture.h"
@@ -65,32 +67,45 @@ TEST_F(DeclarationTest, ParsesRoutinesAndParameterGroups) {
       {"procedure Free()", "Free", "", fvtClass, false, {}},
       {"constructor Create(AOwner: TComponent)", "Create", "", fvtClass, false,
        {{"AOwner", "TComponent", fvtClass, false, false, null}}},
+      // The result type is the word behind the last ":", blanks and
+      // comments skipped.
+      {"function Tricky(a: Integer) : { the result } (* is *) Integer // here", "Tricky", "Integer", fvtInt,
+       false, {{"a", "Integer", fvtInt, false, false, null}}},
+  };
+  // A registered routine (TfsMethodHelper) takes what the declaration
+  // declares exactly as ParseDeclaration gives it.
+  auto routines = [&script = script](const char* text) {
+    std::vector<std::unique_ptr<TfsCustomVariable>> made;
+    made.push_back(ParseDeclaration(text, script));
+    made.push_back(std::make_unique<TfsMethodHelper>(text, &script));
+    return made;
   };
   for (const DeclCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::unique_ptr<TfsCustomVariable> r = ParseDeclaration(c.text, script);
-    EXPECT_EQ(r->Name(), c.name);
-    EXPECT_EQ(r->TypeName(), c.resultTypeName);
-    EXPECT_EQ(r->Type(), c.resultType);
-    EXPECT_EQ(r->IsMacro(), c.macro);
-    ASSERT_EQ(r->Count(), c.params.size());
-    for (std::size_t i = 0; i < c.params.size(); ++i) {
-      const ParamExpect& e = c.params[i];
-      TfsParamItem* p = r->Param(i);
-      ASSERT_NE(p, nullptr);
-      EXPECT_EQ(p->Name(), e.name);
-      EXPECT_EQ(p->TypeName(), e.typeName);
-      EXPECT_EQ(p->Type(), e.type);
-      EXPECT_EQ(p->IsVarParam(), e.isVar);
-      EXPECT_EQ(p->IsOptional(), e.optional);
-      EXPECT_EQ(p->DefValue().Type(), e.defValue.Type()) << p->Name();
-      if (!e.defValue.IsNull()) {
-        EXPECT_EQ(p->DefValue(), e.defValue) << p->Name();
+    for (const std::unique_ptr<TfsCustomVariable>& r : routines(c.text)) {
+      SCOPED_TRACE(std::string(c.text) + (dynamic_cast<TfsMethodHelper*>(r.get()) ? " (method)" : ""));
+      EXPECT_EQ(r->Name(), c.name);
+      EXPECT_EQ(r->TypeName(), c.resultTypeName);
+      EXPECT_EQ(r->Type(), c.resultType);
+      EXPECT_EQ(r->IsMacro(), c.macro);
+      ASSERT_EQ(r->Count(), c.params.size());
+      for (std::size_t i = 0; i < c.params.size(); ++i) {
+        const ParamExpect& e = c.params[i];
+        TfsParamItem* p = r->Param(i);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Name(), e.name);
+        EXPECT_EQ(p->TypeName(), e.typeName);
+        EXPECT_EQ(p->Type(), e.type);
+        EXPECT_EQ(p->IsVarParam(), e.isVar);
+        EXPECT_EQ(p->IsOptional(), e.optional);
+        EXPECT_EQ(p->DefValue().Type(), e.defValue.Type()) << p->Name();
+        if (!e.defValue.IsNull()) {
+          EXPECT_EQ(p->DefValue(), e.defValue) << p->Name();
+        }
       }
+      EXPECT_EQ(r->RequiredParamCount(),
+                static_cast<std::size_t>(std::count_if(c.params.begin(), c.params.end(),
+                                                       [](const ParamExpect& e) { return !e.optional; })));
     }
-    EXPECT_EQ(r->RequiredParamCount(),
-              static_cast<std::size_t>(std::count_if(c.params.begin(), c.params.end(),
-                                                     [](const ParamExpect& e) { return !e.optional; })));
   }
 }
 
@@ -100,6 +115,13 @@ TEST_F(DeclarationTest, MalformedDeclarationsRaiseInsteadOfCrashing) {
                            "procedure P(a: Integer; "}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(ParseDeclaration(text, script), Exception);
+    // A routine registered with it reports it the same way.
+    try {
+      TfsMethodHelper method(text, &script);
+      ADD_FAILURE() << "no error for a broken declaration";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), std::string(runtime::msg::kBadDeclaration) + text);
+    }
   }
 }
 
