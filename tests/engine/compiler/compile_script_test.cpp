@@ -102,16 +102,12 @@ TEST(CompileScriptTest, AssignmentsDropTheWrappersTheyDoNotRunOn) {
 TEST(CompileScriptTest, MacroArgumentsArriveAsTheirText) {
   SystemScript script;
   std::vector<std::string> got;
-  script.DeclareMethod("macro procedure Check(Expr: Boolean; Note: string)", "", "",
-                       [&got](TObject*, const ClassDesc*, const std::string&, Variant& args) {
-                         got.push_back(args.GetElement({0}).ToString() + "|" + args.GetElement({1}).ToString());
-                         return Variant::Null();
-                       });
-  script.DeclareMethod("procedure Plain(Expr: Boolean; Note: string)", "", "",
-                       [&got](TObject*, const ClassDesc*, const std::string&, Variant& args) {
-                         got.push_back(args.GetElement({0}).ToString() + "|" + args.GetElement({1}).ToString());
-                         return Variant::Null();
-                       });
+  const auto record = [&got](TObject*, const ClassDesc*, const std::string&, Variant& args) {
+    got.push_back(args.GetElement({0}).ToString() + "|" + args.GetElement({1}).ToString());
+    return Variant::Null();
+  };
+  script.DeclareMethod("macro procedure Check(Expr: Boolean; Note: string)", "", "", record);
+  script.DeclareMethod("procedure Plain(Expr: Boolean; Note: string)", "", "", record);
   const TfsCompileOutcome outcome = CompileScript(
       script,
       "var x: Integer;\r\n"
