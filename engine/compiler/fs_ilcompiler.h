@@ -56,7 +56,10 @@ class TfsCompiler {
   TfsCompiler(TfsILParser& parser, TfsScript& script);
 
   void CompileSyntaxTree();
-  std::unique_ptr<TfsExpression> CompileExpression(const TfsXMLItem& expr, TfsScript& scope);
+  // With `keepText`, the expression also keeps its text as written (the
+  // argument of a macro routine gets it instead of its value).
+  std::unique_ptr<TfsExpression> CompileExpression(const TfsXMLItem& expr, TfsScript& scope,
+                                                   bool keepText = false);
   std::unique_ptr<TfsSetExpression> CompileSet(const TfsXMLItem& set, TfsScript& scope);
   std::unique_ptr<TfsDesignator> BuildDesignator(const TfsXMLItem& dsgn, TfsScript& scope,
                                                  int mode = 0);
@@ -104,6 +107,7 @@ class TfsCompiler {
 
   // ---- designators (fs_ilcompiler_dsgn.cpp) ----
   void PushChildren(const TfsXMLItem& expr, TfsScript& scope, TfsExpression& out);
+  void KeepSourceText(const TfsXMLItem& expr, TfsExpression& e);
   bool ResolveWith(std::string_view name, TfsDesignator& d, const TfsXMLItem& dsgn,
                    TfsScript& scope, bool& lateBound);
   void BuildAutomationParts(TfsDesignator& d, const TfsXMLItem& dsgn, int from, TfsScript& scope);

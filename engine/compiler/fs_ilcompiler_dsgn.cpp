@@ -27,9 +27,20 @@ std::unique_ptr<TfsExpression> ConstantExpression(TfsScript& scope, const Varian
 
 // expr: {number | string | dsgn | set | op | expr}
 std::unique_ptr<TfsExpression> TfsCompiler::CompileExpression(const TfsXMLItem& expr,
-                                                              TfsScript& scope) {
+                                                              TfsScript& scope, bool keepText) {
   auto e = std::make_unique<TfsExpression>(&scope);
   PushChildren(expr, scope, *e);
+  if (keepText) KeepSourceText(expr, *e);
+  std::string error = e->CompleteTree();
+  if (!error.empty()) {
+    errorPos_ = error;
+    Fail(msg::kIncompatibleTypes);
+  }
+  return e;
+}
+
+// The text between the expression's pos and pos1.
+void TfsCompiler::KeepSourceText(const TfsXMLItem& expr, TfsExpression& e) {
   TfsParser& tokenizer = parser_.Tokenizer();
   std::string fromScratch, toScratch;
   const TfsTwoAttrs span = PosSpanOf(expr, fromScratch, toScratch);
@@ -41,16 +52,10 @@ std::unique_ptr<TfsExpression> TfsCompiler::CompileExpression(const TfsXMLItem& 
     int start = tokenizer.OffsetOfLineColumn(a.column, a.line);
     int end = tokenizer.OffsetOfLineColumn(b.column, b.line);
     if (start > 0 && end >= start && end <= tokenizer.Size() + 1) {
-      e->SetSourceText(tokenizer.Text().substr(static_cast<std::size_t>(start - 1),
-                                               static_cast<std::size_t>(end - start)));
+      e.SetSourceText(tokenizer.Text().substr(static_cast<std::size_t>(start - 1),
+                                              static_cast<std::size_t>(end - start)));
     }
   }
-  std::string error = e->CompleteTree();
-  if (!error.empty()) {
-    errorPos_ = error;
-    Fail(msg::kIncompatibleTypes);
-  }
-  return e;
 }
 
 void TfsCompiler::PushChildren(const TfsXMLItem& expr, TfsScript& scope, TfsExpression& out) {
@@ -188,7 +193,10 @@ std::unique_ptr<TfsDesignator> TfsCompiler::BuildPath(const TfsXMLItem& dsgn, Tf
     }
     if (kind == TfsElement::kExpr) {
       if (d->Count() == 0) continue;
-      d->Part(d->Count() - 1)->Append(CompileExpression(child, scope));
+      TfsDesignatorItem& part = *d->Part(d->Count() - 1);
+      // Only a macro routine reads its arguments' text.
+      const bool macro = part.target != nullptr && part.target->IsMacro();
+      part.Append(CompileExpression(child, scope, macro));
       continue;
     }
     if (kind != TfsElement::kNode) continue;

@@ -7,33 +7,35 @@ namespace kx {
 
 namespace {
 
-// A number as std::to_chars writes it (no sign, no leading zero), below
-// `limit`; false for any other text.
-bool CanonicalNumber(std::string_view text, std::uint64_t limit, std::uint64_t& value) {
-  if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return false;
+// The digits at `at` as a number without a leading zero, of at most ten
+// digits; `at` moves behind them. False for no digits or another form.
+bool TakeNumber(const char*& at, const char* end, std::uint64_t& value) {
+  const char* const start = at;
   value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value < limit;
+  while (at < end && static_cast<unsigned char>(*at - '0') < 10) value = value * 10 + static_cast<unsigned>(*at++ - '0');
+  const std::size_t digits = static_cast<std::size_t>(at - start);
+  return digits != 0 && digits <= 10 && (digits == 1 || *start != '0');
 }
 
 }  // namespace
 
-void TfsPackedPos::Release() noexcept {
-  if (IsText()) delete[] reinterpret_cast<char*>(static_cast<std::uintptr_t>(bits_));
-  bits_ = 0;
+std::uint64_t TfsPackedPos::Pack(std::string_view text) noexcept {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  std::uint64_t line, column;
+  if (!TakeNumber(at, end, line) || at == end || *at++ != ':' || !TakeNumber(at, end, column) || at != end) {
+    return 0;
+  }
+  if ((line >> 32) != 0 || (column >> kLineShift) != 0) return 0;
+  return kNumbers | (line << kLineShift) | column;
 }
 
+void TfsPackedPos::FreeText() noexcept { delete[] reinterpret_cast<char*>(static_cast<std::uintptr_t>(bits_)); }
+
 void TfsPackedPos::Assign(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  std::uint64_t line = 0, column = 0;
-  if (colon != std::string_view::npos &&
-      CanonicalNumber(text.substr(0, colon), std::uint64_t{1} << 32, line) &&
-      CanonicalNumber(text.substr(colon + 1), std::uint64_t{1} << kLineShift, column)) {
+  if (const std::uint64_t packed = Pack(text)) {
     Release();
-    bits_ = kNumbers | (line << kLineShift) | column;
+    bits_ = packed;
     return;
   }
   if (text.empty()) {

@@ -34,7 +34,13 @@ class TfsPackedPos {
   static constexpr std::uint64_t kColumnMask = (std::uint64_t{1} << kLineShift) - 1;
 
   bool IsText() const { return bits_ != 0 && (bits_ & kNumbers) == 0; }
-  void Release() noexcept;
+  // The numbers of a text in the form they print as, or 0 for any other.
+  static std::uint64_t Pack(std::string_view text) noexcept;
+  void Release() noexcept {
+    if (IsText()) FreeText();
+    bits_ = 0;
+  }
+  void FreeText() noexcept;
 
   std::uint64_t bits_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/compiler/fs_icompile_script.h"
 #include "engine/compiler/fs_ilcompiler.h"
@@ -94,6 +95,27 @@ TEST(CompileScriptTest, AssignmentsDropTheWrappersTheyDoNotRunOn) {
   script.RunMain();
   EXPECT_EQ(script.FindItem("x")->Value(), Variant(16));
   EXPECT_EQ(script.FindItem("a")->Value().GetElement({1}), Variant(3));
+}
+
+// A macro routine gets its arguments as written; every other routine, and
+// an expression anywhere else, gets values (and keeps no text).
+TEST(CompileScriptTest, MacroArgumentsArriveAsTheirText) {
+  SystemScript script;
+  std::vector<std::string> got;
+  const auto record = [&got](TObject*, const ClassDesc*, const std::string&, Variant& args) {
+    got.push_back(args.GetElement({0}).ToString() + "|" + args.GetElement({1}).ToString());
+    return Variant::Null();
+  };
+  script.DeclareMethod("macro procedure Check(Expr: Boolean; Note: string)", "", "", record);
+  script.DeclareMethod("procedure Plain(Expr: Boolean; Note: string)", "", "", record);
+  const TfsCompileOutcome outcome = CompileScript(
+      script,
+      "var x: Integer;\r\n"
+      "procedure P; begin Check(x  >  1, 'in P') end;\r\n"
+      "begin x := 2; Check((x + 1) * 2 = 6, 'a' + 'b'); Plain(x > 1, 'a' + 'b'); P end.");
+  ASSERT_TRUE(outcome.ok) << outcome.Describe();
+  script.RunMain();
+  EXPECT_EQ(got, (std::vector<std::string>{"(x + 1) * 2 = 6|'a' + 'b'", "True|ab", "x  >  1|'in P'"}));
 }
 
 TEST(CompileScriptTest, ReportsTheFirstErrorWithItsPlace) {
