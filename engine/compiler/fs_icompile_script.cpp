@@ -54,6 +54,7 @@ TfsCompileOutcome CompileScript(TfsScript& script, std::string_view text,
     SearchNextToFile(script, fileName);
     TfsILParser parser(script);
     parser.LoadGrammar(script.SyntaxType);
+    parser.SetDeferral(&RoutineBodyDeferral());
     if (parser.BuildSyntaxTree(text)) {
       CompileSyntaxTree(parser, script);
     } else if (script.ErrorText.empty()) {

@@ -77,6 +77,19 @@ std::unique_ptr<TfsDesignator> TfsSyntaxTreeCompiler::BindLateTail(
   return compiler.BuildLateTail(syntax, program, from, head);
 }
 
+const TfsTreeDeferral& RoutineBodyDeferral() {
+  static constexpr TfsTreeDeferral deferral{
+      [](std::string_view name) {
+        const TfsElement kind = ElementOfName(name);
+        return kind == TfsElement::kProcedure || kind == TfsElement::kFunction;
+      },
+      [](std::string_view name) {
+        const TfsElement kind = ElementOfName(name);
+        return kind == TfsElement::kName || kind == TfsElement::kParameters || kind == TfsElement::kType;
+      }};
+  return deferral;
+}
+
 const TfsTreeCompiler& SyntaxTreeCompiler() {
   static const TfsSyntaxTreeCompiler compiler;
   return compiler;
@@ -108,7 +121,8 @@ void TfsCompiler::CompileSyntaxTree() {
   script_.ErrorUnitName.clear();
   unitName_.clear();
   try {
-    CompileProgram(*parser_.SyntaxTree().Root(), script_);
+    // Parts the parser deferred are built as they are reached.
+    CompileProgram(*parser_.PartialSyntaxTree().Root(), script_);
     script_.ErrorLocation.clear();
   } catch (const Exception& e) {
     script_.ErrorText = e.what();
@@ -212,6 +226,7 @@ TfsElement TfsCompiler::CompileStatement(const TfsXMLItem& e, TfsScript& scope, 
 }
 
 void TfsCompiler::Finish(std::unique_ptr<TfsStatement> statement, TfsStatement& list) {
+  statement->Compact();
   const TfsStatement& added = *statement;
   list.Add(std::move(statement));
   script_.RecordExecutableLine(unitName_, added.SourcePos());
@@ -443,6 +458,9 @@ void TfsCompiler::DeclareParameters(const TfsXMLItem& params, TfsProcVariable& r
 }
 
 void TfsCompiler::CompileRoutineBody(const TfsXMLItem& e, TfsScript& scope) {
+  // Before anything can fail: a deferred body is built before the element
+  // can go (Consume).
+  parser_.CompleteElement(e);
   int at = FindChild(e, TfsElement::kName);
   if (at < 0) return;
   std::string scratch;

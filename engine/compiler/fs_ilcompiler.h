@@ -29,6 +29,13 @@ namespace kx {
 // routine's elements are destroyed once the routine is compiled.
 void CompileSyntaxTree(TfsILParser& parser, TfsScript& script);
 
+// What a compile lets the parser build later (TfsILParser::SetDeferral):
+// the body of every routine of the main text, behind its name, parameters
+// and result type. Pass one declares the routines from those alone, and
+// each body is built when it is compiled and goes when it is compiled, so
+// that the script's whole tree never exists at once.
+const TfsTreeDeferral& RoutineBodyDeferral();
+
 // The compiler as the script object sees it (TfsScript::SetTreeCompiler).
 class TfsSyntaxTreeCompiler final : public TfsTreeCompiler {
  public:

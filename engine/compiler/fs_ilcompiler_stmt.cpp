@@ -18,18 +18,7 @@ void TfsCompiler::CompileAssign(const TfsXMLItem& e, TfsScript& scope, TfsStatem
   CheckArgument(*d, *x);
   const std::string op = x->FoldSelfAssignment(*d);
   std::string scratch;
-  const std::string_view pos = PosOf(e, scratch);
-  std::unique_ptr<TfsAssignmentStmt> s;
-  switch (op.size() == 1 ? op[0] : ' ') {
-    case '+': s = std::make_unique<TfsAssignPlusStmt>(&scope, pos, unitName_); break;
-    case '-': s = std::make_unique<TfsAssignMinusStmt>(&scope, pos, unitName_); break;
-    case '*': s = std::make_unique<TfsAssignMulStmt>(&scope, pos, unitName_); break;
-    case '/': s = std::make_unique<TfsAssignDivStmt>(&scope, pos, unitName_); break;
-    default: s = std::make_unique<TfsAssignmentStmt>(&scope, pos, unitName_); break;
-  }
-  s->designator = std::move(d);
-  s->expression = std::move(x);
-  s->PrepareAssignment();
+  auto s = MakeAssignment(op, &scope, PosOf(e, scratch), unitName_, std::move(d), std::move(x));
   Finish(std::move(s), list);
 }
 
@@ -39,9 +28,8 @@ void TfsCompiler::CompileCall(const TfsXMLItem& e, TfsScript& scope, TfsStatemen
   std::string scratch;
   // The designator is built before the statement joins the list, so a
   // failed compile leaves no statement without one.
-  auto s = std::make_unique<TfsCallStmt>(&scope, PosOf(e, scratch), unitName_);
-  s->designator = BuildDesignator(*e.Items(0), scope);
-  Finish(std::move(s), list);
+  std::unique_ptr<TfsDesignator> d = BuildDesignator(*e.Items(0), scope);
+  Finish(MakeCallStatement(&scope, PosOf(e, scratch), unitName_, std::move(d)), list);
 }
 
 // ifstmt: expr thenstmt [elsestmt]
@@ -50,6 +38,7 @@ void TfsCompiler::CompileIf(const TfsXMLItem& e, TfsScript& scope, TfsStatement&
   std::string scratch;
   auto s = std::make_unique<TfsIfStmt>(&scope, PosOf(e, scratch), unitName_);
   s->condition = CompileExpression(*e.Items(0), scope);
+  s->PrepareCondition();
   if (e.Count() > 1) CompileStatements(*e.Items(1), scope, *s);
   if (e.Count() > 2) CompileStatements(*e.Items(2), scope, *s->elseStmt);
   Finish(std::move(s), list);
@@ -112,6 +101,7 @@ void TfsCompiler::CompileWhile(const TfsXMLItem& e, TfsScript& scope, TfsStateme
   std::string scratch;
   auto s = std::make_unique<TfsWhileStmt>(&scope, PosOf(e, scratch), unitName_);
   s->condition = CompileExpression(*e.Items(0), scope);
+  s->PrepareCondition();
   for (int i = 1; i < e.Count(); ++i) CompileStatement(*e.Items(i), scope, *s);
   Finish(std::move(s), list);
 }
@@ -122,6 +112,7 @@ void TfsCompiler::CompileRepeat(const TfsXMLItem& e, TfsScript& scope, TfsStatem
   std::string scratch;
   auto s = std::make_unique<TfsRepeatStmt>(&scope, PosOf(e, scratch), unitName_);
   s->condition = CompileExpression(*e.Items(e.Count() - 1), scope);
+  s->PrepareCondition();
   for (int i = 0; i + 1 < e.Count(); ++i) CompileStatement(*e.Items(i), scope, *s);
   Finish(std::move(s), list);
 }

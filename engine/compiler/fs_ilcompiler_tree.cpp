@@ -129,8 +129,9 @@ static_assert(AllLowerLetters());
 
 }  // namespace
 
-TfsElement ElementOf(const TfsXMLItem& e) {
-  const std::string_view name = e.Name;
+TfsElement ElementOf(const TfsXMLItem& e) { return ElementOfName(e.Name); }
+
+TfsElement ElementOfName(std::string_view name) {
   if (name.empty()) return TfsElement::kOther;
   const std::uint8_t slot = kSlotTable.entry[SlotOf(name)];
   if (slot == 0) return TfsElement::kOther;

@@ -25,6 +25,7 @@ enum class TfsElement : std::uint8_t {
 };
 
 TfsElement ElementOf(const TfsXMLItem& e);
+TfsElement ElementOfName(std::string_view name);
 
 // The value of attribute `name` exactly as TfsXMLItem::Prop decodes it ("" when
 // absent). The view points into e.Text, or into `scratch` when the value

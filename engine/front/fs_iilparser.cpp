@@ -20,6 +20,7 @@ TfsILParser::~TfsILParser() = default;
 // LoadGrammar: reset the tokenizer, remember the language, read its grammar
 // and apply the grammar's parser section.
 void TfsILParser::LoadGrammar(std::string_view language_name) {
+  CompleteAll();
   tokenizer_.ResetSettings();
   language_name_ = std::string(language_name);
   const std::string text = FindLanguageGrammar(language_name);
@@ -88,6 +89,7 @@ bool TfsILParser::InUsesList(std::string_view name) const {
 }
 
 bool TfsILParser::BuildSyntaxTree(std::string_view text) {
+  CompleteAll();
   tokenizer_.LoadText(text);
   Run run(*this);
   const int start = StartOfProgram();
@@ -97,9 +99,11 @@ bool TfsILParser::BuildSyntaxTree(std::string_view text) {
   tokenizer_.SetPosition(start);
   const bool ok = run.MatchProgram(*grammar_->Program());
   if (ok) {
-    auto tree = run.BuildTree();
+    std::unique_ptr<DeferredTree> deferred;
+    auto tree = run.BuildTree(deferral_, deferred);
     tree->Root()->Add()->CopyFrom(*grammar_document_.Root()->FindItem("types"));
     syntax_tree_ = std::move(tree);
+    deferred_ = std::move(deferred);
   }
   failed_unit_ = ok ? std::string() : run.ErrorUnit();
   failed_too_deep_ = !ok && run.TooDeep();

@@ -25,6 +25,17 @@ namespace kx {
 class TfsGrammar;
 struct TfsGrammarElement;
 
+// Which parts of a syntax tree may wait until a reader asks for them
+// (TfsILParser::SetDeferral): an element directly under the root whose name
+// `defers` accepts is built with its leading children that `leads` accepts,
+// and the rest of it stays in the parser's compact output until
+// CompleteElement. An element with such a leading child anywhere behind
+// the rest is built whole. Names are compared by the functions.
+struct TfsTreeDeferral {
+  bool (*defers)(std::string_view name);
+  bool (*leads)(std::string_view name);
+};
+
 class TfsILParser {
  public:
   // Grammar elements matched inside one another, counted across nested unit
@@ -47,7 +58,18 @@ class TfsILParser {
   bool BuildSyntaxTree(std::string_view text);
 
   TfsParserHost& Host() const { return host_; }
-  TfsXMLDocument& SyntaxTree() { return *syntax_tree_; }
+  // The whole tree: parts still deferred are built first.
+  TfsXMLDocument& SyntaxTree();
+
+  // A reader that walks the tree front to back and wants no more of it in
+  // memory than it is looking at (the compiler) lets parts wait: with a
+  // deferral set, BuildSyntaxTree leaves them out, PartialSyntaxTree gives
+  // the tree as it is, and CompleteElement builds what one element still
+  // lacks (nothing when it lacks nothing). A deferred part costs its
+  // compact output entries, not its elements. The deferral is not owned.
+  void SetDeferral(const TfsTreeDeferral* deferral) { deferral_ = deferral; }
+  TfsXMLDocument& PartialSyntaxTree() { return *syntax_tree_; }
+  void CompleteElement(const TfsXMLItem& element);
   TfsXMLDocument& GrammarDocument() { return grammar_document_; }
   TfsParser& Tokenizer() { return tokenizer_; }
   const std::string& LanguageName() const { return language_name_; }
@@ -67,6 +89,11 @@ class TfsILParser {
  private:
   class Run;  // the state of one BuildSyntaxTree
   friend class Run;
+  class DeferredTree;  // what a BuildSyntaxTree left for later
+
+  // Deferred parts point into the text and the grammar: they are built
+  // before either changes.
+  void CompleteAll();
 
   int StartOfProgram();
   void ApplyParserSettings();
@@ -76,6 +103,8 @@ class TfsILParser {
   TfsXMLDocument grammar_document_;
   std::unique_ptr<TfsGrammar> grammar_;
   std::unique_ptr<TfsXMLDocument> syntax_tree_;
+  const TfsTreeDeferral* deferral_ = nullptr;  // not owned
+  std::unique_ptr<DeferredTree> deferred_;  // parts of syntax_tree_ not yet built
   TfsParser tokenizer_;
   std::string language_name_;
   bool need_declare_ = true;

@@ -95,6 +95,11 @@ class TfsOutputList {
   ~TfsOutputList();
   TfsOutputList(const TfsOutputList&) = delete;
   TfsOutputList& operator=(const TfsOutputList&) = delete;
+  // Takes the chunks over: the entries stay where they are.
+  TfsOutputList(TfsOutputList&& other) noexcept : chunks_(std::move(other.chunks_)), size_(other.size_) {
+    other.chunks_.clear();
+    other.size_ = 0;
+  }
 
   std::size_t size() const { return size_; }
   TfsOutputEntry& operator[](std::size_t i) const {
@@ -109,9 +114,13 @@ class TfsOutputList {
   }
   // Keeps the first `size` entries (never more than there are).
   void resize(std::size_t size) { size_ = size < size_ ? size : size_; }
-  // Gives back the chunks that hold only entries before `index`: the
-  // caller reads none of them again and adds no more entries.
+  // Gives back the memory of the entries before `index`, whole chunks and
+  // the pages of the chunk it lies in: the caller reads none of them again
+  // and adds no more entries.
   void ReleaseBefore(std::size_t index);
+  // Gives back the whole pages that hold only entries in [from, to), which
+  // the caller reads no more (the entries themselves stay counted).
+  void Discard(std::size_t from, std::size_t to);
 
  private:
   static constexpr std::size_t kFirstShift = 11;  // kFirstChunk = 2048 entries
@@ -161,7 +170,10 @@ class TfsILParser::Run {
   bool MatchProgram(const TfsGrammarElement& program);
 
   // The tree that the output stands for: <program> holding the output.
-  std::unique_ptr<TfsXMLDocument> BuildTree();
+  // With a deferral, the parts it lets wait are left out and handed, with
+  // the output they need, to `deferred` (null when nothing was left out).
+  std::unique_ptr<TfsXMLDocument> BuildTree(const TfsTreeDeferral* deferral,
+                                            std::unique_ptr<DeferredTree>& deferred);
 
   // The first recorded error, its line:column and, for an error in a used
   // unit, the unit's name. All empty when none was recorded.
@@ -226,7 +238,8 @@ class TfsILParser::Run {
   // Writing the output (fs_iilparser_tree.cpp).
   std::string TagText(const Entry& entry);  // the entry as a line of XML
   std::string_view AttributeText(const Entry& entry);  // good until the next call
-  std::unique_ptr<TfsXMLDocument> BuildTreeDirectly();
+  std::unique_ptr<TfsXMLDocument> BuildTreeDirectly(const TfsTreeDeferral* deferral,
+                                                    std::unique_ptr<DeferredTree>& deferred);
   std::unique_ptr<TfsXMLDocument> BuildTreeFromText();
 
   // Units (fs_iilparser_units.cpp).
@@ -254,6 +267,46 @@ class TfsILParser::Run {
   // The word whose lookahead was read last: where it begins and ends.
   int word_start_ = -1;
   int word_end_ = -1;
+};
+
+// The parts of a syntax tree that BuildTree left for later: for each, the
+// element they belong to and the run's output entries that stand for its
+// missing children, with the texts the entries point to. Entries are given
+// back as the parts before them are built. The elements are not owned: a
+// deferred element stays in its tree until it is complete.
+class TfsILParser::DeferredTree {
+ public:
+  DeferredTree(TfsParser& tokenizer, TfsOutputList entries, std::deque<std::string> texts);
+
+  // Entries [from, close) are the children element still lacks; close is
+  // the index of its closing entry.
+  void Defer(TfsXMLItem& element, std::size_t from, std::size_t close);
+  // Builds what element lacks, when it is deferred.
+  void Complete(const TfsXMLItem& element);
+  void CompleteAll();
+  bool Done() const { return first_ == parts_.size(); }
+  // The first entry that a part still waiting needs (all: none is).
+  std::size_t FirstNeeded() const;
+  void ReleaseUnneeded() { entries_.ReleaseBefore(FirstNeeded()); }
+  // Gives back the entries between the parts (and behind the last), which
+  // only the first pass read.
+  void DiscardBetweenParts();
+
+ private:
+  struct Part {
+    TfsXMLItem* element;  // not owned
+    std::size_t from;
+    std::size_t close;
+    bool built;
+  };
+  void Build(Part& part);
+
+  TfsParser& tokenizer_;
+  TfsOutputList entries_;
+  std::deque<std::string> texts_;  // entries point into them
+  std::vector<Part> parts_;        // in document order
+  std::size_t first_ = 0;          // parts_ before it are built
+  std::string scratch_;            // attribute texts
 };
 
 }  // namespace kx

@@ -167,6 +167,9 @@ int TfsParser::ReservedWordIndex(std::string_view word) const {
 // --- text and positions ---
 
 void TfsParser::LoadText(std::string_view text) {
+  // Room for the closing NUL up front: growing for it would double the
+  // copy of a large text.
+  text_.clear();
   text_.reserve(text.size() + 1);
   text_.assign(text);
   text_.push_back('\0');

@@ -36,9 +36,10 @@ std::size_t WholeBlocks(std::size_t bytes) {
 // the tree and the program it becomes, side by side. Under
 // AddressSanitizer it comes from the heap, where uses after free are
 // caught.
-void* AllocateLarge(std::size_t bytes) {
+void* AllocateLarge(std::size_t bytes, TfsLargeFill fill) {
   if (bytes < kLargeBlockSize) return ::operator new(bytes);
 #ifdef KX_LARGE_FROM_HEAP
+  (void)fill;
   return ::operator new(bytes, std::align_val_t{kLargeBlockSize});
 #else
   const std::size_t size = WholeBlocks(bytes);
@@ -53,7 +54,7 @@ void* AllocateLarge(std::size_t bytes) {
   if (tail != 0) munmap(reinterpret_cast<void*>(start + size), tail);
   void* memory = reinterpret_cast<void*>(start);
 #ifdef MADV_HUGEPAGE
-  (void)madvise(memory, size, MADV_HUGEPAGE);  // a hint; refused is fine
+  if (fill == TfsLargeFill::kAtOnce) (void)madvise(memory, size, MADV_HUGEPAGE);  // a hint; refused is fine
 #endif
   return memory;
 #endif
@@ -69,6 +70,33 @@ void FreeLarge(void* memory, std::size_t bytes) noexcept {
   ::operator delete(memory, std::align_val_t{kLargeBlockSize});
 #else
   munmap(memory, WholeBlocks(bytes));
+#endif
+}
+
+void PrepareLarge(void* memory, std::size_t from, std::size_t to) noexcept {
+#if defined(KX_LARGE_FROM_HEAP) || !defined(MADV_POPULATE_WRITE)
+  (void)memory;
+  (void)from;
+  (void)to;
+#else
+  if (memory == nullptr || from >= to) return;
+  (void)madvise(static_cast<char*>(memory) + from, to - from, MADV_POPULATE_WRITE);  // refused is fine
+#endif
+}
+
+void DiscardLarge(void* memory, std::size_t bytes, std::size_t from, std::size_t to) noexcept {
+#ifdef KX_LARGE_FROM_HEAP
+  (void)memory;
+  (void)bytes;
+  (void)from;
+  (void)to;
+#else
+  if (memory == nullptr || bytes < kLargeBlockSize || to > bytes) return;
+  constexpr std::size_t kPage = 4096;
+  const std::size_t first = (from + kPage - 1) & ~(kPage - 1);
+  const std::size_t last = to & ~(kPage - 1);
+  if (first >= last) return;
+  (void)madvise(static_cast<char*>(memory) + first, last - first, MADV_DONTNEED);
 #endif
 }
 

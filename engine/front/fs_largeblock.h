@@ -13,13 +13,34 @@ namespace kx {
 
 inline constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
 
-// `bytes` of memory, not zeroed, large-page backed when at least
-// kLargeBlockSize; raises std::bad_alloc. Freed with the same size.
-void* AllocateLarge(std::size_t bytes);
-void FreeLarge(void* memory, std::size_t bytes) noexcept;
+// How large memory is filled. Memory written front to back at once (a
+// table, the parser's output) is offered as large pages: few faults, and
+// all of it is used. Memory that fills slowly over a run (the runtime's
+// object slabs) is not: a large page is resident whole from its first
+// touch, and the last slab of a program would cost its full size however
+// little of it is used.
+enum class TfsLargeFill { kAtOnce, kSlowly };
 
-inline char* AllocateLargeBlock() { return static_cast<char*>(AllocateLarge(kLargeBlockSize)); }
+// `bytes` of memory, not zeroed, mapped from the system when at least
+// kLargeBlockSize; raises std::bad_alloc. Freed with the same size.
+void* AllocateLarge(std::size_t bytes, TfsLargeFill fill = TfsLargeFill::kAtOnce);
+void FreeLarge(void* memory, std::size_t bytes) noexcept;
+// Gives the whole pages of [memory + from, memory + to) back to the system
+// while the rest of the memory (`bytes` from AllocateLarge) stays: for a
+// structure read front to back once, whose front is never read again. The
+// contents there are lost; the memory may still be written and freed.
+// Does nothing for memory that did not come from the system directly.
+void DiscardLarge(void* memory, std::size_t bytes, std::size_t from, std::size_t to) noexcept;
+
+inline char* AllocateLargeBlock(TfsLargeFill fill = TfsLargeFill::kAtOnce) {
+  return static_cast<char*>(AllocateLarge(kLargeBlockSize, fill));
+}
 inline void FreeLargeBlock(char* block) noexcept { FreeLarge(block, kLargeBlockSize); }
+
+// Faults in the pages of [memory + from, memory + to) of large memory in
+// one call instead of one fault per page, for memory filled slowly that
+// is about to be used; a hint, without effect where it is not offered.
+void PrepareLarge(void* memory, std::size_t from, std::size_t to) noexcept;
 
 // For containers that may grow to megabytes.
 template <class T>

@@ -611,7 +611,7 @@ void TfsDesignator::TakeOver(TfsDesignator& other) {
   SetReadOnly(other.IsReadOnly());
   SetRefItem(other.RefItem());
   SetNeedResult(other.NeedResult());
-  SetSourcePos(other.SourcePos());
+  CopySourcePos(other);
   lateSyntax_ = std::move(other.lateSyntax_);
   lateFrom_ = other.lateFrom_;
   headReady_ = other.headReady_;

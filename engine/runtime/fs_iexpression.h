@@ -254,6 +254,9 @@ class TfsExpression : public TfsCustomExpression {
   TfsCustomVariable* DirectSource() const;
 
   TfsExpressionNode* Root() const { return root_.get(); }
+  // Hands the completed tree over to an owner that reads it alone (an
+  // assignment); the expression is then empty and may only be destroyed.
+  std::unique_ptr<TfsExpressionNode> TakeRoot() { return std::move(root_); }
   // The expression's text as written, for the arguments of macro routines.
   std::string_view SourceText() const { return sourceText_.View(); }
   void SetSourceText(std::string_view text) { sourceText_.Assign(text); }

@@ -83,7 +83,7 @@ int TfsChainNode::BoundDepth(std::unique_ptr<TfsExpressionNode>& rootSlot, TfsEx
   auto chain = std::make_unique<TfsChainNode>();
   chain->SetType(top->Type());
   chain->SetTypeName(top->TypeName());
-  chain->SetSourcePos(top->SourcePos());
+  chain->CopySourcePos(*top);
   chain->SetPure(top->IsPure());
   TfsExpressionNode* parent = top->Parent();
   segments.push_back(parent ? parent->RemoveNode(top) : std::move(rootSlot));

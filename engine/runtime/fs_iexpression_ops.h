@@ -22,6 +22,22 @@ bool Ordered(int order) {
   }
 }
 
+// Ordered<K> for a comparison whose code is known only at run time.
+inline bool OrderedBy(TfsOperatorCode k, int order) {
+  switch (k) {
+    case opGreat: return Ordered<opGreat>(order);
+    case opLess: return Ordered<opLess>(order);
+    case opLessEq: return Ordered<opLessEq>(order);
+    case opGreatEq: return Ordered<opGreatEq>(order);
+    case opNonEq: return Ordered<opNonEq>(order);
+    default: return Ordered<opEq>(order);
+  }
+}
+
+inline bool IsComparison(TfsOperatorCode k) {
+  return k == opGreat || k == opLess || k == opLessEq || k == opGreatEq || k == opNonEq || k == opEq;
+}
+
 template <TfsOperatorCode K>
 bool GeneralCompare(const Variant& a, const Variant& b) {
   switch (K) {

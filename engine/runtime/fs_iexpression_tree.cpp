@@ -23,19 +23,19 @@ void TfsExpression::PushOperand(std::unique_ptr<TfsExpressionNode> node) {
 
 void TfsExpression::PushConstant(const Variant& value) {
   auto node = std::make_unique<TfsOperandNode>(value);
-  node->SetSourcePos(SourcePos());
+  node->CopySourcePos(*this);
   PushOperand(std::move(node));
 }
 
 void TfsExpression::PushDesignator(std::unique_ptr<TfsDesignator> designator) {
   auto node = std::make_unique<TfsDesignatorNode>(std::move(designator));
-  node->SetSourcePos(SourcePos());
+  node->CopySourcePos(*this);
   PushOperand(std::move(node));
 }
 
 void TfsExpression::PushSet(std::unique_ptr<TfsSetExpression> set) {
   auto node = std::make_unique<TfsSetNode>(std::move(set));
-  node->SetSourcePos(SourcePos());
+  node->CopySourcePos(*this);
   PushOperand(std::move(node));
 }
 
@@ -58,7 +58,7 @@ std::unique_ptr<TfsExpressionNode> Replace(TfsExpressionNode& parent, TfsExpress
 void TfsExpression::PushOperator(std::string_view text) {
   std::unique_ptr<TfsOperatorNode> node = MakeOperatorNode(text);
   if (!node) return;
-  node->SetSourcePos(SourcePos());
+  node->CopySourcePos(*this);
   const TfsOperatorCode code = node->Op();
   if (code == opLeftBracket || code == opUnMinus || code == opNot) {
     PushOperand(std::move(node));

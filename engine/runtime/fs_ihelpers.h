@@ -98,6 +98,9 @@ class TfsMethodHelper : public TfsCustomHelper {
   bool indexProp = false;
   TfsMethodCallback onCall;
   TfsMethodCallbackEx onCallEx;
+  // +1 for the standard module's Inc, -1 for its Dec, else 0: calls of
+  // those compile to a statement of their own (TfsStepStmt).
+  std::int8_t stepSign = 0;
   const std::string& Declaration() const { return declaration_; }
 
  private:

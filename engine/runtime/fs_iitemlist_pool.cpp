@@ -38,6 +38,7 @@ constexpr std::size_t kClasses = kMaxPooledSize / kGranule;
 // of thousands of lines then costs a few page faults, not one per 4 KiB,
 // while a thread that makes a few objects takes a small slab only.
 constexpr std::size_t kFirstSlab = 64 * 1024;
+constexpr std::size_t kSlabStep = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -55,8 +56,9 @@ std::size_t SizeOfClass(std::size_t c) { return (c + 1) * kGranule; }
 // flusher ran.
 struct ThreadCache {
   FreeBlock* lists[kClasses];
-  char* next;  // the unused part of the current slab
-  char* end;
+  char* next;  // the unused part of the current slab: [next, end) ready,
+  char* end;   // [end, slabEnd) still to be faulted in (see Extend)
+  char* slabEnd;
   std::size_t nextSlab;  // the size of the thread's next slab; 0: kFirstSlab
   bool started;  // the flusher is registered
   bool flushed;  // the thread is ending: go to the depot
@@ -109,18 +111,31 @@ class Depot {
       Spare* spare = spares_;
       spares_ = spare->next;
       cache.next = spare->begin;
-      cache.end = spare->end;
+      cache.end = cache.slabEnd = spare->end;
       return;
     }
     const std::size_t size = cache.nextSlab ? cache.nextSlab : kFirstSlab;
     cache.nextSlab = size < kLargeBlockSize ? size * 2 : kLargeBlockSize;
-    auto* slab = size == kLargeBlockSize ? AllocateLargeBlock()
-                                         : static_cast<char*>(::operator new(size, std::align_val_t{kGranule}));
+    const bool large = size == kLargeBlockSize;
+    auto* slab = large ? AllocateLargeBlock(TfsLargeFill::kSlowly)
+                       : static_cast<char*>(::operator new(size, std::align_val_t{kGranule}));
+    cache.next = slab + kGranule;
+    cache.slabEnd = slab + size;
+    cache.end = large ? slab : cache.slabEnd;
+    if (large) Extend(cache);
     // The first granule links the slabs.
     *reinterpret_cast<char**>(slab) = slabs_;
     slabs_ = slab;
-    cache.next = slab + kGranule;
-    cache.end = slab + size;
+  }
+
+  // A large slab is faulted in a step at a time as it is used: its pages
+  // count only once objects need them, and each step costs one call
+  // instead of a fault per page.
+  static void Extend(ThreadCache& cache) {
+    const std::size_t left = static_cast<std::size_t>(cache.slabEnd - cache.end);
+    const std::size_t step = left < kSlabStep ? left : kSlabStep;
+    PrepareLarge(cache.end, 0, step);
+    cache.end += step;
   }
 
   // Takes over what an ending thread holds: each of its lists as one
@@ -128,6 +143,7 @@ class Depot {
   // holds hundreds of thousands of blocks).
   void Flush(ThreadCache& cache) {
     std::lock_guard<std::mutex> guard(lock_);
+    cache.end = cache.slabEnd;
     for (std::size_t c = 0; c < kClasses; ++c) {
       if (FreeBlock* chain = cache.lists[c]) {
         chain->nextChain = lists_[c];
@@ -138,7 +154,7 @@ class Depot {
     if (static_cast<std::size_t>(cache.end - cache.next) >= 2 * kGranule) {
       spares_ = new (cache.next) Spare{cache.next, cache.end, spares_};
     }
-    cache.next = cache.end = nullptr;
+    cache.next = cache.end = cache.slabEnd = nullptr;
   }
 
  private:
@@ -186,6 +202,10 @@ void Start() {
       void* block = cache.next;
       cache.next += size;
       return block;
+    }
+    if (cache.end < cache.slabEnd) {
+      Depot::Extend(cache);
+      continue;
     }
     // What is left of the slab (too small for this size) goes to the lists
     // of the sizes it fits; then the depot gives blocks, a spare piece of

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/runtime/fs_iitemlist.h"
+#include "engine/runtime/fs_ipackedpos.h"
 #include "engine/runtime/fs_ishorttext.h"
 #include "engine/runtime/fs_itypes.h"
 #include "platform/variant/variant.h"
@@ -61,8 +62,9 @@ class TfsCustomVariable : public TfsItemList {
   // the variable it refers to. Never owned.
   TfsCustomVariable* RefItem() const { return refItem_; }
   void SetRefItem(TfsCustomVariable* item) { refItem_ = item; }
-  std::string_view SourcePos() const { return sourcePos_.View(); }
+  std::string SourcePos() const { return sourcePos_.Text(); }
   void SetSourcePos(std::string_view pos) { sourcePos_.Assign(pos); }
+  void CopySourcePos(const TfsCustomVariable& from) { sourcePos_.Assign(from.sourcePos_); }
   const std::string& SourceUnit() const { return details_ ? details_->sourceUnit : NoText(); }
   void SetSourceUnit(std::string_view unit);
 
@@ -125,7 +127,7 @@ class TfsCustomVariable : public TfsItemList {
   std::unique_ptr<Details> details_;
   // Kept in place: nearly every item has them.
   TfsShortText typeName_;
-  TfsShortText sourcePos_;
+  TfsPackedPos sourcePos_;
 };
 
 // A variable or constant. Writes convert to the declared kind.

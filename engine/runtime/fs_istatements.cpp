@@ -6,6 +6,7 @@
 #include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
 #include "engine/runtime/fs_iexpression_ops.h"
+#include "engine/runtime/fs_ihelpers.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_inative.h"
 #include "platform/exceptions.h"
@@ -18,13 +19,7 @@ TfsStatement::TfsStatement(TfsScript* program, std::string_view sourcePos,
 
 TfsStatement::~TfsStatement() = default;
 
-void TfsStatement::PerformList() {
-  TfsScript& p = *program_;
-  for (std::size_t i = 0, n = Count(); i < n; ++i) {
-    Statement(i)->Perform();
-    if (p.AnyControlFlag()) return;
-  }
-}
+void TfsStatement::PerformList() { PerformEntries(); }
 
 void TfsStatement::Perform() { PerformBody(); }
 
@@ -54,6 +49,14 @@ void TfsAssignmentStmt::PrepareAssignment() {
   }
   sourceNode_ = expression->Root();
   sourceStored_ = sourceNode_->StoredValue();
+}
+
+void TfsAssignmentStmt::Compact() {
+  if (expression) {
+    tree_ = expression->TakeRoot();
+    expression.reset();
+  }
+  if (designator && target_ != designator.get()) designator.reset();
 }
 
 void TfsAssignmentStmt::Perform() {
@@ -93,12 +96,26 @@ inline void TfsAssignmentStmt::Combine() {
       StoreInt(r);
       return;
     }
-    if (!b) b = &(scratch = TfsExpressionNode::ToVariant(y));
-    Store(fastop::Apply<K>(*targetStored_, *b));
+    CombineEvaluated<K>(x, b, y, scratch);
     return;
   }
   CombineGeneral<K>();
 }
+
+template <TfsOperatorCode K>
+void TfsAssignmentStmt::CombineEvaluated(TfsInt x, const Variant* b, TfsInt y, Variant& scratch) {
+  TfsInt r;
+  if (!b && fastop::IntOp<K>(x, y, r)) {
+    StoreInt(r);
+    return;
+  }
+  if (!b) b = &(scratch = TfsExpressionNode::ToVariant(y));
+  Store(fastop::Apply<K>(*targetStored_, *b));
+}
+
+template void TfsAssignmentStmt::CombineEvaluated<opPlus>(TfsInt, const Variant*, TfsInt, Variant&);
+template void TfsAssignmentStmt::CombineEvaluated<opMinus>(TfsInt, const Variant*, TfsInt, Variant&);
+template void TfsAssignmentStmt::CombineEvaluated<opMul>(TfsInt, const Variant*, TfsInt, Variant&);
 
 template <TfsOperatorCode K>
 void TfsAssignmentStmt::CombineGeneral() {
@@ -158,6 +175,51 @@ void TfsAssignDivStmt::Perform() {
   target_->WriteValue(a / b);
 }
 
+namespace {
+
+std::unique_ptr<TfsAssignmentStmt> AssignmentOf(char op, TfsScript* program, std::string_view pos,
+                                                std::string_view unit) {
+  switch (op) {
+    case '+': return std::make_unique<TfsAssignPlusStmt>(program, pos, unit);
+    case '-': return std::make_unique<TfsAssignMinusStmt>(program, pos, unit);
+    case '*': return std::make_unique<TfsAssignMulStmt>(program, pos, unit);
+    case '/': return std::make_unique<TfsAssignDivStmt>(program, pos, unit);
+    default: return std::make_unique<TfsAssignmentStmt>(program, pos, unit);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TfsAssignmentStmt> MakeAssignment(std::string_view op, TfsScript* program,
+                                                  std::string_view sourcePos, std::string_view unitName,
+                                                  std::unique_ptr<TfsDesignator> designator,
+                                                  std::unique_ptr<TfsExpression> expression) {
+  const char code = op.size() == 1 ? op[0] : ' ';
+  auto s = AssignmentOf(code, program, sourcePos, unitName);
+  s->designator = std::move(designator);
+  s->expression = std::move(expression);
+  s->PrepareAssignment();
+  // The shapes with a class of their own; the same fields, prepared again.
+  std::unique_ptr<TfsAssignmentStmt> special;
+  if (code == ' ' && s->elementTarget_ && s->sourceStored_) {
+    special = std::make_unique<TfsStoreElementStmt>(program, sourcePos, unitName);
+  } else if (code == ' ' && s->intTarget_) {
+    special = std::make_unique<TfsIntAssignStmt>(program, sourcePos, unitName);
+  } else if (s->intTarget_ && s->targetStored_ && s->sourceStored_ && (code == '+' || code == '-')) {
+    if (code == '+') special = std::make_unique<TfsIntAddStmt>(program, sourcePos, unitName);
+    if (code == '-') special = std::make_unique<TfsIntSubStmt>(program, sourcePos, unitName);
+  } else if (s->intTarget_ && s->targetStored_) {
+    if (code == '+') special = std::make_unique<TfsIntAddToStmt>(program, sourcePos, unitName);
+    if (code == '-') special = std::make_unique<TfsIntSubFromStmt>(program, sourcePos, unitName);
+    if (code == '*') special = std::make_unique<TfsIntMulByStmt>(program, sourcePos, unitName);
+  }
+  if (!special) return s;
+  special->designator = std::move(s->designator);
+  special->expression = std::move(s->expression);
+  special->PrepareAssignment();
+  return special;
+}
+
 // ---- calls ---------------------------------------------------------------------------
 
 TfsCallStmt::~TfsCallStmt() = default;
@@ -174,7 +236,87 @@ void TfsCallStmt::Perform() {
   }
 }
 
+bool TfsStepStmt::Prepare() {
+  TfsDesignator* d = designator.get();
+  if (!d || typeid(*d) != typeid(TfsDesignator) || d->IsLateBound() || d->Count() != 1) return false;
+  TfsDesignatorItem& part = *d->Part(0);
+  auto* routine = ObjectCast<TfsMethodHelper>(part.target);
+  if (!routine || routine->stepSign == 0 || routine->Count() != 2 || part.Count() != 2) return false;
+  variable_ = ObjectCast<TfsExpression>(part.Arg(0));
+  step_ = ObjectCast<TfsExpression>(part.Arg(1));
+  if (!variable_ || !step_ || !ObjectCast<TfsDesignatorNode>(variable_->Root())) return false;
+  down_ = routine->stepSign < 0;
+  stepStored_ = step_->Root()->StoredValue();
+  const TfsCustomVariable* plain = static_cast<TfsDesignatorNode*>(variable_->Root())->PlainVariable();
+  if (plain && typeid(*plain) == typeid(TfsVariable) && plain->Type() == fvtInt &&
+      !plain->HasGetVarValueHook()) {
+    intTarget_ = const_cast<TfsCustomVariable*>(plain);
+  }
+  return true;
+}
+
+void TfsStepStmt::Perform() {
+  Report();
+  if (intTarget_ && stepStored_) {
+    const Variant& a = intTarget_->Value();
+    const Variant& b = *stepStored_;
+    if (a.Type() == varInteger && b.Type() == varInteger && !intTarget_->IsReadOnly()) {
+      const TfsInt x{a.AsInteger(), false}, y{b.AsInteger(), false};
+      TfsInt r;
+      const bool done = down_ ? fastop::IntOp<opMinus>(x, y, r) : fastop::IntOp<opPlus>(x, y, r);
+      if (done && !r.wide) {
+        intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(r.value));
+        return;
+      }
+    }
+  }
+  Step();
+}
+
+void TfsStepStmt::Step() {
+  Variant x = variable_->ReadValue();
+  Variant n = step_->ReadValue();
+  variable_->WriteValue(down_ ? fastop::Apply<opMinus>(x, n) : fastop::Apply<opPlus>(x, n));
+}
+
+std::unique_ptr<TfsCallStmt> MakeCallStatement(TfsScript* program, std::string_view sourcePos,
+                                               std::string_view unitName,
+                                               std::unique_ptr<TfsDesignator> designator) {
+  auto step = std::make_unique<TfsStepStmt>(program, sourcePos, unitName);
+  step->designator = std::move(designator);
+  if (step->Prepare()) return step;
+  auto call = std::make_unique<TfsCallStmt>(program, sourcePos, unitName);
+  call->designator = std::move(step->designator);
+  return call;
+}
+
 // ---- conditions ----------------------------------------------------------------------
+
+void TfsConditionForm::Prepare(TfsExpression& condition) {
+  form_ = Form::General;
+  TfsExpressionNode* root = condition.Root();
+  if (auto* op = ObjectCast<TfsOperatorNode>(root); op && fastop::IsComparison(op->Op())) {
+    const Variant* left = root->Left() ? root->Left()->StoredValue() : nullptr;
+    const Variant* right = root->Right() ? root->Right()->StoredValue() : nullptr;
+    if (left && right) {
+      a_ = left;
+      b_ = right;
+      orders_ = 0;
+      for (int order = -1; order <= 1; ++order) {
+        if (fastop::OrderedBy(op->Op(), order)) orders_ |= static_cast<std::uint8_t>(1u << (order + 1));
+      }
+      form_ = Form::Compare;
+    }
+    return;
+  }
+  auto* node = ObjectCast<TfsDesignatorNode>(root);
+  auto* element = node ? ObjectCast<TfsArrayDesignator>(node->DirectTarget()) : nullptr;
+  if (const Variant* index = element ? element->DirectIndex() : nullptr) {
+    a_ = index;
+    b_ = &element->RefItem()->Value();
+    form_ = Form::Element;
+  }
+}
 
 TfsIfStmt::TfsIfStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName)
     : TfsStatement(program, sourcePos, unitName),
@@ -184,7 +326,7 @@ TfsIfStmt::~TfsIfStmt() = default;
 
 void TfsIfStmt::Perform() {
   Report();
-  if (condition->Root()->EvalCondition()) {
+  if (conditionForm_.Eval(condition->Root())) {
     PerformBody();
   } else {
     elseStmt->TfsStatement::Perform();  // always a plain list
@@ -224,12 +366,12 @@ void TfsRepeatStmt::Perform() {
   TfsScript& p = *program_;
   while (true) {
     p.CheckStop();
-    PerformBody();
+    PerformEntries();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
     }
-    bool value = condition->Root()->EvalCondition();
+    bool value = conditionForm_.Eval(condition->Root());
     if (inverse ? !value : value) break;
   }
   p.SetBreakFlag(false);
@@ -240,9 +382,9 @@ TfsWhileStmt::~TfsWhileStmt() = default;
 void TfsWhileStmt::Perform() {
   Report();
   TfsScript& p = *program_;
-  while (condition->Root()->EvalCondition()) {
+  while (conditionForm_.Eval(condition->Root())) {
     p.CheckStop();
-    PerformBody();
+    PerformEntries();
     if (p.AnyControlFlag()) [[unlikely]] {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);

@@ -15,6 +15,7 @@
 
 #include "engine/runtime/fs_idesignator.h"
 #include "engine/runtime/fs_iexpression.h"
+#include "engine/runtime/fs_iexpression_ops.h"
 #include "engine/runtime/fs_iinterpreter.h"
 #include "engine/runtime/fs_iitemlist.h"
 #include "engine/runtime/fs_ishorttext.h"
@@ -32,6 +33,10 @@ class TfsStatement : public TfsItemList {
 
   // A plain statement performs its entries.
   virtual void Perform();
+  // Called by the compiler once the statement is complete and prepared:
+  // lets go of what only building it needed. A program holds a statement
+  // for nearly every line, so what each keeps for nothing adds up.
+  virtual void Compact() {}
 
   TfsScript& Program() const { return *program_; }
   std::string_view SourcePos() const { return sourcePos_.View(); }
@@ -42,6 +47,17 @@ class TfsStatement : public TfsItemList {
  protected:
   // Performs the entries, stopping after one that set a control flag.
   void PerformList();
+  // PerformList inline, for the loops whose bodies are mostly blocks
+  // (while and repeat): their passes make no call for the walk.
+  [[gnu::always_inline]] void PerformEntries() {
+    TfsScript& p = *program_;
+    // A statement's list does not change while it runs.
+    const Slot* slots = Slots();
+    for (std::size_t i = 0, n = Count(); i < n; ++i) {
+      static_cast<TfsStatement*>(slots[i].get())->Perform();
+      if (p.AnyControlFlag()) return;
+    }
+  }
   // PerformList for a loop's or branch's body, which is mostly a single
   // statement: that one is performed without the list's walk (the caller
   // tests the flags it may have set).
@@ -72,15 +88,27 @@ class TfsAssignmentStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
   ~TfsAssignmentStmt() override;
+  // The general way, which the statements MakeAssignment chooses for
+  // common shapes fall back to.
   void Perform() override;
   // After the designator and expression are set: picks the item to write
   // and the item to read, skipping the wrappers when they add nothing.
   void PrepareAssignment();
+  // The wrappers go: the statement keeps the expression's tree alone
+  // (expression is null from here on), and the designator only when the
+  // target is not a plain variable or parameter (else designator is null).
+  // Together they would be more than half of an assignment.
+  void Compact() override;
 
   std::unique_ptr<TfsDesignator> designator;
   std::unique_ptr<TfsExpression> expression;
 
  protected:
+  // Reads what PrepareAssignment found to choose a class.
+  friend std::unique_ptr<TfsAssignmentStmt> MakeAssignment(std::string_view, TfsScript*, std::string_view,
+                                                           std::string_view, std::unique_ptr<TfsDesignator>,
+                                                           std::unique_ptr<TfsExpression>);
+
   // The target's current value for a compound assignment: in place when
   // nothing the source does can change it.
   const Variant& TargetValue(Variant& scratch) {
@@ -121,6 +149,15 @@ class TfsAssignmentStmt : public TfsStatement {
     }
     WriteInt(value);
   }
+  // What the general way stores once the source was evaluated on the
+  // integer lane (`v` null with `value` set, else its value).
+  [[gnu::noinline]] void StoreEvaluated(const Variant* v, TfsInt value) {
+    if (v) {
+      Store(*v);
+    } else {
+      StoreInt(value);
+    }
+  }
   // StoreInt's way through the target's WriteValue.
   [[gnu::noinline]] void WriteInt(TfsInt value) { target_->WriteValue(TfsExpressionNode::ToVariant(value)); }
   // x := x op e: the target's value combined with the source's by the
@@ -129,12 +166,17 @@ class TfsAssignmentStmt : public TfsStatement {
   [[gnu::always_inline]] inline void Combine();
   template <TfsOperatorCode K>
   [[gnu::noinline]] void CombineGeneral();
+  // Combine once the target gave `x` and the source was evaluated on the
+  // integer lane (`b` null with `y` set, else its value).
+  template <TfsOperatorCode K>
+  [[gnu::noinline]] void CombineEvaluated(TfsInt x, const Variant* b, TfsInt y, Variant& scratch);
 
   TfsCustomVariable* target_ = nullptr;
   TfsCustomVariable* source_ = nullptr;
   const Variant* targetStored_ = nullptr;  // not owned
   const Variant* sourceStored_ = nullptr;  // not owned
   TfsExpressionNode* sourceNode_ = nullptr;  // not owned: the expression's root
+  std::unique_ptr<TfsExpressionNode> tree_;  // the expression's tree once Compact took it
   TfsCustomVariable* intTarget_ = nullptr;  // not owned: target_ when a plain integer variable
   // The target when writing a string to it stores that string as it is,
   // so that `x := x + text` may extend the stored string in place.
@@ -172,6 +214,113 @@ class TfsAssignDivStmt : public TfsAssignmentStmt {
   void Perform() override;
 };
 
+// ---- shapes of assignment performed without the general way ---------------
+// Chosen by MakeAssignment for the shapes scripts write most. Each checks
+// the kinds of the values it meets every time and hands anything else to
+// the general way of its base (its Perform), so what a script sees does
+// not depend on which class performs it. The shortcut is taken only while
+// nobody listens to run lines (Report would do nothing); otherwise the
+// base reports and performs.
+
+// a[i] := c: an element of a one-dimensional array variable at a stored
+// integer index (a constant, a plain variable) set to a stored value.
+class TfsStoreElementStmt final : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Perform() override {
+    if (!program_->RunLineWanted() && elementTarget_->StoreAt(*elementIndex_, *sourceStored_)) [[likely]] {
+      return;
+    }
+    TfsAssignmentStmt::Perform();
+  }
+};
+
+// v := e on an integer variable: e on the integer lane, and an Integer
+// result (or an Integer stored leaf) stored in place.
+class TfsIntAssignStmt final : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Perform() override {
+    if (program_->RunLineWanted() || intTarget_->IsReadOnly()) [[unlikely]] {
+      TfsAssignmentStmt::Perform();
+      return;
+    }
+    TfsInt value;
+    Variant scratch;
+    const Variant* v = sourceNode_->EvalInt(value, scratch);
+    if (!v && varfast::FitsInt32(value.value)) [[likely]] {
+      intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(value.value));
+      return;
+    }
+    StoreEvaluated(v, value);
+  }
+};
+
+// v := v + w and v := v - w on an integer variable, w stored (a constant,
+// a plain variable or parameter): two Integers whose result stays in 32
+// bits are added on the integer lane and stored in place.
+template <TfsOperatorCode K, class General>
+class TfsIntStepStmt final : public General {
+ public:
+  using General::General;
+  void Perform() override {
+    TfsInt x, y, r;
+    const Variant& a = *this->targetStored_;
+    const Variant& b = *this->sourceStored_;
+    if (a.Type() == varInteger && b.Type() == varInteger && !this->intTarget_->IsReadOnly() &&
+        !this->program_->RunLineWanted()) [[likely]] {
+      x = {a.AsInteger(), false};
+      y = {b.AsInteger(), false};
+      if (fastop::IntOp<K>(x, y, r) && !r.wide) {
+        this->intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(r.value));
+        return;
+      }
+    }
+    General::Perform();
+  }
+};
+using TfsIntAddStmt = TfsIntStepStmt<opPlus, TfsAssignPlusStmt>;
+using TfsIntSubStmt = TfsIntStepStmt<opMinus, TfsAssignMinusStmt>;
+
+// v := v + e, v - e and v * e on an integer variable when e cannot change
+// v (no calls, only stored leaves and operators): e is evaluated on the
+// integer lane and combined in registers.
+template <TfsOperatorCode K, class General>
+class TfsIntCombineStmt final : public General {
+ public:
+  using General::General;
+  void Perform() override {
+    const Variant& a = *this->targetStored_;
+    if (a.Type() != varInteger || this->program_->RunLineWanted()) [[unlikely]] {
+      General::Perform();
+      return;
+    }
+    const TfsInt x{a.AsInteger(), false};
+    TfsInt y, r;
+    Variant scratch;
+    const Variant* b = this->sourceNode_->EvalInt(y, scratch);
+    // As StoreInt: a result that fits 32 bits is stored as an Integer, also
+    // from a 64-bit operand.
+    if (!b && fastop::IntOp<K>(x, y, r) && varfast::FitsInt32(r.value) && !this->intTarget_->IsReadOnly())
+        [[likely]] {
+      this->intTarget_->Value() = Variant::FromInteger(static_cast<std::int32_t>(r.value));
+      return;
+    }
+    this->template CombineEvaluated<K>(x, b, y, scratch);
+  }
+};
+using TfsIntAddToStmt = TfsIntCombineStmt<opPlus, TfsAssignPlusStmt>;
+using TfsIntSubFromStmt = TfsIntCombineStmt<opMinus, TfsAssignMinusStmt>;
+using TfsIntMulByStmt = TfsIntCombineStmt<opMul, TfsAssignMulStmt>;
+
+// The assignment statement for FoldSelfAssignment's answer `op` (" ", "+",
+// "-", "*" or "/"), given its designator and expression and prepared, of
+// the class that performs its shape fastest.
+std::unique_ptr<TfsAssignmentStmt> MakeAssignment(std::string_view op, TfsScript* program,
+                                                  std::string_view sourcePos, std::string_view unitName,
+                                                  std::unique_ptr<TfsDesignator> designator,
+                                                  std::unique_ptr<TfsExpression> expression);
+
 class TfsCallStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
@@ -182,15 +331,92 @@ class TfsCallStmt : public TfsStatement {
   std::string modificator;  // "", "+" or "-"
 };
 
+// Inc(x[, n]) and Dec(x[, n]) of the standard module, without the call:
+// x is read, then n; n is added to x or taken from it by the Variant's
+// rules, and the result is written back through x, as the routine and its
+// var parameter do. An Integer variable with an Integer step whose result
+// stays in 32 bits is changed in place.
+class TfsStepStmt final : public TfsCallStmt {
+ public:
+  using TfsCallStmt::TfsCallStmt;
+  void Perform() override;
+  // `designator` as Inc or Dec of the standard module with both arguments
+  // (the compiler fills in the default); false for any other call.
+  bool Prepare();
+
+ private:
+  TfsExpression* variable_ = nullptr;           // not owned: the first argument
+  TfsExpression* step_ = nullptr;               // not owned: the second argument
+  TfsCustomVariable* intTarget_ = nullptr;      // not owned: x when a plain Integer variable
+  const Variant* stepStored_ = nullptr;         // not owned: n when a stored leaf
+  bool down_ = false;                           // Dec
+
+  // The general way, after Report.
+  void Step();
+};
+
+// The statement for a call: a TfsStepStmt for Inc and Dec, else a
+// TfsCallStmt.
+std::unique_ptr<TfsCallStmt> MakeCallStatement(TfsScript* program, std::string_view sourcePos,
+                                               std::string_view unitName,
+                                               std::unique_ptr<TfsDesignator> designator);
+
+// How an if, while or repeat reads its condition: in general by the
+// expression's EvalCondition. Two shapes that loops test on every pass are
+// read from the stored values themselves as long as these hold what the
+// shape expects, and by the general way otherwise: a comparison of two
+// stored leaves holding Integers (j <= Limit), and an element of a
+// one-dimensional array at a stored index (if flags[i]).
+class TfsConditionForm {
+ public:
+  // Picks the form for `condition`'s tree (the general one when none fits).
+  void Prepare(TfsExpression& condition);
+  [[gnu::always_inline]] bool Eval(TfsExpressionNode* root) const {
+    switch (form_) {
+      case Form::Compare:
+        if (a_->Type() == varInteger && b_->Type() == varInteger) {
+          const std::int32_t x = a_->AsInteger(), y = b_->AsInteger();
+          return ((orders_ >> ((x > y) - (x < y) + 1)) & 1u) != 0;
+        }
+        break;
+      case Form::Element:
+        if (a_->Type() == varInteger) {
+          if (const Variant* e = b_->FindElement(a_->AsInteger())) return TfsExpressionNode::Truth(*e);
+        }
+        break;
+      case Form::General: break;
+    }
+    return root->EvalCondition();
+  }
+  bool IsGeneral() const { return form_ == Form::General; }
+
+ private:
+  enum class Form : std::uint8_t { General, Compare, Element };
+  // Compare: the two operands; Element: the index, and the array
+  // variable's stored value. Not owned: values inside items.
+  const Variant* a_ = nullptr;
+  const Variant* b_ = nullptr;
+  Form form_ = Form::General;
+  // Compare: bit k holds when the comparison is true for the order k - 1
+  // (less, equal, greater), taken from the operator.
+  std::uint8_t orders_ = 0;
+};
+
 // Entries: the then branch.
 class TfsIfStmt : public TfsStatement {
  public:
   TfsIfStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName);
   ~TfsIfStmt() override;
   void Perform() override;
+  // Once the condition is set: chooses how it is read.
+  void PrepareCondition() { conditionForm_.Prepare(*condition); }
+  const TfsConditionForm& ConditionForm() const { return conditionForm_; }
 
   std::unique_ptr<TfsExpression> condition;
   std::unique_ptr<TfsStatement> elseStmt;
+
+ private:
+  TfsConditionForm conditionForm_;
 };
 
 // Entries: the statements run when the selector's set holds the value.
@@ -220,9 +446,15 @@ class TfsRepeatStmt : public TfsStatement {
   using TfsStatement::TfsStatement;
   ~TfsRepeatStmt() override;
   void Perform() override;
+  // Once the condition is set: chooses how it is read.
+  void PrepareCondition() { conditionForm_.Prepare(*condition); }
+  const TfsConditionForm& ConditionForm() const { return conditionForm_; }
 
   std::unique_ptr<TfsExpression> condition;
   bool inverse = false;  // leave when the condition is false
+
+ private:
+  TfsConditionForm conditionForm_;
 };
 
 class TfsWhileStmt : public TfsStatement {
@@ -230,8 +462,14 @@ class TfsWhileStmt : public TfsStatement {
   using TfsStatement::TfsStatement;
   ~TfsWhileStmt() override;
   void Perform() override;
+  // Once the condition is set: chooses how it is read.
+  void PrepareCondition() { conditionForm_.Prepare(*condition); }
+  const TfsConditionForm& ConditionForm() const { return conditionForm_; }
 
   std::unique_ptr<TfsExpression> condition;
+
+ private:
+  TfsConditionForm conditionForm_;
 };
 
 class TfsForStmt : public TfsStatement {

@@ -56,6 +56,10 @@ void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
 
 std::string TStream::ReadToEnd() {
   std::string bytes;
+  // A stream that knows its size gets one block of that size, not one
+  // that doubled its way there.
+  const std::int64_t left = Size() - Position();
+  if (left > 0) bytes.reserve(static_cast<std::size_t>(left));
   char chunk[65536];
   for (;;) {
     const std::int64_t n = Read(chunk, sizeof chunk);

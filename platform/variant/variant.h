@@ -294,8 +294,8 @@ class Variant {
   static constexpr bool CountsReferences(VarType type) noexcept {
     // Copies and destruction of numbers and Booleans sit on the engine's
     // hot path: Empty, Null, 32-bit integers and doubles are answered by
-    // one compare, the other plain kinds by one bit test.
-    if (type < varOleStr) return false;
+    // one compare, Booleans by two, the other plain kinds by a bit test.
+    if (type < varOleStr || type == varBoolean) return false;
     constexpr std::uint32_t kCounted = (1u << varOleStr) | (1u << varDispatch) | (1u << varUnknown);
     if (type < 32) return ((kCounted >> type) & 1u) != 0;
     return type == varString || (type & varArray) != 0;

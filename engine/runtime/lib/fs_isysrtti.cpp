@@ -201,7 +201,9 @@ void TfsSysFunctions::DeclareRoutines() {
       case Cat::Other: category = &catOther; break;
       case Cat::Str: category = &catStr; break;
     }
-    Script().DeclareModuleMethod(r.declaration, *category, "", Adapt(r.call));
+    TfsMethodHelper* m = Script().DeclareModuleMethod(r.declaration, *category, "", Adapt(r.call));
+    if (r.call == &sysrtti::CallInc) m->stepSign = 1;
+    if (r.call == &sysrtti::CallDec) m->stepSign = -1;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/compiler/fs_icompile_script.h"
 #include "engine/compiler/fs_ilcompiler.h"
+#include "engine/runtime/fs_istatements.h"
 #include "engine/runtime/lib/fs_isysrtti.h"
 #include "platform/exceptions.h"
 #include "tests/support/files.h"
@@ -69,6 +70,30 @@ TEST(CompileScriptTest, CompilingConsumesTheRoutinesOfTheTree) {
   EXPECT_EQ(CountRoutines(*parser.SyntaxTree().Root()), 0);
   script.RunMain();
   EXPECT_EQ(script.FindItem("x")->Value(), Variant(90));
+}
+
+// An assignment keeps only what it runs on: the expression's tree, and the
+// designator when the target is more than a plain variable.
+TEST(CompileScriptTest, AssignmentsDropTheWrappersTheyDoNotRunOn) {
+  SystemScript script;
+  const TfsCompileOutcome outcome = CompileScript(
+      script,
+      "var x: Integer; a: array[3] of Integer;\r\n"
+      "procedure P(k: Integer); begin k := k * 2; x := x + k end;\r\n"
+      "begin x := 1 + 2; a[1] := x; x := x + a[1]; P(5) end.");
+  ASSERT_TRUE(outcome.ok) << outcome.Describe();
+  TfsStatement& block = script.MainBlock();
+  ASSERT_EQ(block.Count(), 4u);
+  const bool keepsDesignator[] = {false, true, false};
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto* assign = dynamic_cast<TfsAssignmentStmt*>(block.Entry(i));
+    ASSERT_NE(assign, nullptr) << i;
+    EXPECT_EQ(assign->expression, nullptr) << i;
+    EXPECT_EQ(assign->designator != nullptr, keepsDesignator[i]) << i;
+  }
+  script.RunMain();
+  EXPECT_EQ(script.FindItem("x")->Value(), Variant(16));
+  EXPECT_EQ(script.FindItem("a")->Value().GetElement({1}), Variant(3));
 }
 
 TEST(CompileScriptTest, ReportsTheFirstErrorWithItsPlace) {

@@ -41,5 +41,31 @@ TEST(LargeBlockTest, VectorGrowsAcrossTheLargeSizeKeepingItsContents) {
   EXPECT_EQ(sum, std::int64_t{count} * (count - 1) / 2);
 }
 
+// Discarding gives back whole pages inside the range only: the bytes
+// around it, on the pages it only touches, keep their contents, and the
+// memory stays usable. Preparing keeps everything.
+TEST(LargeBlockTest, DiscardingAndPreparingKeepWhatLiesOutsideTheRange) {
+  const std::size_t bytes = 2 * kLargeBlockSize;
+  auto* memory = static_cast<unsigned char*>(AllocateLarge(bytes, TfsLargeFill::kSlowly));
+  PrepareLarge(memory, 0, 64 * 1024);
+  for (std::size_t i = 0; i < bytes; ++i) memory[i] = static_cast<unsigned char>(i % 251 + 1);
+  const std::size_t from = 100, to = 3 * 4096 + 5;
+  DiscardLarge(memory, bytes, from, to);
+  PrepareLarge(memory, to, bytes);
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < bytes; ++i) {
+    if ((i < from || i >= to) && memory[i] != static_cast<unsigned char>(i % 251 + 1)) ++changed;
+  }
+  EXPECT_EQ(changed, 0u);
+  memory[from] = 7;
+  memory[to - 1] = 8;
+  EXPECT_EQ(memory[from] + memory[to - 1], 15);
+  DiscardLarge(memory, bytes, 0, bytes);  // all of it, twice
+  DiscardLarge(memory, bytes, 0, bytes);
+  memory[bytes - 1] = 9;
+  EXPECT_EQ(memory[bytes - 1], 9);
+  FreeLarge(memory, bytes);
+}
+
 }  // namespace
 }  // namespace kx

@@ -136,22 +136,7 @@ inline std::unique_ptr<TfsSetExpression> Set(std::vector<std::unique_ptr<TfsExpr
 inline std::unique_ptr<TfsAssignmentStmt> Assign(TfsScript& scope, std::unique_ptr<TfsDesignator> d,
                                           std::unique_ptr<TfsExpression> e) {
   std::string op = e->FoldSelfAssignment(*d);
-  std::unique_ptr<TfsAssignmentStmt> s;
-  if (op == "+") {
-    s = std::make_unique<TfsAssignPlusStmt>(&scope, "1:1", "");
-  } else if (op == "-") {
-    s = std::make_unique<TfsAssignMinusStmt>(&scope, "1:1", "");
-  } else if (op == "*") {
-    s = std::make_unique<TfsAssignMulStmt>(&scope, "1:1", "");
-  } else if (op == "/") {
-    s = std::make_unique<TfsAssignDivStmt>(&scope, "1:1", "");
-  } else {
-    s = std::make_unique<TfsAssignmentStmt>(&scope, "1:1", "");
-  }
-  s->designator = std::move(d);
-  s->expression = std::move(e);
-  s->PrepareAssignment();
-  return s;
+  return MakeAssignment(op, &scope, "1:1", "", std::move(d), std::move(e));
 }
 
 inline std::unique_ptr<TfsCallStmt> CallStmt(TfsScript& scope, std::unique_ptr<TfsDesignator> d) {
