@@ -186,8 +186,12 @@ std::string_view TfsGrammar::Keep(std::string_view text) {
 std::string_view TfsGrammar::ErrorText(const std::string& err) {
   if (err.empty() || errors_ == nullptr) return {};
   int found = -2;
-  for (const auto& [name, index] : error_names_)
-    if (name == err) found = index;
+  for (const auto& [name, index] : error_names_) {
+    if (name == err) {
+      found = index;
+      break;
+    }
+  }
   if (found == -2) {
     found = errors_->Find(err);
     error_names_.emplace_back(err, found);
