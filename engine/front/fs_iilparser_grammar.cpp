@@ -96,17 +96,23 @@ std::string Decoded(std::string_view raw) { return raw.empty() ? std::string() :
 
 std::string DecodedFolded(std::string_view raw) { return raw.empty() ? std::string() : FoldCase(UnescapeXmlText(raw)); }
 
-// Elements in the subtree of item, item included.
-std::size_t CountElements(const TfsXMLItem& item) {
-  std::size_t count = 0;
+// What the elements of the subtree of item (item included) need: their
+// number, and at most how many bytes their names and attribute values take
+// decoded (decoding never makes a text longer).
+struct SubtreeSize {
+  std::size_t elements = 0;
+  std::size_t text_bytes = 0;
+};
+
+void AddSubtreeSize(const TfsXMLItem& item, SubtreeSize& size) {
   std::vector<const TfsXMLItem*> pending{&item};
   while (!pending.empty()) {
     const TfsXMLItem* next = pending.back();
     pending.pop_back();
-    ++count;
+    ++size.elements;
+    size.text_bytes += next->Name.size() + next->Text.size();
     for (int i = 0; i < next->Count(); ++i) pending.push_back(next->Items(i));
   }
-  return count;
 }
 
 }  // namespace
@@ -118,12 +124,15 @@ TfsGrammar::TfsGrammar(const TfsXMLItem& root) {
     const int errors = settings->Find("errors");
     if (errors >= 0) errors_ = settings->Items(errors);
   }
-  std::size_t count = 0;
-  for (int i = 0; i < root.Count(); ++i) count += CountElements(*root.Items(i));
-  elements_.reserve(count);  // the elements never move once built
+  SubtreeSize size;
+  for (int i = 0; i < root.Count(); ++i) AddSubtreeSize(*root.Items(i), size);
+  elements_.reserve(size.elements);
+  child_links_.reserve(size.elements);
+  texts_.reserve(size.text_bytes);
   for (int i = 0; i < root.Count(); ++i) rules_.push_back(&Build(*root.Items(i), true));
   ResolveReferences();
-  error_texts_.clear();
+  error_names_.clear();
+  error_messages_.clear();
   const int program = root.Find("program");
   if (program >= 0) program_ = rules_[static_cast<std::size_t>(program)];
 }
@@ -131,13 +140,13 @@ TfsGrammar::TfsGrammar(const TfsXMLItem& root) {
 TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   TfsGrammarElement& e = elements_.emplace_back();
   e.index = elements_.size() - 1;
-  e.name = FoldCase(item.Name);
+  e.name = Keep(FoldCase(item.Name));
   e.kind = is_rule ? TfsGrammarKind::kRule : KindOf(e.name);
   const ElementAttributes attributes(item.Text);
-  e.text = DecodedFolded(attributes.text);
-  e.node = DecodedFolded(attributes.node);
-  e.add = Decoded(attributes.add);
-  e.addtext = Decoded(attributes.addtext);
+  e.text = Keep(DecodedFolded(attributes.text));
+  e.node = Keep(DecodedFolded(attributes.node));
+  e.add = Keep(Decoded(attributes.add));
+  e.addtext = Keep(Decoded(attributes.addtext));
   e.term = Decoded(attributes.term) == "1";
   const std::string skip = Decoded(attributes.skip);
   e.skip_blanks = skip != "0";
@@ -151,21 +160,47 @@ TfsGrammarElement& TfsGrammar::Build(const TfsXMLItem& item, bool is_rule) {
   e.plain_add = IsPlainName(e.add);
   e.error = ErrorText(Decoded(attributes.err));
   if (e.kind == TfsGrammarKind::kReference) references_.push_back(&e);
-  e.children.reserve(static_cast<std::size_t>(item.Count()));
-  for (int i = 0; i < item.Count(); ++i) e.children.push_back(&Build(*item.Items(i), false));
+  // The children's places are taken before they are built, as theirs
+  // come behind.
+  const auto count = static_cast<std::size_t>(item.Count());
+  const std::size_t first_child = child_links_.size();
+  child_links_.resize(first_child + count);
+  for (std::size_t i = 0; i < count; ++i)
+    child_links_[first_child + i] = &Build(*item.Items(static_cast<int>(i)), false);
+  e.children = TfsGrammarChildren(child_links_.data() + first_child, child_links_.data() + first_child + count);
   return e;
+}
+
+// Keeps a text for the elements to view.
+std::string_view TfsGrammar::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  if (texts_.size() + text.size() > texts_.capacity()) return overflow_.emplace_back(text);
+  const std::size_t at = texts_.size();
+  texts_.append(text);
+  return std::string_view(texts_).substr(at, text.size());
 }
 
 // The message of the errors entry named err (the first of that name,
 // ignoring case); empty when there is none. Elements share a few names,
-// so each is looked up once.
-const std::string& TfsGrammar::ErrorText(const std::string& err) {
-  static const std::string kNone;
-  if (err.empty() || errors_ == nullptr) return kNone;
-  for (const auto& [name, text] : error_texts_)
-    if (name == err) return text;
-  const int found = errors_->Find(err);
-  return error_texts_.emplace_back(err, found >= 0 ? errors_->Items(found)->Prop("text") : std::string()).second;
+// so each is looked up once, and each message kept once.
+std::string_view TfsGrammar::ErrorText(const std::string& err) {
+  if (err.empty() || errors_ == nullptr) return {};
+  int found = -2;
+  for (const auto& [name, index] : error_names_) {
+    if (name == err) {
+      found = index;
+      break;
+    }
+  }
+  if (found == -2) {
+    found = errors_->Find(err);
+    error_names_.emplace_back(err, found);
+  }
+  if (found < 0) return {};
+  if (error_messages_.size() <= static_cast<std::size_t>(found)) error_messages_.resize(static_cast<std::size_t>(found) + 1);
+  std::string_view& message = error_messages_[static_cast<std::size_t>(found)];
+  if (message.data() == nullptr) message = Keep(errors_->Items(found)->Prop("text"));
+  return message;
 }
 
 // A reference names the first rule of that name, ignoring case.

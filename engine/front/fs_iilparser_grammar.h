@@ -5,8 +5,10 @@
 
 #include <bitset>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,17 +43,38 @@ enum class TfsGrammarKind : std::uint8_t {
   kReference,       // any other name: the rule of that name
 };
 
+struct TfsGrammarElement;
+
+// The children of an element, kept by the grammar: a range held as its two
+// ends, which is what walking it needs.
+class TfsGrammarChildren {
+ public:
+  using Link = const TfsGrammarElement*;
+  TfsGrammarChildren() = default;
+  TfsGrammarChildren(const Link* first, const Link* last) : first_(first), last_(last) {}
+  const Link* begin() const { return first_; }
+  const Link* end() const { return last_; }
+  std::size_t size() const { return static_cast<std::size_t>(last_ - first_); }
+  bool empty() const { return first_ == last_; }
+  Link front() const { return *first_; }
+
+ private:
+  const Link* first_ = nullptr;
+  const Link* last_ = nullptr;
+};
+
 struct TfsGrammarElement {
   TfsGrammarKind kind = TfsGrammarKind::kSequence;
   std::size_t index = 0;  // place in the grammar's element list
   bool IsTerminal() const { return kind >= TfsGrammarKind::kChar && kind <= TfsGrammarKind::kFrString; }
 
-  std::string name;     // element name, lower case
-  std::string text;     // "text", lower case: the expected token, or a loop's separator
-  std::string node;     // "node", lower case
-  std::string add;      // "add" as written
-  std::string addtext;  // "addtext" as written
-  std::string error;    // message of the errors entry that "err" names; empty: none
+  // Texts kept by the grammar (TfsGrammar), which the elements view.
+  std::string_view name;     // element name, lower case
+  std::string_view text;     // "text", lower case: the expected token, or a loop's separator
+  std::string_view node;     // "node", lower case
+  std::string_view add;      // "add" as written
+  std::string_view addtext;  // "addtext" as written
+  std::string_view error;    // message of the errors entry that "err" names; empty: none
   bool term = false;         // term="1": the failure may end an enclosing loop
   bool skip_blanks = true;   // char: skip="0" reads the character right at the position
   bool loop_forgives = false;  // loop: skip="1"
@@ -66,7 +89,7 @@ struct TfsGrammarElement {
   bool plain_node = true;
   bool plain_add = true;
 
-  std::vector<const TfsGrammarElement*> children;
+  TfsGrammarChildren children;
   // For a reference: the rule it names, or none when the grammar lacks it
   // (reported when the parse reaches the reference).
   const TfsGrammarElement* rule = nullptr;
@@ -114,7 +137,8 @@ class TfsGrammar {
  private:
   TfsGrammarElement& Build(const TfsXMLItem& item, bool is_rule);
   void ResolveReferences();
-  const std::string& ErrorText(const std::string& err);
+  std::string_view ErrorText(const std::string& err);
+  std::string_view Keep(std::string_view text);
   void ComputeNullable();
   void CollectDescents();
   std::span<const TfsGrammarElement* const> Descent(const TfsGrammarElement& e) const {
@@ -136,10 +160,19 @@ class TfsGrammar {
   };
   PredictedFor predicted_for_;
   const TfsXMLItem* errors_ = nullptr;  // the parser's errors element, if any
-  std::vector<TfsGrammarElement> elements_;  // reserved whole: addresses stay put
+  // Reserved whole before building, so that nothing they hold moves: the
+  // elements, every element's children one after the other, and the texts
+  // the elements view (those that would not fit go to overflow_).
+  std::vector<TfsGrammarElement> elements_;
+  std::vector<const TfsGrammarElement*> child_links_;
+  std::string texts_;
+  std::deque<std::string> overflow_;
   std::vector<TfsGrammarElement*> rules_;    // the root's children, in order
   std::vector<TfsGrammarElement*> references_;  // while building
-  std::vector<std::pair<std::string, std::string>> error_texts_;  // while building: err name, message
+  // While building: err name, index of its errors entry (-1: none); the
+  // message of each entry, once kept.
+  std::vector<std::pair<std::string, int>> error_names_;
+  std::vector<std::string_view> error_messages_;
   // The descent of every element (see Predict), one after the other:
   // element i's is descents_[descent_start_[i] .. descent_start_[i + 1]).
   std::vector<const TfsGrammarElement*> descents_;

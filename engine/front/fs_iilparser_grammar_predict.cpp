@@ -98,7 +98,7 @@ class TerminalLookaheads {
 
   // The lookaheads at which a terminal of this kind and lower-case text
   // can match.
-  TfsLookaheadSet Of(Kind kind, const std::string& text) const {
+  TfsLookaheadSet Of(Kind kind, std::string_view text) const {
     TfsLookaheadSet set;
     switch (kind) {
       case Kind::kChar:

@@ -96,9 +96,17 @@ class TfsOutputList {
   TfsOutputList(const TfsOutputList&) = delete;
   TfsOutputList& operator=(const TfsOutputList&) = delete;
   // Takes the chunks over: the entries stay where they are.
-  TfsOutputList(TfsOutputList&& other) noexcept : chunks_(std::move(other.chunks_)), size_(other.size_) {
+  TfsOutputList(TfsOutputList&& other) noexcept
+      : chunks_(std::move(other.chunks_)),
+        size_(other.size_),
+        tail_(other.tail_),
+        tail_first_(other.tail_first_),
+        tail_size_(other.tail_size_) {
     other.chunks_.clear();
     other.size_ = 0;
+    other.tail_ = nullptr;
+    other.tail_first_ = 0;
+    other.tail_size_ = 0;
   }
 
   std::size_t size() const { return size_; }

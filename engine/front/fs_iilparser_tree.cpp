@@ -64,6 +64,7 @@ void TfsOutputList::ReleaseBefore(std::size_t index) {
       return;
     }
     if (chunks_[j] != nullptr) {
+      if (chunks_[j] == tail_) tail_size_ = 0;  // no longer a tail to add to
       FreeLarge(chunks_[j], ChunkSize(j) * sizeof(TfsOutputEntry));
       chunks_[j] = nullptr;
     }

@@ -60,31 +60,35 @@ Variant ParseDefault(TfsParser& parser, const TfsScript& script, std::string_vie
 }
 
 // group: ["var" | "const"] name {"," name} ":" type ["=" default]
+// The group's parameters are appended as their names come; the type and
+// the default behind the names are given to them afterwards.
 void ParseGroup(TfsParser& parser, const TfsScript& script, TfsCustomVariable& routine,
                 std::string_view declaration) {
   std::string_view word = parser.TakeWord();
   bool isVar = SameText(word, "var");
   if (isVar || SameText(word, "const")) word = parser.TakeWord();
-  std::vector<std::string> names;
+  const std::size_t first = routine.Count();
   while (true) {
     if (word.empty()) BadDeclaration(declaration);
-    names.emplace_back(word);
+    routine.Append(std::make_unique<TfsParamItem>(word, isVar, false, "", fvtVariant));
     if (!PeekSymbol(parser, ",")) break;
     word = parser.TakeWord();
   }
   if (!PeekSymbol(parser, ":")) BadDeclaration(declaration);
-  std::string typeName(parser.TakeWord());
+  std::string_view typeName = parser.TakeWord();
   if (typeName.empty()) BadDeclaration(declaration);
   Variant defValue = Variant::Null();
   if (PeekSymbol(parser, "=")) defValue = ParseDefault(parser, script, declaration);
   TfsVarType type = TypeOfName(typeName, script);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    bool last = i + 1 == names.size();
-    bool optional = last && !defValue.IsNull();
-    auto param = std::make_unique<TfsParamItem>(names[i], isVar, optional, typeName, type);
-    if (last) param->SetDefValue(defValue);
-    routine.Append(std::move(param));
+  for (std::size_t i = first; i < routine.Count(); ++i) {
+    TfsParamItem* param = routine.Param(i);
+    param->SetTypeName(typeName);
+    param->SetType(type);
   }
+  // Only the last name takes the default, and is optional when it has one.
+  TfsParamItem* last = routine.Param(routine.Count() - 1);
+  last->SetOptional(!defValue.IsNull());
+  last->SetDefValue(defValue);
 }
 
 bool ParseInt64(std::string_view text, std::int64_t& out) {
