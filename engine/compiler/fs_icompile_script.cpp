@@ -45,8 +45,12 @@ std::string TfsCompileOutcome::Describe(std::string_view mainName) const {
   return where + ": " + text;
 }
 
-TfsCompileOutcome CompileScript(TfsScript& script, std::string_view text,
-                                const std::string& fileName) {
+namespace {
+
+// CompileScript's work. `owned`, when given, holds `text` and is emptied
+// once the parser has its own copy: nothing reads it during the compile.
+TfsCompileOutcome Compile(TfsScript& script, std::string_view text, std::string* owned,
+                          const std::string& fileName) {
   script.ErrorText.clear();
   script.ErrorLocation.clear();
   script.ErrorUnitName.clear();
@@ -55,7 +59,9 @@ TfsCompileOutcome CompileScript(TfsScript& script, std::string_view text,
     TfsILParser parser(script);
     parser.LoadGrammar(script.SyntaxType);
     parser.SetDeferral(&RoutineBodyDeferral());
-    if (parser.BuildSyntaxTree(text)) {
+    const bool parsed = parser.BuildSyntaxTree(text);
+    if (owned) std::string().swap(*owned);
+    if (parsed) {
       CompileSyntaxTree(parser, script);
     } else if (script.ErrorText.empty()) {
       script.ErrorText = runtime::msg::kSyntaxError;  // a failed parse is never a success
@@ -67,6 +73,18 @@ TfsCompileOutcome CompileScript(TfsScript& script, std::string_view text,
     if (script.ErrorText.empty()) script.ErrorText = runtime::msg::kSyntaxError;
   }
   return TfsCompileOutcome::Of(script);
+}
+
+}  // namespace
+
+TfsCompileOutcome CompileScript(TfsScript& script, std::string_view text,
+                                const std::string& fileName) {
+  return Compile(script, text, nullptr, fileName);
+}
+
+TfsCompileOutcome CompileScript(TfsScript& script, std::string&& text, const std::string& fileName) {
+  std::string owned = std::move(text);
+  return Compile(script, owned, &owned, fileName);
 }
 
 std::string ReadScriptFile(const std::string& fileName) {

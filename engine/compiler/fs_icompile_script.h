@@ -37,6 +37,15 @@ struct TfsCompileOutcome {
 // the outcome and in the script's error fields; nothing is thrown.
 TfsCompileOutcome CompileScript(TfsScript& script, std::string_view text,
                                 const std::string& fileName = {});
+// As above, for a host that needs the text no more: it is freed once
+// parsed, so that it is not held through the compile.
+TfsCompileOutcome CompileScript(TfsScript& script, std::string&& text,
+                                const std::string& fileName = {});
+// A literal text is no string to free.
+inline TfsCompileOutcome CompileScript(TfsScript& script, const char* text,
+                                       const std::string& fileName = {}) {
+  return CompileScript(script, std::string_view(text), fileName);
+}
 
 // The text of a script or unit file, read whole. Raises EFOpenError (with
 // the platform's message) for anything but a readable regular file, so a

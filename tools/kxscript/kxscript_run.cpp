@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "engine/compiler/fs_icompile_script.h"
 #include "engine/front/fs_ipascal.h"
@@ -98,8 +99,9 @@ class Watchdog {
 
 // Parses and compiles; units are looked for next to the script first, then
 // in the current directory. On an error reports it and returns false.
-bool Compile(TfsScript& script, const std::string& file, const std::string& text) {
-  const TfsCompileOutcome outcome = CompileScript(script, text, file);
+// The text is freed once parsed.
+bool Compile(TfsScript& script, const std::string& file, std::string text) {
+  const TfsCompileOutcome outcome = CompileScript(script, std::move(text), file);
   if (!outcome.ok) PrintError(outcome.Describe(file));
   return outcome.ok;
 }
@@ -112,9 +114,8 @@ void RunProgram(TfsScript& script, const RunOptions& options) {
   });
 }
 
-}  // namespace
-
-int RunScriptFile(const RunOptions& options) {
+// RunScriptFile on the thread it is called on.
+int CompileAndRun(const RunOptions& options) {
   std::string text;
   if (!ReadFile(options.file, text)) {
     PrintError(std::string(msg::kToolName) + ": " + std::string(msg::kCannotOpen) + options.file);
@@ -130,7 +131,7 @@ int RunScriptFile(const RunOptions& options) {
                        [](TObject*, const ClassDesc*, const std::string&, Variant&) {
                          return Variant("");
                        });
-  if (!Compile(script, options.file, text)) return kExitCompileError;
+  if (!Compile(script, options.file, std::move(text))) return kExitCompileError;
   if (options.checkOnly) return kExitOk;
 
   Watchdog watchdog(script, options);
@@ -146,6 +147,23 @@ int RunScriptFile(const RunOptions& options) {
   }
   std::fflush(stdout);
   return kExitOk;
+}
+
+}  // namespace
+
+// Reading, compiling and running all happen on one script thread: the
+// compile needs the script stack anyway, and memory the parse frees is then
+// free for the compile and the run (a second thread would take it from a
+// heap of its own).
+int RunScriptFile(const RunOptions& options) {
+  int status = kExitOk;
+  try {
+    RunOnScriptStack([&] { status = CompileAndRun(options); });
+  } catch (const std::exception& error) {
+    PrintError(std::string(msg::kToolName) + ": " + error.what());
+    return kExitRuntimeError;
+  }
+  return status;
 }
 
 }  // namespace kx::kxscript
