@@ -50,6 +50,7 @@ void TfsCompiler::CompileCase(const TfsXMLItem& e, TfsScript& scope, TfsStatemen
   std::string scratch;
   auto s = std::make_unique<TfsCaseStmt>(&scope, PosOf(e, scratch), unitName_);
   s->condition = CompileExpression(*e.Items(0), scope);
+  s->PrepareCondition();
   for (int i = 1; i < e.Count(); ++i) {
     const TfsXMLItem& child = *e.Items(i);
     if (ElementOf(child) != TfsElement::kCaseSelector) {

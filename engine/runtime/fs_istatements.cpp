@@ -290,9 +290,8 @@ std::unique_ptr<TfsCallStmt> MakeCallStatement(TfsScript* program, std::string_v
 
 // ---- conditions ----------------------------------------------------------------------
 
-void TfsConditionForm::Prepare(TfsExpression& condition) {
+void TfsConditionForm::Prepare(TfsExpressionNode* root) {
   form_ = Form::General;
-  TfsExpressionNode* root = condition.Root();
   if (auto* op = ObjectCast<TfsOperatorNode>(root); op && fastop::IsComparison(op->Op())) {
     const Variant* left = root->Left() ? root->Left()->StoredValue() : nullptr;
     const Variant* right = root->Right() ? root->Right()->StoredValue() : nullptr;
@@ -316,15 +315,24 @@ void TfsConditionForm::Prepare(TfsExpression& condition) {
   }
 }
 
+TfsConditionalStmt::~TfsConditionalStmt() = default;
+
+void TfsConditionalStmt::Compact() {
+  if (condition) {
+    tree_ = condition->TakeRoot();
+    condition.reset();
+  }
+}
+
 TfsIfStmt::TfsIfStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName)
-    : TfsStatement(program, sourcePos, unitName),
+    : TfsConditionalStmt(program, sourcePos, unitName),
       elseStmt(std::make_unique<TfsStatement>(program, sourcePos, unitName)) {}
 
 TfsIfStmt::~TfsIfStmt() = default;
 
 void TfsIfStmt::Perform() {
   Report();
-  if (conditionForm_.Eval(condition->Root())) {
+  if (Test()) {
     PerformBody();
   } else {
     elseStmt->TfsStatement::Perform();  // always a plain list
@@ -337,13 +345,13 @@ bool TfsCaseSelector::Check(const Variant& value) const { return setExpression->
 
 TfsCaseStmt::TfsCaseStmt(TfsScript* program, std::string_view sourcePos,
                          std::string_view unitName)
-    : TfsStatement(program, sourcePos, unitName),
+    : TfsConditionalStmt(program, sourcePos, unitName),
       elseStmt(std::make_unique<TfsStatement>(program, sourcePos, unitName)) {}
 
 TfsCaseStmt::~TfsCaseStmt() = default;
 
 void TfsCaseStmt::Perform() {
-  Variant value = condition->Evaluate();
+  Variant value = ConditionValue();
   Report();
   for (std::size_t i = 0; i < Count(); ++i) {
     auto* selector = static_cast<TfsCaseSelector*>(Statement(i));
@@ -369,7 +377,7 @@ void TfsRepeatStmt::Perform() {
       if (p.BreakFlag() || p.ExitFlag()) break;
       p.SetContinueFlag(false);
     }
-    bool value = conditionForm_.Eval(condition->Root());
+    bool value = Test();
     if (inverse ? !value : value) break;
   }
   p.SetBreakFlag(false);
@@ -380,7 +388,7 @@ TfsWhileStmt::~TfsWhileStmt() = default;
 void TfsWhileStmt::Perform() {
   Report();
   TfsScript& p = *program_;
-  while (conditionForm_.Eval(condition->Root())) {
+  while (Test()) {
     p.CheckStop();
     PerformEntries();
     if (p.AnyControlFlag()) [[unlikely]] {
@@ -393,9 +401,20 @@ void TfsWhileStmt::Perform() {
 
 TfsForStmt::~TfsForStmt() = default;
 
+void TfsForStmt::Compact() {
+  if (beginValue) {
+    first_ = beginValue->TakeRoot();
+    beginValue.reset();
+  }
+  if (endValue) {
+    last_ = endValue->TakeRoot();
+    endValue.reset();
+  }
+}
+
 void TfsForStmt::Perform() {
-  const std::int32_t first = beginValue->ReadValue().ToInteger();
-  const std::int32_t last = endValue->ReadValue().ToInteger();
+  const std::int32_t first = (first_ ? first_->ReadValue() : beginValue->ReadValue()).ToInteger();
+  const std::int32_t last = (last_ ? last_->ReadValue() : endValue->ReadValue()).ToInteger();
   Report();
   TfsScript& p = *program_;
   // The pass count is fixed here: the body may change the variable.

@@ -370,8 +370,8 @@ std::unique_ptr<TfsCallStmt> MakeCallStatement(TfsScript* program, std::string_v
 // one-dimensional array at a stored index (if flags[i]).
 class TfsConditionForm {
  public:
-  // Picks the form for `condition`'s tree (the general one when none fits).
-  void Prepare(TfsExpression& condition);
+  // Picks the form for a condition's tree (the general one when none fits).
+  void Prepare(TfsExpressionNode* root);
   [[gnu::always_inline]] bool Eval(TfsExpressionNode* root) const {
     switch (form_) {
       case Form::Compare:
@@ -403,21 +403,46 @@ class TfsConditionForm {
   std::uint8_t orders_ = 0;
 };
 
+// A statement that tests a condition: if, while, repeat and case. The
+// compiler sets `condition` and calls PrepareCondition; Compact then keeps
+// the condition's tree alone (`condition` is null from there on), which is
+// all the statement reads when it runs. A program has thousands of
+// conditions, and the expression around each tree was larger than it.
+class TfsConditionalStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsConditionalStmt() override;
+  // Once the condition is set: takes its tree and chooses how it is read.
+  // A statement is performed only after this.
+  void PrepareCondition() {
+    root_ = condition->Root();
+    conditionForm_.Prepare(root_);
+  }
+  void Compact() override;
+  const TfsConditionForm& ConditionForm() const { return conditionForm_; }
+  // The condition's tree, before and after Compact.
+  TfsExpressionNode* ConditionRoot() const { return root_; }
+
+  std::unique_ptr<TfsExpression> condition;
+
+ protected:
+  [[gnu::always_inline]] bool Test() const { return conditionForm_.Eval(root_); }
+  Variant ConditionValue() const { return root_->ReadValue(); }
+
+ private:
+  TfsExpressionNode* root_ = nullptr;         // in `condition`, or in tree_ after Compact
+  std::unique_ptr<TfsExpressionNode> tree_;  // the condition's tree once Compact took it
+  TfsConditionForm conditionForm_;
+};
+
 // Entries: the then branch.
-class TfsIfStmt : public TfsStatement {
+class TfsIfStmt : public TfsConditionalStmt {
  public:
   TfsIfStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName);
   ~TfsIfStmt() override;
   void Perform() override;
-  // Once the condition is set: chooses how it is read.
-  void PrepareCondition() { conditionForm_.Prepare(*condition); }
-  const TfsConditionForm& ConditionForm() const { return conditionForm_; }
 
-  std::unique_ptr<TfsExpression> condition;
   std::unique_ptr<TfsStatement> elseStmt;
-
- private:
-  TfsConditionForm conditionForm_;
 };
 
 // Entries: the statements run when the selector's set holds the value.
@@ -431,46 +456,30 @@ class TfsCaseSelector : public TfsStatement {
 };
 
 // Entries: the selectors (TfsCaseSelector).
-class TfsCaseStmt : public TfsStatement {
+class TfsCaseStmt : public TfsConditionalStmt {
  public:
   TfsCaseStmt(TfsScript* program, std::string_view sourcePos, std::string_view unitName);
   ~TfsCaseStmt() override;
   void Perform() override;
 
-  std::unique_ptr<TfsExpression> condition;
   std::unique_ptr<TfsStatement> elseStmt;
 };
 
 // Entries: the loop body.
-class TfsRepeatStmt : public TfsStatement {
+class TfsRepeatStmt : public TfsConditionalStmt {
  public:
-  using TfsStatement::TfsStatement;
+  using TfsConditionalStmt::TfsConditionalStmt;
   ~TfsRepeatStmt() override;
   void Perform() override;
-  // Once the condition is set: chooses how it is read.
-  void PrepareCondition() { conditionForm_.Prepare(*condition); }
-  const TfsConditionForm& ConditionForm() const { return conditionForm_; }
 
-  std::unique_ptr<TfsExpression> condition;
   bool inverse = false;  // leave when the condition is false
-
- private:
-  TfsConditionForm conditionForm_;
 };
 
-class TfsWhileStmt : public TfsStatement {
+class TfsWhileStmt : public TfsConditionalStmt {
  public:
-  using TfsStatement::TfsStatement;
+  using TfsConditionalStmt::TfsConditionalStmt;
   ~TfsWhileStmt() override;
   void Perform() override;
-  // Once the condition is set: chooses how it is read.
-  void PrepareCondition() { conditionForm_.Prepare(*condition); }
-  const TfsConditionForm& ConditionForm() const { return conditionForm_; }
-
-  std::unique_ptr<TfsExpression> condition;
-
- private:
-  TfsConditionForm conditionForm_;
 };
 
 class TfsForStmt : public TfsStatement {
@@ -478,11 +487,18 @@ class TfsForStmt : public TfsStatement {
   using TfsStatement::TfsStatement;
   ~TfsForStmt() override;
   void Perform() override;
+  // The bounds keep their trees alone: beginValue and endValue are null
+  // from here on.
+  void Compact() override;
 
   std::unique_ptr<TfsExpression> beginValue;
   bool down = false;
   std::unique_ptr<TfsExpression> endValue;
   TfsCustomVariable* variable = nullptr;  // not owned
+
+ private:
+  std::unique_ptr<TfsExpressionNode> first_;  // beginValue's tree once Compact took it
+  std::unique_ptr<TfsExpressionNode> last_;   // endValue's tree once Compact took it
 };
 
 // Entries: the protected statements.

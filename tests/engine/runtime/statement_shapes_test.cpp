@@ -222,25 +222,25 @@ TEST_F(StatementShapeTest, ConditionFormsAgreeWithTheGeneralCondition) {
   for (std::size_t i = 0; i < 10; ++i) {
     SCOPED_TRACE("statement " + std::to_string(i));
     const TfsConditionForm* form;
-    TfsExpression* condition;
+    TfsExpressionNode* condition;
     if (i < 8) {
       auto& s = static_cast<TfsIfStmt&>(Statement(i));
       form = &s.ConditionForm();
-      condition = s.condition.get();
+      condition = s.ConditionRoot();
     } else if (i == 8) {
       auto& s = static_cast<TfsWhileStmt&>(Statement(i));
       form = &s.ConditionForm();
-      condition = s.condition.get();
+      condition = s.ConditionRoot();
     } else {
       auto& s = static_cast<TfsRepeatStmt&>(Statement(i));
       form = &s.ConditionForm();
-      condition = s.condition.get();
+      condition = s.ConditionRoot();
     }
     ASSERT_FALSE(form->IsGeneral());
     auto answer = [&](bool fast) {
       try {
-        return std::string(fast ? (form->Eval(condition->Root()) ? "true" : "false")
-                                : (condition->Root()->EvalCondition() ? "true" : "false"));
+        return std::string(fast ? (form->Eval(condition) ? "true" : "false")
+                                : (condition->EvalCondition() ? "true" : "false"));
       } catch (const Exception& e) {
         return std::string(e.ClassName()) + ": " + e.Message();
       }

@@ -49,6 +49,7 @@ class StatementTest : public ::testing::Test {
   std::unique_ptr<TfsIfStmt> If(TfsScript& scope, C cond) {
     auto i = std::make_unique<TfsIfStmt>(&scope, "1:1", "");
     i->condition = Expr(scope, std::move(cond));
+    i->PrepareCondition();
     return i;
   }
 
@@ -111,6 +112,7 @@ TEST_F(StatementTest, BreakLeavesOnlyTheInnermostLoopAndContinueSkipsToTheTest) 
   outer->Add(Assign(s, Dsgn(s, j), Expr(s, Toks(0))));
   auto loop = std::make_unique<TfsWhileStmt>(&s, "1:1", "");
   loop->condition = Expr(s, Toks(true));
+  loop->PrepareCondition();
   loop->Add(Assign(s, Dsgn(s, j), Expr(s, Toks(Dsgn(s, j), "+", 1))));
   auto stop = If(s, Toks(Dsgn(s, j), "=", 2));
   stop->Add(std::make_unique<TfsBreakStmt>(&s, "1:1", ""));
@@ -122,6 +124,7 @@ TEST_F(StatementTest, BreakLeavesOnlyTheInnermostLoopAndContinueSkipsToTheTest) 
   // repeat j := j + 1; if j < 4 then continue; Print(j) until j >= 5;
   auto rep = std::make_unique<TfsRepeatStmt>(&s, "1:1", "");
   rep->condition = Expr(s, Toks(Dsgn(s, j), ">=", 5));
+  rep->PrepareCondition();
   rep->Add(Assign(s, Dsgn(s, j), Expr(s, Toks(Dsgn(s, j), "+", 1))));
   auto skip = If(s, Toks(Dsgn(s, j), "<", 4));
   skip->Add(std::make_unique<TfsContinueStmt>(&s, "1:1", ""));
@@ -201,6 +204,7 @@ TEST_F(StatementTest, CaseRunsTheFirstMatchingSelectorOrElse) {
   TfsVariable* x = testing::AddVar(s, "x", fvtInt);
   auto c = std::make_unique<TfsCaseStmt>(&s, "1:1", "");
   c->condition = Expr(s, Toks(Dsgn(s, x)));
+  c->PrepareCondition();
   auto low = std::make_unique<TfsCaseSelector>(&s, "1:1", "");
   low->setExpression = testing::Set(ExprList(Expr(s, Toks(1)), nullptr, Expr(s, Toks(3))));
   low->Add(Print(s, Variant("low")));
@@ -347,6 +351,7 @@ TEST_F(StatementTest, AStopRequestEndsTheRunPastTryExcept) {
   // try while true do ; except Print('caught') end
   auto loop = std::make_unique<TfsWhileStmt>(&s, "1:1", "");
   loop->condition = Expr(s, Toks(true));
+  loop->PrepareCondition();
   auto t = std::make_unique<TfsTryStmt>(&s, "1:1", "");
   t->isExcept = true;
   t->Add(std::move(loop));
