@@ -86,7 +86,9 @@ std::unique_ptr<TfsSetExpression> TfsCompiler::CompileSet(const TfsXMLItem& set,
   for (int i = 0; i < set.Count(); ++i) {
     const TfsElement kind = ElementOf(*set.Items(i));
     if (kind == TfsElement::kExpr) {
-      s->Append(CompileExpression(*set.Items(i), scope));
+      // Entries are only read: each keeps its expression's tree alone
+      // (case labels are sets, one or two for nearly every case).
+      s->Append(CompileExpression(*set.Items(i), scope)->TakeRoot());
     } else if (kind == TfsElement::kRange) {
       s->Append(nullptr);
     }

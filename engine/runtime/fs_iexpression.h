@@ -269,7 +269,8 @@ class TfsExpression : public TfsCustomExpression {
   TfsShortText sourceText_;
 };
 
-// Entries: an expression per element; a range is its lower bound, an
+// Entries: an expression per element (the compiler enters its tree alone,
+// an expression node), only ever read; a range is its lower bound, an
 // empty entry, and its upper bound.
 class TfsSetExpression : public TfsCustomVariable {
  public:

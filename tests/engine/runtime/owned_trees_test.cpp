@@ -1,5 +1,5 @@
-// Conditions of if, while, repeat and case, and the bounds of for loops,
-// keep only their expression's tree once compiled. Whatever they hold
+// Conditions of if, while, repeat and case, the bounds of for loops and the
+// entries of sets keep only their expression's tree once compiled. Whatever they hold
 // (calls, late-bound paths, nested loops, chains of any length), they read,
 // fail and report as the expressions they came from.
 #include <gtest/gtest.h>
@@ -45,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "begin case Next + 1 of 1: Print('one'); 2: Print('two') "
                                     "else Print('else') end; end.",
                  "", "two\n", ""},
+        TreeCase{"SetEntriesAndRangesAreReadEachTime",
+                 std::string(kCounter) +
+                     "begin j := 4; for i := 1 to 6 do case i of 1, j + 1: Print('a'); "
+                     "2..3: Print('b') else if i in [j, 7..Next + 6] then Print('c') end; end.",
+                 "", "a\nb\nb\nc\na\n", ""},
         TreeCase{"BoundsAreReadOnceBeforeTheLoop",
                  std::string(kCounter) + "begin for i := Next to Next + 2 do Print(i); end.", "",
                  "1\n2\n3\n4\n", ""},
