@@ -32,6 +32,19 @@ TEST(CompileTreeReaderTest, AttributesReadAsThePropertyAccessorReadsThem) {
       " text=\"lead\"",
       "",
       "text=",
+      // The parser's leaf layout and its near misses.
+      "text=\"a b\" pos=\"1:2\"",                 // a blank inside the value
+      "text=\"a  pos=\"3:3\" pos=\"1:2\"",        // ... behind which pos=" stands
+      "text=\"a pos1=\"3:3\" pos=\"1:2\"",
+      "text=\"a&#38;b\" pos=\"1:2\"",
+      "text=\"\" pos=\"&#49;:2\"",
+      "text=\"x\" pos=\"1:2",                      // unterminated position
+      "text=\"x\" pos=",
+      "text=\"x\" ",
+      "text=\"x\"",
+      "text=\"x\"  pos=\"1:2\"",                  // two blanks
+      "text=\"x\" pos1=\"4:4\" pos=\"1:2\"",
+      "text=\"x\" POS=\"1:2\"",
   };
   for (const char* raw : texts) {
     TfsXMLItem e;
