@@ -244,7 +244,12 @@ char* PutDecimal(char* at, unsigned value) {
 // The syntax tree asks for a position at nearly every token, mostly on the
 // line asked for last: that line's digits are kept.
 char* TfsParser::WriteLineColumn(char* out, int position) const {
-  const TLineColumn lc = LineColumnOf(position);
+  // LineColumnOf's first answer, the line asked for last, without a call.
+  const auto last = static_cast<std::size_t>(last_line_);
+  const std::size_t lines = line_starts_.size();
+  const bool on_last = last >= 1 && last <= lines && position > line_starts_[last - 1] &&
+                       (last == lines || position <= line_starts_[last]);
+  const TLineColumn lc = on_last ? TLineColumn{last_line_, position - line_starts_[last - 1]} : LineColumnOf(position);
   if (lc.line != line_digits_of_) {
     line_digits_of_ = lc.line;
     line_digits_size_ = static_cast<int>(PutDecimal(line_digits_, static_cast<unsigned>(lc.line)) - line_digits_);
@@ -258,6 +263,11 @@ char* TfsParser::WriteLineColumn(char* out, int position) const {
   }
   if (lc.column < 10) {
     *out++ = static_cast<char>('0' + lc.column);
+    return out;
+  }
+  if (lc.column < 100) {
+    *out++ = static_cast<char>('0' + lc.column / 10);
+    *out++ = static_cast<char>('0' + lc.column % 10);
     return out;
   }
   return PutDecimal(out, static_cast<unsigned>(lc.column));

@@ -54,6 +54,31 @@ TEST(TokenizerPositions, LineColumnDoesNotDependOnTheOrderOfQuestions) {
   EXPECT_EQ(parser.LineColumnText(2), "1:2");
 }
 
+TEST(TokenizerPositions, WrittenPositionsAreRightAtEveryDigitCount) {
+  // Columns of one, two, three and four digits, tabs counted as one
+  // column, CR LF line ends, lines past the ninth, and the position
+  // behind the last character.
+  std::string text = "a\tb\r\n" + std::string(150, 'x') + "\r\n\t\t" + std::string(1100, 'y') + "\n";
+  for (int line = 0; line < 12; ++line) text += std::string(static_cast<std::size_t>(line * 9), ' ') + "z\r\n";
+  text += "end";
+  TfsParser parser;
+  parser.LoadText(text);
+  std::vector<int> positions;
+  for (int p = 1; p <= static_cast<int>(text.size()) + 1; ++p) positions.push_back(p);
+  std::mt19937 random(11);
+  for (int round = 0; round < 2; ++round) {
+    if (round > 0) std::shuffle(positions.begin(), positions.end(), random);
+    for (int p : positions) {
+      std::string appended;
+      parser.AppendLineColumn(appended, p);
+      ASSERT_EQ(appended, CountedLineColumn(text, p)) << p;
+    }
+  }
+  std::string last;
+  parser.AppendLineColumn(last, static_cast<int>(text.size()) + 1);
+  EXPECT_EQ(last, "16:4");
+}
+
 TEST(TokenizerReservedWords, LongAndNonAsciiWordsAreFoundLikeShortOnes) {
   const std::string long_word(80, 'w');
   const std::string long_upper(80, 'W');
