@@ -101,12 +101,14 @@ class TfsOutputList {
         size_(other.size_),
         tail_(other.tail_),
         tail_first_(other.tail_first_),
-        tail_size_(other.tail_size_) {
+        tail_size_(other.tail_size_),
+        prepared_end_(other.prepared_end_) {
     other.chunks_.clear();
     other.size_ = 0;
     other.tail_ = nullptr;
     other.tail_first_ = 0;
     other.tail_size_ = 0;
+    other.prepared_end_ = 0;
   }
 
   std::size_t size() const { return size_; }
@@ -118,6 +120,7 @@ class TfsOutputList {
   // A new entry at the end, as TfsOutputEntry{} makes it.
   TfsOutputEntry& emplace_back() {
     if (size_ - tail_first_ >= tail_size_) FindTail();
+    if (size_ >= prepared_end_) PrepareAhead();
     return *new (&tail_[size_++ - tail_first_]) TfsOutputEntry();
   }
   // Keeps the first `size` entries (never more than there are).
@@ -151,6 +154,11 @@ class TfsOutputList {
     return j <= kLastShift - kFirstShift ? kFirstChunk << (j - 1) : std::size_t{1} << kLastShift;
   }
   void AddChunk();
+  // Faults in the pages of the tail from entry size_ on, kPrepareEntries
+  // at a time: the list fills page after page, and one call for many
+  // pages costs less than a fault for each.
+  static constexpr std::size_t kPrepareEntries = (std::size_t{64} << 10) / sizeof(TfsOutputEntry);
+  void PrepareAhead();
   // Makes the chunk that entry size_ falls in the tail, adding it when new.
   void FindTail() {
     const Place at = PlaceOf(size_);
@@ -167,6 +175,8 @@ class TfsOutputList {
   TfsOutputEntry* tail_ = nullptr;
   std::size_t tail_first_ = 0;
   std::size_t tail_size_ = 0;
+  // Entries below it have their pages faulted in (PrepareAhead).
+  std::size_t prepared_end_ = 0;
 };
 
 class TfsILParser::Run {

@@ -52,6 +52,13 @@ void TfsOutputList::AddChunk() {
   chunks_.push_back(static_cast<TfsOutputEntry*>(AllocateLarge(bytes, TfsLargeFill::kSlowly)));
 }
 
+void TfsOutputList::PrepareAhead() {
+  const std::size_t from = size_ - tail_first_;
+  const std::size_t to = std::min(from + kPrepareEntries, tail_size_);
+  PrepareLarge(tail_, from * sizeof(TfsOutputEntry), to * sizeof(TfsOutputEntry));
+  prepared_end_ = tail_first_ + to;
+}
+
 void TfsOutputList::ReleaseBefore(std::size_t index) {
   std::size_t begin = 0;
   for (std::size_t j = 0; j < chunks_.size(); ++j) {
