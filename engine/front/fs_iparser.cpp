@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/front/fs_largeblock.h"
 #include "platform/text/ansi.h"
 
 namespace kx {
@@ -178,6 +179,8 @@ void TfsParser::LoadText(std::string_view text) {
   // copy of a large text.
   text_.clear();
   text_.reserve(text.size() + 1);
+  // Written whole at once: its pages are faulted in with one call.
+  PrepareLarge(text_.data(), 0, text.size() + 1);
   text_.assign(text);
   text_.push_back('\0');
   size_ = static_cast<int>(text.size());
