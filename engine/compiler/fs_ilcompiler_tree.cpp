@@ -161,9 +161,31 @@ struct RawValue {
   bool has_ampersand;
 };
 
+// The bytes of `word` equal to `c`, as the high bit of each: exact up to
+// and including the first such byte (the borrow of the subtraction can
+// only mark bytes behind it).
+inline std::uint64_t BytesEqual(std::uint64_t word, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (x - kOnes) & ~x & (kOnes * 0x80);
+}
+
 inline RawValue ScanValue(std::string_view text, std::size_t start) {
   bool ampersand = false;
   std::size_t i = start;
+  // Eight bytes at a time while eight are left, then byte by byte.
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const std::uint64_t quotes = BytesEqual(word, '"');
+    const std::uint64_t ampersands = BytesEqual(word, '&');
+    if (quotes != 0) {
+      const int quote = std::countr_zero(quotes);
+      ampersand |= ampersands != 0 && std::countr_zero(ampersands) < quote;
+      return RawValue{i + static_cast<std::size_t>(quote / 8), ampersand};
+    }
+    ampersand |= ampersands != 0;
+  }
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"') break;

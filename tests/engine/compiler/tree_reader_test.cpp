@@ -45,6 +45,16 @@ TEST(CompileTreeReaderTest, AttributesReadAsThePropertyAccessorReadsThem) {
       "text=\"x\"  pos=\"1:2\"",                  // two blanks
       "text=\"x\" pos1=\"4:4\" pos=\"1:2\"",
       "text=\"x\" POS=\"1:2\"",
+      // Values read eight bytes at a time: a quote or an "&" in every
+      // place of a word, and an "&" just behind the closing quote.
+      "text=\"abcdefg\" pos=\"1234567:12\"",
+      "text=\"abcdefgh\" pos=\"12345678:123\"",
+      "text=\"abcdefghi&#38;\" pos=\"1:1\"&",
+      "text=\"&#60;bcdefghijklmno\" pos=\"1:1\"",
+      "text=\"abcdefg&#60;\" pos=\"&#49;23456789:1\"",
+      "text=\"abcdefghijklmnop\" pos=\"1:2\"&&&&&&&&",
+      "pos=\"12345678901234567\" pos1=\"&#55;\"",
+      "pos=\"1234567\"&pos1=\"2\" pos1=\"3&\"",
   };
   for (const char* raw : texts) {
     TfsXMLItem e;
