@@ -72,6 +72,7 @@ void TfsOutputList::ReleaseBefore(std::size_t index) {
     }
     if (chunks_[j] != nullptr) {
       if (chunks_[j] == tail_) tail_size_ = 0;  // no longer a tail to add to
+      if (chunks_[j] == read_) read_size_ = 0;
       FreeLarge(chunks_[j], ChunkSize(j) * sizeof(TfsOutputEntry));
       chunks_[j] = nullptr;
     }
