@@ -150,7 +150,6 @@ class TfsXMLBlock {
     char* at = next_;
     next_ += size;
     left_ -= size;
-    if (next_ > prepared_) PrepareAhead();
     return at;
   }
   void Acquire() { users_.fetch_add(1, std::memory_order_relaxed); }
@@ -167,32 +166,15 @@ class TfsXMLBlock {
 
  private:
   explicit TfsXMLBlock(std::size_t size)
-      : size_(size),
-        next_(reinterpret_cast<char*>(this) + kHeader),
-        left_(size - kHeader),
-        prepared_(next_) {}
-
-  // A block fills piece by piece as a tree is built: its pages are
-  // faulted in kPrepareStep ahead of the pieces, one call for many pages
-  // instead of a fault for each, and no more than that ahead, since a
-  // block may stay part full.
-  static constexpr std::size_t kPrepareStep = std::size_t{64} << 10;
-  void PrepareAhead() {
-    char* const base = reinterpret_cast<char*>(this);
-    const std::size_t from = static_cast<std::size_t>(prepared_ - base);
-    const std::size_t to = std::min(static_cast<std::size_t>(next_ - base) + kPrepareStep, size_);
-    PrepareLarge(base, from, to);
-    prepared_ = base + to;
-  }
+      : size_(size), next_(reinterpret_cast<char*>(this) + kHeader), left_(size - kHeader) {}
 
   std::atomic<std::size_t> users_{1};
   std::size_t size_;
   char* next_;
   std::size_t left_;
-  char* prepared_;  // pages below it are faulted in
 
  public:
-  static constexpr std::size_t kHeader = (sizeof(std::atomic<std::size_t>) + 4 * sizeof(std::size_t) + kAlign - 1) & ~(kAlign - 1);
+  static constexpr std::size_t kHeader = (sizeof(std::atomic<std::size_t>) + 3 * sizeof(std::size_t) + kAlign - 1) & ~(kAlign - 1);
 };
 
 // Elements and child lists hold nothing wider than a pointer: packing them
