@@ -138,6 +138,12 @@ class TfsOutputList {
   // Gives back the whole pages that hold only entries in [from, to), which
   // the caller reads no more (the entries themselves stay counted).
   void Discard(std::size_t from, std::size_t to);
+  // Gives back the pages faulted in ahead behind the last entry: once the
+  // list is complete, nothing is added there.
+  void DiscardAhead() {
+    if (prepared_end_ > size_) Discard(size_, prepared_end_);
+    prepared_end_ = size_;
+  }
 
  private:
   static constexpr std::size_t kFirstShift = 11;  // kFirstChunk = 2048 entries

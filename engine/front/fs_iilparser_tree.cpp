@@ -182,8 +182,10 @@ std::string TfsILParser::Run::TagText(const Entry& entry) {
 
 std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTree(const TfsTreeDeferral* deferral,
                                                             std::unique_ptr<DeferredTree>& deferred) {
-  // Matching is over: the lookahead table is not asked again.
+  // Matching is over: the lookahead table is not asked again, and the
+  // output gets no more entries.
   decltype(lookahead_)().swap(lookahead_);
+  out_.DiscardAhead();
   bool direct = true;
   for (std::size_t i = 0; i < out_.size() && direct; ++i) {
     direct = out_[i].plain && out_[i].kind != Entry::Kind::kLine;
