@@ -44,6 +44,19 @@ class NestingLevels {
   int levels_ = 0;
 };
 
+// A table with an entry per position of a text, every entry -1
+// (unknown): written whole at once, so its pages are faulted in with one
+// call.
+template <class T>
+std::vector<T, TfsLargeAllocator<T>> UnknownPerPosition(const TfsParser& tokenizer) {
+  const auto size = static_cast<std::size_t>(tokenizer.Size()) + 2;
+  std::vector<T, TfsLargeAllocator<T>> table;
+  table.reserve(size);
+  PrepareLarge(table.data(), 0, size * sizeof(T));
+  table.assign(size, T{-1});
+  return table;
+}
+
 }  // namespace
 
 // The run starts on the text already loaded into the tokenizer.
@@ -52,8 +65,8 @@ TfsILParser::Run::Run(TfsILParser& parser)
       tokenizer_(parser.tokenizer_),
       predict_(parser.predictive_),
       depth_(parser.nesting_base_),
-      token_start_(static_cast<std::size_t>(parser.tokenizer_.Size()) + 2, -1),
-      lookahead_(static_cast<std::size_t>(parser.tokenizer_.Size()) + 2, -1) {}
+      token_start_(UnknownPerPosition<int>(parser.tokenizer_)),
+      lookahead_(UnknownPerPosition<std::int16_t>(parser.tokenizer_)) {}
 
 bool TfsILParser::Run::MatchProgram(const TfsGrammarElement& program) {
   const bool matched = Match(program);

@@ -101,23 +101,32 @@ class TfsOutputList {
         size_(other.size_),
         tail_(other.tail_),
         tail_first_(other.tail_first_),
-        tail_size_(other.tail_size_) {
+        tail_size_(other.tail_size_),
+        prepared_end_(other.prepared_end_),
+        read_(other.read_),
+        read_first_(other.read_first_),
+        read_size_(other.read_size_) {
+    other.read_ = nullptr;
+    other.read_first_ = 0;
+    other.read_size_ = 0;
     other.chunks_.clear();
     other.size_ = 0;
     other.tail_ = nullptr;
     other.tail_first_ = 0;
     other.tail_size_ = 0;
+    other.prepared_end_ = 0;
   }
 
   std::size_t size() const { return size_; }
   TfsOutputEntry& operator[](std::size_t i) const {
     if (i - tail_first_ < tail_size_) return tail_[i - tail_first_];
-    const Place at = PlaceOf(i);
-    return chunks_[at.chunk][at.offset];
+    if (i - read_first_ < read_size_) return read_[i - read_first_];
+    return Seek(i);
   }
   // A new entry at the end, as TfsOutputEntry{} makes it.
   TfsOutputEntry& emplace_back() {
     if (size_ - tail_first_ >= tail_size_) FindTail();
+    if (size_ >= prepared_end_) PrepareAhead();
     return *new (&tail_[size_++ - tail_first_]) TfsOutputEntry();
   }
   // Keeps the first `size` entries (never more than there are).
@@ -129,6 +138,12 @@ class TfsOutputList {
   // Gives back the whole pages that hold only entries in [from, to), which
   // the caller reads no more (the entries themselves stay counted).
   void Discard(std::size_t from, std::size_t to);
+  // Gives back the pages faulted in ahead behind the last entry: once the
+  // list is complete, nothing is added there.
+  void DiscardAhead() {
+    if (prepared_end_ > size_) Discard(size_, prepared_end_);
+    prepared_end_ = size_;
+  }
 
  private:
   static constexpr std::size_t kFirstShift = 11;  // kFirstChunk = 2048 entries
@@ -151,6 +166,20 @@ class TfsOutputList {
     return j <= kLastShift - kFirstShift ? kFirstChunk << (j - 1) : std::size_t{1} << kLastShift;
   }
   void AddChunk();
+  // Faults in the pages of the tail from entry size_ on, kPrepareEntries
+  // at a time: the list fills page after page, and one call for many
+  // pages costs less than a fault for each.
+  static constexpr std::size_t kPrepareEntries = (std::size_t{64} << 10) / sizeof(TfsOutputEntry);
+  void PrepareAhead();
+  // The entry at i, through the chunk it lies in, which becomes the one
+  // read from: the tree builder reads the list front to back.
+  TfsOutputEntry& Seek(std::size_t i) const {
+    const Place at = PlaceOf(i);
+    read_ = chunks_[at.chunk];
+    read_first_ = i - at.offset;
+    read_size_ = ChunkSize(at.chunk);
+    return read_[at.offset];
+  }
   // Makes the chunk that entry size_ falls in the tail, adding it when new.
   void FindTail() {
     const Place at = PlaceOf(size_);
@@ -167,6 +196,13 @@ class TfsOutputList {
   TfsOutputEntry* tail_ = nullptr;
   std::size_t tail_first_ = 0;
   std::size_t tail_size_ = 0;
+  // Entries below it have their pages faulted in (PrepareAhead).
+  std::size_t prepared_end_ = 0;
+  // The chunk read from last, away from the tail (Seek), as the tail:
+  // entries [read_first_, read_first_ + read_size_) are read_[0 ..).
+  mutable TfsOutputEntry* read_ = nullptr;
+  mutable std::size_t read_first_ = 0;
+  mutable std::size_t read_size_ = 0;
 };
 
 class TfsILParser::Run {

@@ -52,6 +52,13 @@ void TfsOutputList::AddChunk() {
   chunks_.push_back(static_cast<TfsOutputEntry*>(AllocateLarge(bytes, TfsLargeFill::kSlowly)));
 }
 
+void TfsOutputList::PrepareAhead() {
+  const std::size_t from = size_ - tail_first_;
+  const std::size_t to = std::min(from + kPrepareEntries, tail_size_);
+  PrepareLarge(tail_, from * sizeof(TfsOutputEntry), to * sizeof(TfsOutputEntry));
+  prepared_end_ = tail_first_ + to;
+}
+
 void TfsOutputList::ReleaseBefore(std::size_t index) {
   std::size_t begin = 0;
   for (std::size_t j = 0; j < chunks_.size(); ++j) {
@@ -65,6 +72,7 @@ void TfsOutputList::ReleaseBefore(std::size_t index) {
     }
     if (chunks_[j] != nullptr) {
       if (chunks_[j] == tail_) tail_size_ = 0;  // no longer a tail to add to
+      if (chunks_[j] == read_) read_size_ = 0;
       FreeLarge(chunks_[j], ChunkSize(j) * sizeof(TfsOutputEntry));
       chunks_[j] = nullptr;
     }
@@ -174,8 +182,10 @@ std::string TfsILParser::Run::TagText(const Entry& entry) {
 
 std::unique_ptr<TfsXMLDocument> TfsILParser::Run::BuildTree(const TfsTreeDeferral* deferral,
                                                             std::unique_ptr<DeferredTree>& deferred) {
-  // Matching is over: the lookahead table is not asked again.
+  // Matching is over: the lookahead table is not asked again, and the
+  // output gets no more entries.
   decltype(lookahead_)().swap(lookahead_);
+  out_.DiscardAhead();
   bool direct = true;
   for (std::size_t i = 0; i < out_.size() && direct; ++i) {
     direct = out_[i].plain && out_[i].kind != Entry::Kind::kLine;

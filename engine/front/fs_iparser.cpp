@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/front/fs_largeblock.h"
 #include "platform/text/ansi.h"
 
 namespace kx {
@@ -100,16 +101,21 @@ void TfsParser::ClearReservedWords() {
   max_key_size_ = 0;
 }
 
-// Upper case of an ASCII word of at most kMaxAsciiKey bytes into buffer;
-// false for longer words and words with other characters, which take the
-// code-page route.
-bool TfsParser::AsciiKey(std::string_view word, char* buffer) {
+// Upper case of an ASCII word of at most kMaxAsciiKey bytes into buffer,
+// and the KeyHash of that key, in one pass (every word whose size a
+// reserved word has comes here); false for longer words and words with
+// other characters, which take the code-page route.
+bool TfsParser::AsciiKeyAndHash(std::string_view word, char* buffer, std::size_t& hash) {
   if (word.size() > kMaxAsciiKey) return false;
+  std::size_t h = 0;
   for (std::size_t i = 0; i < word.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(word[i]);
     if (c >= 0x80) return false;
-    buffer[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : static_cast<char>(c);
+    const unsigned char upper = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+    buffer[i] = static_cast<char>(upper);
+    h = h * 31 + upper;
   }
+  hash = h;
   return true;
 }
 
@@ -141,18 +147,20 @@ int TfsParser::ReservedWordIndex(std::string_view word) const {
   char buffer[kMaxAsciiKey];
   std::string folded;
   std::string_view key;
-  if (AsciiKey(word, buffer)) {
+  std::size_t hash = 0;
+  if (AsciiKeyAndHash(word, buffer, hash)) {
     // An ASCII key has the word's size: most words are ruled out by that.
     if (word.size() < min_key_size_ || word.size() > max_key_size_) return -1;
     key = std::string_view(buffer, word.size());
   } else {
     folded = FoldCase(word);
     key = folded;
+    hash = KeyHash(key);
   }
   if (key.size() < min_key_size_ || key.size() > max_key_size_) return -1;
   const std::size_t mask = key_table_.size() - 1;
   int index = -1;
-  for (std::size_t slot = KeyHash(key) & mask; key_table_[slot] >= 0; slot = (slot + 1) & mask) {
+  for (std::size_t slot = hash & mask; key_table_[slot] >= 0; slot = (slot + 1) & mask) {
     if (reserved_keys_[static_cast<std::size_t>(key_table_[slot])] == key) {
       index = key_table_[slot];
       break;
@@ -171,6 +179,8 @@ void TfsParser::LoadText(std::string_view text) {
   // copy of a large text.
   text_.clear();
   text_.reserve(text.size() + 1);
+  // Written whole at once: its pages are faulted in with one call.
+  PrepareLarge(text_.data(), 0, text.size() + 1);
   text_.assign(text);
   text_.push_back('\0');
   size_ = static_cast<int>(text.size());
@@ -237,7 +247,12 @@ char* PutDecimal(char* at, unsigned value) {
 // The syntax tree asks for a position at nearly every token, mostly on the
 // line asked for last: that line's digits are kept.
 char* TfsParser::WriteLineColumn(char* out, int position) const {
-  const TLineColumn lc = LineColumnOf(position);
+  // LineColumnOf's first answer, the line asked for last, without a call.
+  const auto last = static_cast<std::size_t>(last_line_);
+  const std::size_t lines = line_starts_.size();
+  const bool on_last = last >= 1 && last <= lines && position > line_starts_[last - 1] &&
+                       (last == lines || position <= line_starts_[last]);
+  const TLineColumn lc = on_last ? TLineColumn{last_line_, position - line_starts_[last - 1]} : LineColumnOf(position);
   if (lc.line != line_digits_of_) {
     line_digits_of_ = lc.line;
     line_digits_size_ = static_cast<int>(PutDecimal(line_digits_, static_cast<unsigned>(lc.line)) - line_digits_);
@@ -251,6 +266,11 @@ char* TfsParser::WriteLineColumn(char* out, int position) const {
   }
   if (lc.column < 10) {
     *out++ = static_cast<char>('0' + lc.column);
+    return out;
+  }
+  if (lc.column < 100) {
+    *out++ = static_cast<char>('0' + lc.column / 10);
+    *out++ = static_cast<char>('0' + lc.column % 10);
     return out;
   }
   return PutDecimal(out, static_cast<unsigned>(lc.column));

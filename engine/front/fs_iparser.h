@@ -132,7 +132,7 @@ class TfsParser {
   bool ReadCharCode(std::string& out);
   std::string FoldCase(std::string_view word) const;
   static constexpr std::size_t kMaxAsciiKey = 64;
-  static bool AsciiKey(std::string_view word, char* buffer);
+  static bool AsciiKeyAndHash(std::string_view word, char* buffer, std::size_t& hash);
   static std::size_t KeyHash(std::string_view key);
   void RebuildKeyTable();
 

@@ -80,7 +80,14 @@ void PrepareLarge(void* memory, std::size_t from, std::size_t to) noexcept {
   (void)to;
 #else
   if (memory == nullptr || from >= to) return;
-  (void)madvise(static_cast<char*>(memory) + from, to - from, MADV_POPULATE_WRITE);  // refused is fine
+  // The whole pages in the range: memory from the heap need not start on
+  // a page.
+  constexpr std::uintptr_t kPage = 4096;
+  const auto base = reinterpret_cast<std::uintptr_t>(memory);
+  const std::uintptr_t first = (base + from + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t last = (base + to) & ~(kPage - 1);
+  if (first >= last) return;
+  (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);  // refused is fine
 #endif
 }
 

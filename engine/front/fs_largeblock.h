@@ -37,9 +37,10 @@ inline char* AllocateLargeBlock(TfsLargeFill fill = TfsLargeFill::kAtOnce) {
 }
 inline void FreeLargeBlock(char* block) noexcept { FreeLarge(block, kLargeBlockSize); }
 
-// Faults in the pages of [memory + from, memory + to) of large memory in
-// one call instead of one fault per page, for memory filled slowly that
-// is about to be used; a hint, without effect where it is not offered.
+// Faults in the whole pages of [memory + from, memory + to) in one call
+// instead of one fault per page, for memory filled slowly that is about to
+// be used (large memory, or any other this process owns); a hint, without
+// effect where it is not offered.
 void PrepareLarge(void* memory, std::size_t from, std::size_t to) noexcept;
 
 // For containers that may grow to megabytes.

@@ -32,6 +32,29 @@ TEST(CompileTreeReaderTest, AttributesReadAsThePropertyAccessorReadsThem) {
       " text=\"lead\"",
       "",
       "text=",
+      // The parser's leaf layout and its near misses.
+      "text=\"a b\" pos=\"1:2\"",                 // a blank inside the value
+      "text=\"a  pos=\"3:3\" pos=\"1:2\"",        // ... behind which pos=" stands
+      "text=\"a pos1=\"3:3\" pos=\"1:2\"",
+      "text=\"a&#38;b\" pos=\"1:2\"",
+      "text=\"\" pos=\"&#49;:2\"",
+      "text=\"x\" pos=\"1:2",                      // unterminated position
+      "text=\"x\" pos=",
+      "text=\"x\" ",
+      "text=\"x\"",
+      "text=\"x\"  pos=\"1:2\"",                  // two blanks
+      "text=\"x\" pos1=\"4:4\" pos=\"1:2\"",
+      "text=\"x\" POS=\"1:2\"",
+      // Values read eight bytes at a time: a quote or an "&" in every
+      // place of a word, and an "&" just behind the closing quote.
+      "text=\"abcdefg\" pos=\"1234567:12\"",
+      "text=\"abcdefgh\" pos=\"12345678:123\"",
+      "text=\"abcdefghi&#38;\" pos=\"1:1\"&",
+      "text=\"&#60;bcdefghijklmno\" pos=\"1:1\"",
+      "text=\"abcdefg&#60;\" pos=\"&#49;23456789:1\"",
+      "text=\"abcdefghijklmnop\" pos=\"1:2\"&&&&&&&&",
+      "pos=\"12345678901234567\" pos1=\"&#55;\"",
+      "pos=\"1234567\"&pos1=\"2\" pos1=\"3&\"",
   };
   for (const char* raw : texts) {
     TfsXMLItem e;

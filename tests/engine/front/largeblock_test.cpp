@@ -41,6 +41,22 @@ TEST(LargeBlockTest, VectorGrowsAcrossTheLargeSizeKeepingItsContents) {
   EXPECT_EQ(sum, std::int64_t{count} * (count - 1) / 2);
 }
 
+// Heap memory need not start on a page: preparing it faults in only the
+// whole pages inside the range and changes no byte, inside or around it.
+TEST(LargeBlockTest, PreparingHeapMemoryAtAnyOffsetKeepsItsContents) {
+  std::vector<unsigned char> heap(300 * 1024 + 13);
+  for (std::size_t i = 0; i < heap.size(); ++i) heap[i] = static_cast<unsigned char>(i % 241 + 1);
+  for (const std::size_t offset : {std::size_t{0}, std::size_t{3}, std::size_t{4095}}) {
+    PrepareLarge(heap.data() + offset, 5, heap.size() - offset - 7);
+    PrepareLarge(heap.data() + offset, 10, 11);  // less than a page
+  }
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < heap.size(); ++i) {
+    if (heap[i] != static_cast<unsigned char>(i % 241 + 1)) ++changed;
+  }
+  EXPECT_EQ(changed, 0u);
+}
+
 // Discarding gives back whole pages inside the range only: the bytes
 // around it, on the pages it only touches, keep their contents, and the
 // memory stays usable. Preparing keeps everything.

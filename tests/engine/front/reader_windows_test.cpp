@@ -31,24 +31,39 @@ std::string CountedLineColumn(const std::string& text, int position) {
   return std::to_string(line) + ":" + std::to_string(column);
 }
 
+// A short text with empty lines, and one with columns of one to four
+// digits, tabs (one column each), CR LF line ends and lines past the
+// ninth.
+std::string DigitCountsText() {
+  std::string text = "a\tb\r\n" + std::string(150, 'x') + "\r\n\t\t" + std::string(1100, 'y') + "\n";
+  for (int line = 0; line < 12; ++line) text += std::string(static_cast<std::size_t>(line * 9), ' ') + "z\r\n";
+  return text + "end";
+}
+
 TEST(TokenizerPositions, LineColumnDoesNotDependOnTheOrderOfQuestions) {
-  const std::string text = "one\r\n\n  two three\nfour\n\nfive";
-  TfsParser parser;
-  parser.LoadText(text);
-  std::vector<int> positions;
-  for (int p = 1; p <= static_cast<int>(text.size()) + 1; ++p) positions.push_back(p);
-  std::mt19937 random(7);
-  // In order first (each question on the line of the last or the next),
-  // then in random orders.
-  for (int round = 0; round < 4; ++round) {
-    if (round > 0) std::shuffle(positions.begin(), positions.end(), random);
-    for (int p : positions) {
-      EXPECT_EQ(parser.LineColumnText(p), CountedLineColumn(text, p)) << p;
-      std::string appended = "pos=";
-      parser.AppendLineColumn(appended, p);
-      EXPECT_EQ(appended, "pos=" + CountedLineColumn(text, p)) << p;
+  for (const std::string& text : {std::string("one\r\n\n  two three\nfour\n\nfive"), DigitCountsText()}) {
+    TfsParser parser;
+    parser.LoadText(text);
+    std::vector<int> positions;
+    for (int p = 1; p <= static_cast<int>(text.size()) + 1; ++p) positions.push_back(p);
+    std::mt19937 random(7);
+    // In order first (each question on the line of the last or the next),
+    // then in random orders; up to the position behind the last character.
+    for (int round = 0; round < 3; ++round) {
+      if (round > 0) std::shuffle(positions.begin(), positions.end(), random);
+      for (int p : positions) {
+        ASSERT_EQ(parser.LineColumnText(p), CountedLineColumn(text, p)) << p;
+        std::string appended = "pos=";
+        parser.AppendLineColumn(appended, p);
+        ASSERT_EQ(appended, "pos=" + CountedLineColumn(text, p)) << p;
+      }
     }
   }
+  TfsParser parser;
+  parser.LoadText(DigitCountsText());
+  std::string last;
+  parser.AppendLineColumn(last, static_cast<int>(DigitCountsText().size()) + 1);
+  EXPECT_EQ(last, "16:4");
   // A new text forgets the line of the last question.
   parser.LoadText("x");
   EXPECT_EQ(parser.LineColumnText(2), "1:2");
