@@ -1,12 +1,6 @@
 // The Err object and RegExp with its Matches, Match and SubMatches: the
 // library's objects, each a table of members over NativeObject.
-// GCC 12 warns, with the sanitizers on, that a std::function inside the
-// library's own regex compiler may be used uninitialized; the warning is
-// about the header's code, not ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
-#pragma GCC diagnostic pop
 #include <string>
 
 #include "platform/automation/value_enum.h"
